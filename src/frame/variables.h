@@ -1,0 +1,108 @@
+#pragma once
+// V: the run-time state. Rebuilt empty at every start and filled by initializeVariablesOnce;
+// never saved. Display handles are weak (`rt::Ref`): a removed group reads as absent even
+// while its field still names it. Subsystems add their own fields here as they are built.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/display/geometry.h"
+#include "runtime/display/node.h"
+
+namespace tessaly {
+
+// The 27 layout fractions of one screen axis, named by the digits after the decimal point.
+#define TESSALY_LAYOUT_FRACTIONS(X)                                                                 \
+  X(001, 0.001) X(002, 0.002) X(003, 0.003) X(004, 0.004) X(005, 0.005) X(006, 0.006) X(007, 0.007) \
+  X(008, 0.008) X(009, 0.009) X(01, 0.01) X(02, 0.02) X(03, 0.03) X(04, 0.04) X(05, 0.05)         \
+  X(06, 0.06) X(07, 0.07) X(08, 0.08) X(09, 0.09) X(10, 0.1) X(20, 0.2) X(30, 0.3) X(40, 0.4)      \
+  X(50, 0.5) X(60, 0.6) X(70, 0.7) X(80, 0.8) X(90, 0.9)
+
+using GroupRef = rt::Ref<rt::Group>;
+using NodeRef = rt::Ref<rt::Node>;
+
+struct Variables {
+  // True once initializeVariablesOnce has run for this start (the log filter reads it).
+  bool exists = false;
+
+  // Log and names.
+  int zPrintMode = 1;
+  std::string appName, gameTitle, gameSubtitle, version, buildVersion, fileBuildVersion, gameVersion;
+  double gameTitleFontSize = 0, gameSubtitleFontSize = 0;
+
+  // Platform flags.
+  int isAndroid = 0;
+  int isIOS = 0;
+
+  // Screen geometry and layout units.
+  double W = 0, H = 0, MW = 0, MH = 0;
+#define TESSALY_DECLARE_UNIT(digits, fraction) double W##digits = 0; double H##digits = 0;
+  TESSALY_LAYOUT_FRACTIONS(TESSALY_DECLARE_UNIT)
+#undef TESSALY_DECLARE_UNIT
+  double mainFontSize = 0;
+  std::vector<std::string> fonts;  // fonts[1] … fonts[6]; index 0 unused, as the game counts from 1
+  std::string textDivider;
+
+  // Transitions.
+  int transitionTime = 450;
+  std::string transitionInStatus, transitionOutStatus;  // "inProcess" or empty
+
+  // Music.
+  double defaultMusicLevel = 0.6;
+  double lastTimeWePlayedHarpSound = 0;
+  std::vector<std::string> gameMusic;
+  int gameMusicIndex = 1;
+  std::string answeredRightMusic, timesUpMusic, progressScreenMusic, startGameMusic, moneyMusic,
+      levelUpMusic, levelUpArrives, readBibleMusic;
+  std::vector<std::string> lastMusicFilenames;
+  std::vector<double> lastMusicStartTimes;
+  std::string currentMusic;
+
+  // Network and services.
+  std::string serverPrefix;
+  int numberOfNetworkRequests = 0;
+
+  // Colours (red, green, blue, opacity).
+  rt::Color color1a, color2a, color3a, color4a, color0a, strokeColor1a, strokeColor2a, colorSpinText, colorSpinButton;
+
+  // Counters and layout shared across screens.
+  double topLineFontY = 0, bottomOfIcons = 0;
+  double notchAddY = 0;
+  int countedVerses = 0;
+
+  // Bible tables, indexed from 1 as the game counts books and chapters (index 0 unused).
+  std::vector<std::string> bookNames, bookFilenames;
+  std::vector<std::vector<std::string>> bookNamesAndAbbrevs;
+  std::vector<int> numberOfBookChapters, numberOfVersesPerBook;
+  std::vector<std::vector<int>> versesInBookChapters;
+
+  // System events.
+  std::string lastEventType;
+
+  // Development mode: passages play themselves (nothing in the game sets it).
+  bool testAllVerses = false;
+
+  // Display handles of the start-up and main screens.
+  NodeRef background_D, ad_D;
+  GroupRef G_ad, G_title, G_intro, G_disclaimer, G_match, G_splash, G_movingBackground, G_stars;
+  GroupRef G_message, G_spin, G_tutorial, G_emailReg, G_icons, G_pause, G_connect, G_progress, G_pleaseWait;
+  NodeRef pauseBG_D, pause_D, D_pleaseWait, close_D, continue_B;
+};
+
+extern Variables V;
+
+// Process-wide flags: they outlive a restart and are reset only for a new process.
+struct ProcessFlags {
+  bool startGameFromHere = false;
+  double startTime = 0;
+  bool shownAdAlready = false;
+  bool finallyFinishedInit = false;
+  bool gameCenterLoggedInAlready = false;
+  bool automationMode = false;
+  bool simulator = false;  // running as the development simulator (--simulator)
+  std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
+};
+
+extern ProcessFlags processFlags;
+
+}  // namespace tessaly

@@ -1,0 +1,51 @@
+#pragma once
+// The one clock of the program and the timers that run on it. Only the platform backend
+// reads real time; everything else reads the loop's clock, so tests can drive it by hand.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace rt {
+
+using Millis = double;  // run-time clock: milliseconds since the program began
+
+class TimerId {
+ public:
+  TimerId() = default;
+  explicit TimerId(std::uint64_t v) : value_(v) {}
+  bool valid() const { return value_ != 0; }
+  std::uint64_t value() const { return value_; }
+  friend bool operator==(TimerId, TimerId) = default;
+
+ private:
+  std::uint64_t value_ = 0;
+};
+
+class Timers {
+ public:
+  using Callback = std::function<void()>;
+
+  // Calls `fn` once `delay` ms after `now`. Timers due at the same moment fire in the order
+  // they were scheduled.
+  TimerId after(Millis now, Millis delay, Callback fn);
+  // Returns true when the timer was still pending.
+  bool cancel(TimerId id);
+  bool pending(TimerId id) const;
+
+  // Runs every timer due at or before `now`, earliest first. A callback may schedule or
+  // cancel other timers; a timer scheduled for `now` or earlier from inside runs too.
+  void runDue(Millis now);
+  // Due time of the earliest pending timer, if any.
+  bool nextDue(Millis& due) const;
+  std::size_t size() const { return queue_.size(); }
+  void clear() { queue_.clear(); index_.clear(); }
+
+ private:
+  using Key = std::pair<Millis, std::uint64_t>;  // due time, sequence
+  std::map<Key, Callback> queue_;
+  std::map<std::uint64_t, Millis> index_;  // id -> due time
+  std::uint64_t next_ = 1;
+};
+
+}  // namespace rt

@@ -1,0 +1,68 @@
+#include "runtime/core/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace rt {
+
+Files::Files(std::filesystem::path resources, std::filesystem::path documents)
+    : resources_(std::move(resources)), documents_(std::move(documents)) {}
+
+std::optional<std::filesystem::path> Files::pathFor(std::string_view name, Folder f) const {
+  if (name.empty()) return std::nullopt;
+  const std::filesystem::path relative{std::string(name)};
+  if (relative.is_absolute() || relative.has_root_name()) return std::nullopt;
+  for (const auto& part : relative) {
+    if (part == "..") return std::nullopt;
+  }
+  return folder(f) / relative;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(out).str();
+}
+
+std::string writeWholeFileAtomic(const std::filesystem::path& path, std::string_view contents) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path temp = path.string() + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string("cannot create ") + temp.string() + ": " + std::strerror(errno);
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const std::string reason = std::string("cannot write ") + temp.string() + ": " + std::strerror(errno);
+      ::close(fd);
+      std::filesystem::remove(temp, ec);
+      return reason;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    std::filesystem::remove(temp, ec);
+    return std::string("cannot flush ") + temp.string() + ": " + std::strerror(errno);
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    const std::string reason = "cannot replace " + path.string() + ": " + ec.message();
+    std::filesystem::remove(temp, ec);
+    return reason;
+  }
+  return {};
+}
+
+}  // namespace rt

@@ -1,0 +1,64 @@
+#pragma once
+// The runtime: the platform the game runs on. One instance per process (tests make their
+// own, headless); the game reaches it through rt::app().
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/core/clock.h"
+#include "runtime/core/files.h"
+#include "runtime/core/random.h"
+
+namespace rt {
+
+class Display;
+class Loop;
+class Input;
+class Native;
+class Device;
+class Renderer;
+
+struct RuntimeOptions {
+  bool headless = false;          // dummy video, software renderer, virtual clock
+  int width = 540, height = 960;  // content size (the window's size on desktop)
+  std::filesystem::path resources;
+  std::filesystem::path documents;
+  bool simulator = false;         // behave as the development simulator
+  std::string windowTitle = "Tessaly";
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  const RuntimeOptions& options() const { return options_; }
+  Files& files() { return files_; }
+  Random& random() { return random_; }
+  Display& display() { return *display_; }
+  Loop& loop() { return *loop_; }
+  Input& input() { return *input_; }
+  Native& native() { return *native_; }
+  Device& device() { return *device_; }
+  Renderer& renderer() { return *renderer_; }
+
+ private:
+  RuntimeOptions options_;
+  Files files_;
+  Random random_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Loop> loop_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Native> native_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+// The runtime of this process; valid while one exists.
+Runtime& app();
+bool hasApp();
+
+}  // namespace rt
