@@ -65,6 +65,9 @@ struct Variables {
   // Colours (red, green, blue, opacity).
   rt::Color color1a, color2a, color3a, color4a, color0a, strokeColor1a, strokeColor2a, colorSpinText, colorSpinButton;
 
+  // Gold and lives of a new player: the device pair, and the pair used in the simulator.
+  int defaultGold = 50, defaultLives = 7, defaultGoldSimulator = 50, defaultLivesSimulator = 7;
+
   // Counters and layout shared across screens.
   double topLineFontY = 0, bottomOfIcons = 0;
   double notchAddY = 0;
