@@ -2,7 +2,7 @@
 function(tessaly_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+    -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
   if(TESSALY_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -102,6 +102,7 @@ struct ProcessFlags {
   bool finallyFinishedInit = false;
   bool gameCenterLoggedInAlready = false;
   bool automationMode = false;
+  bool testAllVerses = false;  // asked on the command line; each start copies it into V
   bool simulator = false;  // running as the development simulator (--simulator)
   std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
 };

@@ -18,6 +18,7 @@ class Input;
 class Native;
 class Device;
 class Renderer;
+class TtfTextEngine;
 
 struct RuntimeOptions {
   bool headless = false;          // dummy video, software renderer, virtual clock
@@ -26,6 +27,8 @@ struct RuntimeOptions {
   std::filesystem::path documents;
   bool simulator = false;         // behave as the development simulator
   std::string windowTitle = "Tessaly";
+  float topInset = 0;             // pretend a notch of this height (content units)
+  std::uint64_t seed = 0;         // 0: seeded by the game from the wall clock
 };
 
 class Runtime {
@@ -45,10 +48,21 @@ class Runtime {
   Device& device() { return *device_; }
   Renderer& renderer() { return *renderer_; }
 
+  // Draws the stage and the overlay into the back buffer and shows it (windowed).
+  void render();
+  // Renders the current frame and writes it as PNG; false with a message on stderr on failure.
+  bool screenshot(const std::filesystem::path& png);
+  // Runs the real-time loop in the window until the player closes it; the exit code.
+  int runWindowed();
+  // Turns pending platform events into input and system events (windowed runs).
+  void pumpEvents();
+
  private:
+  struct Sdl;
   RuntimeOptions options_;
   Files files_;
   Random random_;
+  std::unique_ptr<Sdl> sdl_;  // declared before what draws with it, so it goes last
   std::unique_ptr<Display> display_;
   std::unique_ptr<Loop> loop_;
   std::unique_ptr<Input> input_;

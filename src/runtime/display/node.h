@@ -110,8 +110,8 @@ class Group final : public Node {
 // Rectangles, rounded rectangles and images share a plain width × height box.
 class Rect final : public Node {
  public:
-  Rect(float w, float h, float cornerRadius = 0)
-      : Node(cornerRadius > 0 ? NodeKind::RoundedRect : NodeKind::Rect), width(w), height(h), cornerRadius(cornerRadius) {}
+  Rect(float w, float h, float radius = 0)
+      : Node(radius > 0 ? NodeKind::RoundedRect : NodeKind::Rect), width(w), height(h), cornerRadius(radius) {}
   Vec2 boxSize() const override { return {width, height}; }
   bool hits(Vec2 screenPoint) const override;
   float width, height;
@@ -143,7 +143,7 @@ class Polygon final : public Node {
 
 class Image final : public Node {
  public:
-  Image(std::string path, float w, float h) : Node(NodeKind::Image), path(std::move(path)), width(w), height(h) {}
+  Image(std::string file, float w, float h) : Node(NodeKind::Image), path(std::move(file)), width(w), height(h) {}
   Vec2 boxSize() const override { return {width, height}; }
   std::string path;  // inside the resources folder ("images/coin.png")
   float width, height;

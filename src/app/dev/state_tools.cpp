@@ -1,0 +1,37 @@
+// Developer tools of the saved state.
+#include <iostream>
+
+#include "app/dev/dev_commands.h"
+#include "frame/variables.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+#include "state/test_progress.h"
+
+namespace tessaly::dev {
+namespace {
+
+// Writes the progress of a player who has completed books 1 to 20 into a documents folder.
+int testProgress(const Args& args) {
+  if (!option(args, "--documents")) {
+    std::cerr << "usage: tessaly-dev test-progress --documents DIR\n";
+    return 2;
+  }
+  const auto runtime = openRuntime(args);
+  saveTestProgress();
+  if (P.empty()) {
+    std::cerr << "tessaly-dev test-progress: the verses table is not available\n";
+    return 1;
+  }
+  if (!saveProgress()) {
+    std::cerr << "tessaly-dev test-progress: cannot write the progress files\n";
+    return 1;
+  }
+  std::cout << V.countedVerses << " verses of books 1 to 20 written to " << runtime->files().documents().string()
+            << "\n";
+  return 0;
+}
+
+const Registrar registrar({"test-progress", "test-progress --documents DIR", testProgress});
+
+}  // namespace
+}  // namespace tessaly::dev

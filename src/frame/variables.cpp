@@ -1,0 +1,8 @@
+#include "frame/variables.h"
+
+namespace tessaly {
+
+Variables V;
+ProcessFlags processFlags;
+
+}  // namespace tessaly

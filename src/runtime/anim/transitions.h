@@ -1,0 +1,78 @@
+#pragma once
+// Property transitions on display objects, stepped by the loop's clock.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/anim/easing.h"
+#include "runtime/core/clock.h"
+#include "runtime/display/node.h"
+
+namespace rt {
+
+// The end values a transition moves towards; unset members are left alone. `width` and
+// `height` change the box of rectangles and images; `fill` the solid colour of a shape.
+struct TransitionTargets {
+  std::optional<float> x, y, alpha, rotation, width, height, xScale, yScale;
+  std::optional<Color> fill;
+};
+
+struct TransitionSpec {
+  TransitionTargets to;
+  Millis time = 500;
+  Millis delay = 0;
+  Easing easing = Easing::Linear;
+  int iterations = 1;  // 0 or less: repeat forever
+  std::function<void()> onComplete;  // after the last iteration (never for endless ones)
+};
+
+class TransitionId {
+ public:
+  TransitionId() = default;
+  explicit TransitionId(std::uint64_t v) : value_(v) {}
+  bool valid() const { return value_ != 0; }
+  std::uint64_t value() const { return value_; }
+  friend bool operator==(TransitionId, TransitionId) = default;
+
+ private:
+  std::uint64_t value_ = 0;
+};
+
+class Transitions {
+ public:
+  // Starts at `now` (+ delay): the start values are read when the delay has passed.
+  TransitionId to(const std::shared_ptr<Node>& node, TransitionSpec spec, Millis now);
+  // Cancels without completing; returns true when it was running.
+  bool cancel(TransitionId id);
+  void cancelAll(const Node* node);
+  // Jumps to the end values of every iteration left and runs the completion (endless ones
+  // are cancelled instead).
+  void complete(TransitionId id);
+  bool running(TransitionId id) const;
+
+  // Advances every transition to `now`; completions run after all values are written.
+  void step(Millis now);
+  bool active() const { return !items_.empty(); }
+  std::size_t size() const { return items_.size(); }
+  void clear() { items_.clear(); }
+
+ private:
+  struct Item;
+  struct Item {
+    std::uint64_t id;
+    std::weak_ptr<Node> node;
+    TransitionSpec spec;
+    Millis start;          // when the current iteration began (after the delay)
+    bool begun = false;    // start values captured
+    int iterationsDone = 0;
+    TransitionTargets from;
+  };
+  static void capture(Item& item, Node& node);
+  static void apply(const Item& item, Node& node, double fraction);
+  std::vector<Item> items_;
+  std::uint64_t next_ = 1;
+};
+
+}  // namespace rt

@@ -1,0 +1,65 @@
+#pragma once
+// The frame loop: one clock for timers and transitions. Each frame runs, in order, the
+// frame hooks (input events, finished network requests), the due timers and the
+// transitions. In a window the clock follows real time; headless (and in tests) it is a
+// virtual clock that only moves through advance().
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/anim/transitions.h"
+#include "runtime/core/clock.h"
+
+namespace rt {
+
+class Loop {
+ public:
+  static constexpr Millis kFrame = 1000.0 / 60.0;
+
+  Loop() = default;
+
+  Millis now() const { return now_; }
+
+  TimerId after(Millis delay, std::function<void()> fn) { return timers_.after(now_, delay, std::move(fn)); }
+  bool cancel(TimerId id) { return timers_.cancel(id); }
+  bool pending(TimerId id) const { return timers_.pending(id); }
+  Timers& timers() { return timers_; }
+
+  TransitionId transition(const std::shared_ptr<Node>& node, TransitionSpec spec) {
+    return transitions_.to(node, std::move(spec), now_);
+  }
+  bool cancel(TransitionId id) { return transitions_.cancel(id); }
+  Transitions& transitions() { return transitions_; }
+
+  // Work that runs at the start of every frame, before the timers.
+  void addFrameHook(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
+
+  // One frame at clock time `now` (never moves the clock backwards).
+  void runFrame(Millis now);
+  // Virtual clock: moves the clock forward by `ms`, running every timer when it falls due
+  // and frames of 1/60 s while transitions run, so each step happens at its own time.
+  void advance(Millis ms);
+  // True while anything is scheduled to happen without input (timers or transitions).
+  bool busy() const { return timers_.size() > 0 || transitions_.active(); }
+
+  // Wall clock, through the runtime so tests can set it. Once set it runs on with the
+  // loop's clock.
+  std::chrono::system_clock::time_point wallClock() const;
+  void setWallClock(std::chrono::system_clock::time_point at);
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+ private:
+  Millis now_ = 0;
+  Timers timers_;
+  Transitions transitions_;
+  std::vector<std::function<void()>> hooks_;
+  std::optional<std::chrono::system_clock::time_point> wallBase_;
+  Millis wallBaseAt_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,259 @@
+#include "runtime/native/native.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "runtime/core/loop.h"
+#include "runtime/input/input.h"
+
+namespace rt {
+
+namespace {
+
+const Color kPanel{0.97f, 0.97f, 0.98f, 1};
+const Color kInk{0.08f, 0.08f, 0.1f, 1};
+const Color kAccent{0.0f, 0.45f, 0.95f, 1};
+const Color kPressed{0.86f, 0.88f, 0.92f, 1};
+const Color kRule{0.78f, 0.78f, 0.8f, 1};
+
+// Removes the last UTF-8 character of a text.
+void popUtf8(std::string& s) {
+  while (!s.empty()) {
+    const unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+}  // namespace
+
+Native::Native(Display& display, Loop& loop, Input& input, std::string systemFont)
+    : display_(display), loop_(loop), input_(input), font_(std::move(systemFont)) {
+  fieldsLayer_ = display_.newGroup(&display_.overlay());
+  fieldsLayer_->name = "textFields";
+  alertsLayer_ = display_.newGroup(&display_.overlay());
+  alertsLayer_->name = "alerts";
+  input_.onText = [this](const std::string& t) { onText(t); };
+  input_.onKey = [this](const std::string& k) { onKey(k); };
+}
+
+Native::~Native() {
+  input_.onText = nullptr;
+  input_.onKey = nullptr;
+}
+
+AlertId Native::showAlert(const std::string& title, const std::string& message,
+                          const std::vector<std::string>& buttons, std::function<void(const AlertAnswer&)> onAnswer) {
+  Alert alert{AlertId(nextAlert_++), std::move(onAnswer), buttons, title, nullptr};
+  if (alert.buttons.empty()) alert.buttons.push_back("OK");
+  input_.cancelAll();  // the system takes the screen: touches in progress are cancelled
+  buildAlertView(alert, message);
+  alerts_.push_back(std::move(alert));
+  return alerts_.back().id;
+}
+
+void Native::buildAlertView(Alert& alert, const std::string& message) {
+  const float W = display_.width(), H = display_.height();
+  auto view = display_.newGroup(alertsLayer_.get());
+  view->name = "alert";
+  auto shade = display_.newRect(view.get(), 0, 0, W, H);
+  shade->name = "alertShade";
+  shade->fill = Paint::solid(0, 0, 0, 0.4f);
+  shade->onTouch = [](const TouchEvent&) { return true; };  // the game below gets nothing
+
+  const float panelW = std::min(W * 0.8f, H * 0.5f);
+  const float pad = panelW * 0.06f;
+  const float titleSize = std::max(12.0f, H * 0.024f), textSize = std::max(11.0f, H * 0.02f);
+  const float buttonH = titleSize * 2.4f;
+  const float innerW = panelW - 2 * pad;
+
+  auto panel = display_.newGroup(view.get());
+  panel->name = "alertPanel";
+  auto titleText = display_.newText(panel.get(), alert.title, pad, pad, {font_, titleSize, innerW, TextAlign::Center});
+  titleText->name = "alertTitle";
+  titleText->fill = Paint::solid(kInk);
+  float y = pad + titleText->boxSize().y;
+  if (!message.empty()) {
+    auto body = display_.newText(panel.get(), message, pad, y + pad * 0.5f, {font_, textSize, innerW, TextAlign::Center});
+    body->name = "alertMessage";
+    body->fill = Paint::solid(kInk);
+    y += pad * 0.5f + body->boxSize().y;
+  }
+  y += pad;
+
+  // Two buttons share a row; more are stacked, as phone dialogs do.
+  const bool row = alert.buttons.size() <= 2;
+  const std::size_t count = alert.buttons.size();
+  const float buttonsH = row ? buttonH : buttonH * static_cast<float>(count);
+  auto background = display_.newRoundedRect(panel.get(), 0, 0, panelW, y + buttonsH, pad * 0.6f);
+  background->name = "alertBackground";
+  background->fill = Paint::solid(kPanel);
+  background->onTouch = [](const TouchEvent&) { return true; };
+  background->toBack();
+
+  for (std::size_t i = 0; i < count; ++i) {
+    const float bw = row ? panelW / static_cast<float>(count) : panelW;
+    const float bx = row ? bw * static_cast<float>(i) : 0;
+    const float by = row ? y : y + buttonH * static_cast<float>(i);
+    auto rule = display_.newRect(panel.get(), bx, by, bw, 1);
+    rule->fill = Paint::solid(kRule);
+    auto hit = display_.newRect(panel.get(), bx, by + 1, bw, buttonH - 1);
+    hit->name = "alertButton";
+    hit->fill = Paint::solid(kPanel);
+    auto label = display_.newText(panel.get(), alert.buttons[i], bx, by + (buttonH - titleSize * 1.2f) / 2,
+                                  {font_, titleSize, bw, TextAlign::Center});
+    label->name = "alertButtonLabel";
+    label->fill = Paint::solid(kAccent);
+    const AlertId id = alert.id;
+    const int index = static_cast<int>(i) + 1;
+    Rect* hitRect = hit.get();
+    hit->onTouch = [this, id, index, hitRect](const TouchEvent& e) {
+      if (e.phase == TouchPhase::Began) {
+        input_.setFocus(hitRect, e.id);
+        hitRect->fill = Paint::solid(kPressed);
+      } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
+        hitRect->fill = Paint::solid(kPanel);
+        if (e.phase == TouchPhase::Ended && e.withinTarget) finish(id, {index, false});
+      }
+      return true;
+    };
+  }
+  const Vec2 size{panelW, y + buttonsH};
+  panel->x = (W - size.x) / 2;
+  panel->y = (H - size.y) / 2;
+  alert.view = view;
+}
+
+void Native::finish(AlertId id, AlertAnswer answer) {
+  auto it = std::find_if(alerts_.begin(), alerts_.end(), [&](const Alert& a) { return a.id == id; });
+  if (it == alerts_.end()) return;
+  Alert alert = std::move(*it);
+  alerts_.erase(it);
+  alert.view->removeSelf();
+  // Answers arrive as events on the loop, never inside the call that closed the alert.
+  if (alert.onAnswer) loop_.after(0, [cb = std::move(alert.onAnswer), answer] { cb(answer); });
+}
+
+void Native::closeAlert(AlertId id) { finish(id, {0, true}); }
+
+std::string Native::topAlertTitle() const { return alerts_.empty() ? std::string() : alerts_.back().title; }
+
+std::vector<std::string> Native::topAlertButtons() const {
+  return alerts_.empty() ? std::vector<std::string>{} : alerts_.back().buttons;
+}
+
+bool Native::answerTopAlert(const std::string& label) {
+  if (alerts_.empty()) return false;
+  const auto& buttons = alerts_.back().buttons;
+  auto it = std::find(buttons.begin(), buttons.end(), label);
+  if (it == buttons.end()) return false;
+  finish(alerts_.back().id, {static_cast<int>(it - buttons.begin()) + 1, false});
+  return true;
+}
+
+// --- Text fields --------------------------------------------------------------------------
+
+std::shared_ptr<TextField> Native::newTextField(float x, float y, float width, float height) {
+  auto field = std::make_shared<TextField>();
+  field->x = x;
+  field->y = y;
+  field->width = width;
+  field->height = height;
+  field->view_ = display_.newGroup(fieldsLayer_.get());
+  field->view_->name = "textField";
+  fields_.push_back(field);
+  redrawField(*field);
+  return field;
+}
+
+void Native::removeTextField(const std::shared_ptr<TextField>& field) {
+  if (!field || field->removed_) return;
+  if (focus_.lock() == field) setKeyboardFocus(nullptr);
+  field->removed_ = true;
+  field->view_->removeSelf();
+  std::erase(fields_, field);
+}
+
+void Native::redrawField(TextField& field) {
+  Group& view = *field.view_;
+  view.clear();
+  view.x = field.x;
+  view.y = field.y;
+  const bool focused = focus_.lock().get() == &field;
+  auto box = display_.newRoundedRect(&view, 0, 0, field.width, field.height, field.height * 0.15f);
+  box->name = "textFieldBox";
+  box->fill = Paint::solid(1, 1, 1, 1);
+  box->strokeColor = focused ? kAccent : kRule;
+  box->strokeWidth = focused ? 2.0f : 1.0f;
+  std::weak_ptr<TextField> weak;
+  for (auto& f : fields_) {
+    if (f.get() == &field) weak = f;
+  }
+  box->onTouch = [this, weak](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Ended) {
+      if (auto f = weak.lock()) setKeyboardFocus(f);
+    }
+    return true;
+  };
+  const bool empty = field.text.empty();
+  std::string shown = empty ? field.placeholder : field.text;
+  if (!empty && field.secure) shown = std::string(field.text.size(), '*');
+  if (focused) shown = (empty ? std::string() : shown) + "|";
+  const float size = field.height * 0.55f;
+  auto label = display_.newText(&view, shown, field.height * 0.25f, (field.height - size * 1.2f) / 2,
+                                {font_, size, 0, TextAlign::Left});
+  label->name = "textFieldText";
+  label->fill = Paint::solid(empty && !focused ? kRule : kInk);
+}
+
+void Native::setKeyboardFocus(const std::shared_ptr<TextField>& field) {
+  auto old = focus_.lock();
+  if (old == field) return;
+  focus_ = field;
+  if (old && !old->removed_) {
+    redrawField(*old);
+    if (old->onInput) old->onInput("ended", *old);
+  }
+  if (field) {
+    if (!headless) SDL_StartTextInput();
+    redrawField(*field);
+    if (field->onInput) field->onInput("began", *field);
+  } else if (!headless) {
+    SDL_StopTextInput();
+  }
+}
+
+void Native::onText(const std::string& typed) {
+  auto field = focus_.lock();
+  if (!field) return;
+  field->text += typed;
+  redrawField(*field);
+  if (field->onInput) field->onInput("editing", *field);
+}
+
+void Native::onKey(const std::string& key) {
+  if (key == "Escape" && !alerts_.empty()) {
+    closeAlert(alerts_.back().id);
+    return;
+  }
+  auto field = focus_.lock();
+  if (!field) return;
+  if (key == "Backspace" && !field->text.empty()) {
+    popUtf8(field->text);
+    redrawField(*field);
+    if (field->onInput) field->onInput("editing", *field);
+  } else if (key == "Enter") {
+    if (field->onInput) field->onInput("submitted", *field);
+  }
+}
+
+bool Native::openURL(const std::string& url) {
+  const bool allowed = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+  if (!allowed) return false;
+  openedURLs.push_back(url);
+  if (headless) return true;
+  return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,104 @@
+#pragma once
+// The native layer: what a phone's system draws above the game. Alerts (title, message,
+// buttons; the answer arrives asynchronously) and single-line text fields with keyboard
+// focus, drawn by the runtime into the display's overlay so they look and behave alike
+// on every platform and can be answered by tests by button label. Also opening a URL.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/display.h"
+
+namespace rt {
+
+class Loop;
+class Input;
+
+struct AlertAnswer {
+  int index = 0;           // the button pressed, counted from 1; 0 when cancelled
+  bool cancelled = false;  // closed by the program (closeAlert) or dismissed with Escape
+};
+
+class AlertId {
+ public:
+  AlertId() = default;
+  explicit AlertId(std::uint64_t v) : value_(v) {}
+  bool valid() const { return value_ != 0; }
+  std::uint64_t value() const { return value_; }
+  friend bool operator==(AlertId, AlertId) = default;
+
+ private:
+  std::uint64_t value_ = 0;
+};
+
+// A single-line text field. Input events: "began" (took keyboard focus), "editing" (text
+// changed), "submitted" (Enter), "ended" (lost focus).
+class TextField {
+ public:
+  std::string text;
+  std::string placeholder;
+  bool secure = false;  // draws dots instead of the characters
+  std::function<void(const std::string& phase, TextField& field)> onInput;
+  float x = 0, y = 0, width = 0, height = 0;
+  bool removed() const { return removed_; }
+
+ private:
+  friend class Native;
+  std::shared_ptr<Group> view_;
+  bool removed_ = false;
+};
+
+class Native {
+ public:
+  Native(Display& display, Loop& loop, Input& input, std::string systemFont);
+  ~Native();
+
+  AlertId showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                    std::function<void(const AlertAnswer&)> onAnswer);
+  // Closes an alert as if cancelled (its listener hears cancelled); unknown ids are ignored.
+  void closeAlert(AlertId id);
+  // The alert on top, if any.
+  bool alertShowing() const { return !alerts_.empty(); }
+  std::string topAlertTitle() const;
+  std::vector<std::string> topAlertButtons() const;
+  // Presses the button of the top alert with this label; false when there is none.
+  bool answerTopAlert(const std::string& label);
+
+  std::shared_ptr<TextField> newTextField(float x, float y, float width, float height);
+  void removeTextField(const std::shared_ptr<TextField>& field);
+  void setKeyboardFocus(const std::shared_ptr<TextField>& field);  // null: none
+  std::shared_ptr<TextField> keyboardFocus() const { return focus_.lock(); }
+
+  // Opens an address in the system's browser; only http, https and mailto are opened.
+  bool openURL(const std::string& url);
+  std::vector<std::string> openedURLs;  // what was asked, in order (tests read it)
+  bool headless = false;  // headless runs never start a browser
+
+ private:
+  struct Alert {
+    AlertId id;
+    std::function<void(const AlertAnswer&)> onAnswer;
+    std::vector<std::string> buttons;
+    std::string title;
+    std::shared_ptr<Group> view;
+  };
+  void buildAlertView(Alert& alert, const std::string& message);
+  void finish(AlertId id, AlertAnswer answer);
+  void redrawField(TextField& field);
+  void onText(const std::string& typed);
+  void onKey(const std::string& key);
+
+  Display& display_;
+  Loop& loop_;
+  Input& input_;
+  std::string font_;
+  std::shared_ptr<Group> fieldsLayer_;
+  std::shared_ptr<Group> alertsLayer_;
+  std::vector<Alert> alerts_;
+  std::vector<std::shared_ptr<TextField>> fields_;
+  std::weak_ptr<TextField> focus_;
+  std::uint64_t nextAlert_ = 1;
+};
+
+}  // namespace rt

@@ -1,0 +1,128 @@
+#include "runtime/runtime.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/display/renderer.h"
+#include "runtime/display/screenshot.h"
+#include "runtime/display/ttf_text_engine.h"
+#include "runtime/input/input.h"
+#include "runtime/native/native.h"
+#include "runtime/platform/device.h"
+
+namespace rt {
+
+namespace {
+Runtime* current = nullptr;
+}
+
+Runtime& app() {
+  if (!current) {
+    std::fputs("tessaly: the runtime was used before it was created\n", stderr);
+    std::abort();
+  }
+  return *current;
+}
+
+bool hasApp() { return current != nullptr; }
+
+// SDL's own objects: a window with a hardware renderer, or a software renderer drawing into
+// a surface when headless.
+struct Runtime::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  ~Sdl() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), files_(options_.resources, options_.documents), sdl_(std::make_unique<Sdl>()) {
+  if (current) throw std::logic_error("only one runtime may exist at a time");
+  std::error_code ec;
+  std::filesystem::create_directories(options_.documents, ec);
+  if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+  const int w = options_.width, h = options_.height;
+  if (options_.headless) {
+    sdl_->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (sdl_->surface) sdl_->renderer = SDL_CreateSoftwareRenderer(sdl_->surface);
+  } else {
+    sdl_->window = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_ALLOW_HIGHDPI);
+    if (sdl_->window) {
+      sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+      if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
+    }
+  }
+  if (!sdl_->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(sdl_->renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0) sdl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  auto text = std::make_unique<TtfTextEngine>(options_.resources);
+  TtfTextEngine& textRef = *text;
+  display_ = std::make_unique<Display>(static_cast<float>(w), static_cast<float>(h), std::move(text));
+  renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef);
+  loop_ = std::make_unique<Loop>();
+  input_ = std::make_unique<Input>(*display_);
+  native_ = std::make_unique<Native>(*display_, *loop_, *input_, TtfTextEngine::kFallbackFont);
+  native_->headless = options_.headless;
+  device_ = std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
+  if (options_.seed != 0) random_.seed(options_.seed);
+  current = this;
+}
+
+Runtime::~Runtime() {
+  // Objects may hold callbacks into the game; drop them before the subsystems go.
+  loop_->timers().clear();
+  loop_->transitions().clear();
+  native_.reset();
+  display_->stage().clear();
+  display_->overlay().clear();
+  renderer_.reset();
+  display_.reset();
+  current = nullptr;
+}
+
+void Runtime::render() {
+  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_->renderer);
+  renderer_->draw(display_->stage());
+  renderer_->draw(display_->overlay());
+  if (sdl_->window) SDL_RenderPresent(sdl_->renderer);
+}
+
+bool Runtime::screenshot(const std::filesystem::path& png) {
+  render();
+  return saveScreenshot(sdl_->renderer, png);
+}
+
+int Runtime::runWindowed() {
+  const Uint64 started = SDL_GetTicks64();
+  loop_->addFrameHook([this] { pumpEvents(); });
+  while (!loop_->quitRequested()) {
+    loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
+    render();
+    if (sdl_->vsync) continue;  // presenting waited for the display already
+    const Uint64 spent = SDL_GetTicks64() - started;
+    const double frameEnd = std::ceil(static_cast<double>(spent) / Loop::kFrame) * Loop::kFrame;
+    if (frameEnd > static_cast<double>(spent)) SDL_Delay(static_cast<Uint32>(frameEnd - static_cast<double>(spent)));
+  }
+  return 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "runtime/core/files.h"
+#include "support/headless.h"
+
+namespace {
+
+using tessaly::testing::HeadlessTest;
+
+class Driving : public HeadlessTest {};
+
+TEST_F(Driving, TapFindsTheTextAndHitsWhatIsBehindIt) {
+  int taps = 0;
+  auto button = display().newRoundedRect(nullptr, 100, 400, 200, 80, 20);
+  button->onTouch = [&](const rt::TouchEvent& e) {
+    if (e.phase == rt::TouchPhase::Ended) ++taps;
+    return true;
+  };
+  display().newText(nullptr, "Play!", 150, 420, {"", 30, 0, rt::TextAlign::Left});
+  EXPECT_EQ(driver().tap("Play!"), "");
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(driver().tap("Quit"), "no visible object shows \"Quit\"");
+}
+
+TEST_F(Driving, HiddenTextIsNotFound) {
+  auto group = display().newGroup();
+  display().newText(group.get(), "Secret", 0, 0, {"", 20, 0, rt::TextAlign::Left});
+  group->alpha = 0;
+  EXPECT_EQ(driver().find("Secret"), nullptr);
+}
+
+TEST_F(Driving, DumpListsVisibleObjectsWithTheirFacts) {
+  auto group = display().newGroup();
+  group->name = "G_title";
+  group->alpha = 0.5f;
+  auto r = display().newRect(group.get(), 10, 20, 30, 40);
+  r->fill = rt::Paint::solid(1, 0, 0);
+  auto hidden = display().newRect(nullptr, 0, 0, 5, 5);
+  hidden->visible = false;
+  const auto dump = driver().dumpJson();
+  ASSERT_EQ(dump.size(), 2u);  // the group and its rect
+  EXPECT_EQ(dump[0]["name"], "G_title");
+  EXPECT_EQ(dump[1]["type"], "rect");
+  EXPECT_EQ(dump[1]["bounds"], nlohmann::json({10, 20, 30, 40}));
+  EXPECT_EQ(dump[1]["fill"], nlohmann::json({1, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(dump[1]["opacity"].get<float>(), 0.5f);
+}
+
+TEST_F(Driving, ScriptStopsAtTheFirstLineThatCannotBeCarriedOut) {
+  const auto png = documents() / "s.png";
+  std::istringstream script("# a comment\n\nwait 10\nshot " + png.string() + "\ntap Nothing here\nquit\n");
+  EXPECT_EQ(driver().runScript(script), "line 5: no visible object shows \"Nothing here\"");
+  EXPECT_TRUE(std::filesystem::exists(png));
+  EXPECT_DOUBLE_EQ(loop().now(), 10);
+
+  std::istringstream bad("wait soon\n");
+  EXPECT_EQ(driver().runScript(bad), "line 1: wait needs a number of milliseconds");
+  std::istringstream unknown("jump 3\n");
+  EXPECT_EQ(driver().runScript(unknown), "line 1: unknown command \"jump\"");
+  std::istringstream answer("answer OK\n");
+  EXPECT_EQ(driver().runScript(answer), "line 1: no alert is showing (wanted \"OK\")");
+}
+
+TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
+  tessaly::testing::TempFolder dir;
+  const auto file = dir.path() / "game.json";
+  ASSERT_EQ(rt::writeWholeFileAtomic(file, "old"), "");
+  ASSERT_EQ(rt::writeWholeFileAtomic(file, "new contents"), "");
+  EXPECT_EQ(rt::readWholeFile(file).value(), "new contents");
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  // A folder in the way of the file: the write fails and says why.
+  std::filesystem::create_directories(dir.path() / "blocked");
+  EXPECT_NE(rt::writeWholeFileAtomic(dir.path() / "blocked", "x"), "");
+}
+
+TEST(FolderPaths, NamesThatLeaveTheFolderAreRefused) {
+  rt::Files files("/res", "/docs");
+  EXPECT_EQ(files.pathFor("game.json", rt::Folder::Documents).value(), "/docs/game.json");
+  EXPECT_EQ(files.pathFor("bibles/ENG_KJV/John.txt", rt::Folder::Resources).value(), "/res/bibles/ENG_KJV/John.txt");
+  for (const char* bad : {"", "/etc/passwd", "../game.json", "images/../../x"}) {
+    EXPECT_FALSE(files.pathFor(bad, rt::Folder::Documents).has_value()) << bad;
+  }
+}
+
+}  // namespace

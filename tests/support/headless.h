@@ -1,0 +1,49 @@
+#pragma once
+// A headless runtime on the virtual clock with a fresh documents folder, for flow tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/driver/driver.h"
+#include "runtime/input/input.h"
+#include "runtime/native/native.h"
+#include "runtime/runtime.h"
+
+namespace tessaly::testing {
+
+// A fresh, empty folder under the system's temp folder, removed when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  explicit HeadlessTest(int width = 540, int height = 960) : width_(width), height_(height) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  rt::Runtime& app() { return *runtime_; }
+  rt::Display& display() { return runtime_->display(); }
+  rt::Loop& loop() { return runtime_->loop(); }
+  rt::Driver& driver() { return *driver_; }
+  void advance(rt::Millis ms) { driver_->advance(ms); }
+  const std::filesystem::path& documents() const { return documents_.path(); }
+
+ private:
+  int width_, height_;
+  TempFolder documents_;
+  std::unique_ptr<rt::Runtime> runtime_;
+  std::unique_ptr<rt::Driver> driver_;
+};
+
+}  // namespace tessaly::testing
