@@ -1,0 +1,159 @@
+// 2,000 mixed objects under running transitions, stepped and drawn into a 540 × 960 software
+// renderer, against the same draw calls sent straight to SDL_RenderGeometry. The ratio of the
+// two is the cost of the scene graph on top of SDL.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/anim/transitions.h"
+#include "runtime/display/display.h"
+#include "runtime/display/renderer.h"
+#include "runtime/display/ttf_text_engine.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960, kObjects = 2000;
+constexpr rt::Millis kFrame = 1000.0 / 60;
+
+// A resources folder of our own with one image (the game's art is not needed here).
+std::filesystem::path makeResources() {
+  const auto dir = std::filesystem::temp_directory_path() / ("scene-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "images");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const Uint32 c =
+          ((x / 8 + y / 8) % 2) ? SDL_MapRGBA(s->format, 255, 220, 80, 255) : SDL_MapRGBA(s->format, 60, 90, 200, 200);
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = c;
+    }
+  }
+  IMG_SavePNG(s, (dir / "images/tile.png").c_str());
+  SDL_FreeSurface(s);
+  return dir;
+}
+
+struct Scene {
+  explicit Scene(const std::filesystem::path& res) : resources(res) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    auto engine = std::make_unique<rt::TtfTextEngine>(resources);
+    rt::TtfTextEngine& text = *engine;
+    display = std::make_unique<rt::Display>(static_cast<float>(kWidth), static_cast<float>(kHeight), std::move(engine));
+    renderer = std::make_unique<rt::Renderer>(sdl, resources, text);
+    build();
+  }
+  ~Scene() {
+    transitions.clear();
+    display->stage().clear();
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+
+  void build() {
+    static const char* words[] = {"Genesis", "light", "“Amen”", "grace",  "æon",  "Psalm", "bread", "water",
+                                  "peace",   "—",     "mercy",  "Exodus", "lamb", "stone", "salt",  "vine"};
+    std::mt19937 rng(7);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    rt::Display& d = *display;
+    std::vector<std::shared_ptr<rt::Group>> layers;
+    for (int i = 0; i < 10; ++i) layers.push_back(d.newGroup());
+    for (int i = 0; i < kObjects; ++i) {
+      rt::Group* parent = layers[static_cast<std::size_t>(i) % layers.size()].get();
+      const float x = uni(0, kWidth), y = uni(0, kHeight), w = uni(16, 60), h = uni(16, 60);
+      std::shared_ptr<rt::Node> n;
+      switch (i % 5) {
+        case 0: n = d.newRect(parent, x, y, w, h); break;
+        case 1: n = d.newRoundedRect(parent, x, y, w, h, 8); break;
+        case 2: n = d.newCircle(parent, x, y, w / 2); break;
+        case 3: n = d.newText(parent, words[i % 16], x, y, rt::TextStyle{"fonts/KottaOne-Regular.ttf", 18}); break;
+        default: n = d.newImage(parent, "images/tile.png", x, y, w, w); break;
+      }
+      n->anchorX = n->anchorY = 0.5f;
+      n->fill = i % 7 == 0 ? rt::Paint::linear({1, 0.8f, 0.2f, 1}, {0.9f, 0.2f, 0.1f, 1})
+                           : rt::Paint::solid(uni(0, 1), uni(0, 1), uni(0, 1), uni(0.5f, 1));
+      if (i % 3 == 0) {
+        n->strokeWidth = 2;
+        n->strokeColor = {0, 0, 0, 1};
+      }
+      rt::TransitionSpec spec;
+      spec.to.x = x + uni(-80, 80);
+      spec.to.rotation = uni(-180, 180);
+      spec.to.alpha = uni(0.3f, 1);
+      spec.time = uni(600, 2400);
+      spec.easing = rt::Easing::ContinuousLoop;
+      spec.iterations = 0;
+      transitions.to(n, spec, now);
+    }
+  }
+
+  void frame() {
+    now += kFrame;
+    transitions.step(now);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    renderer->draw(display->stage());
+    SDL_RenderFlush(sdl);
+  }
+
+  void replay(const std::vector<rt::DrawBatch>& list) {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    for (const rt::DrawBatch& b : list) {
+      SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                         static_cast<int>(b.indices.size()));
+    }
+    SDL_RenderFlush(sdl);
+  }
+
+  std::filesystem::path resources;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<rt::Display> display;
+  std::unique_ptr<rt::Renderer> renderer;
+  rt::Transitions transitions;
+  rt::Millis now = 0;
+};
+
+void BM_SceneVsRaw(benchmark::State& state) {
+  const auto resources = makeResources();
+  {
+    Scene scene(resources);
+    scene.frame();  // fills the texture caches
+    std::vector<rt::DrawBatch> list;
+    scene.renderer->setCapture(&list);
+    scene.renderer->resetStats();
+    scene.frame();
+    scene.renderer->setCapture(nullptr);
+    const rt::RenderStats drawn = scene.renderer->stats();
+
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> sceneTime{0}, rawTime{0};
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      scene.frame();
+      const auto t1 = Clock::now();
+      scene.replay(list);
+      rawTime += Clock::now() - t1;
+      sceneTime += t1 - t0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["scene_ms"] = sceneTime.count() / n;
+    state.counters["raw_ms"] = rawTime.count() / n;
+    state.counters["scene/raw ratio"] = sceneTime.count() / rawTime.count();
+    state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
+    state.counters["triangles"] = static_cast<double>(drawn.triangles);
+  }
+  std::filesystem::remove_all(resources);
+}
+BENCHMARK(BM_SceneVsRaw)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,389 @@
+#include "runtime/display/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+
+namespace rt {
+
+namespace {
+
+constexpr std::size_t kTextCacheEntries = 2048;
+constexpr std::size_t kTextCacheBytes = std::size_t{32} << 20;
+constexpr float kPi = 3.14159265358979f;
+
+const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
+const std::vector<Vec2> kQuadUv{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float length(Vec2 v) { return std::sqrt(dot(v, v)); }
+Vec2 normalized(Vec2 v) {
+  const float l = length(v);
+  return l > 0 ? v * (1 / l) : Vec2{};
+}
+
+// Segments of a full circle of screen radius r that keep each chord within a quarter pixel.
+int circleSegments(float r) {
+  return std::clamp(static_cast<int>(std::ceil(kPi * std::sqrt(2 * std::max(r, 0.0f)))), 8, 256);
+}
+
+float screenScale(const Affine& m) { return std::sqrt(std::max(m.a * m.a + m.b * m.b, m.c * m.c + m.d * m.d)); }
+
+bool finite(const Affine& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.e) &&
+         std::isfinite(m.f);
+}
+
+void circleOutline(std::vector<Vec2>& out, float r, int segments) {
+  out.clear();
+  for (int i = 0; i < segments; ++i) {
+    const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    out.push_back({r + r * std::cos(t), r + r * std::sin(t)});
+  }
+}
+
+void rectOutline(std::vector<Vec2>& out, float w, float h, float radius, int quarterSegments) {
+  out.clear();
+  const float r = std::min({radius, std::abs(w) / 2, std::abs(h) / 2});
+  if (r <= 0) {
+    out = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    return;
+  }
+  const struct { float cx, cy, start; } corners[] = {{r, r, 180}, {w - r, r, 270}, {w - r, h - r, 0}, {r, h - r, 90}};
+  for (const auto& c : corners) {
+    for (int k = 0; k <= quarterSegments; ++k) {
+      const float t = (c.start + 90.0f * static_cast<float>(k) / static_cast<float>(quarterSegments)) * kPi / 180;
+      const Vec2 p{c.cx + r * std::cos(t), c.cy + r * std::sin(t)};
+      // A side shorter than two radii has no straight part: the arcs meet.
+      if (out.empty() || length(p - out.back()) > 1e-4f) out.push_back(p);
+    }
+  }
+  if (out.size() > 1 && length(out.front() - out.back()) <= 1e-4f) out.pop_back();
+}
+
+bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  const float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
+  const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+  return !(neg && pos);
+}
+
+// Ear clipping: triangles of a simple polygon, concave or not, in either winding. A polygon
+// that crosses itself still gets triangles (an ear is forced when none is found).
+std::vector<int> earClip(const std::vector<Vec2>& p) {
+  std::vector<int> out;
+  if (p.size() < 3) return out;
+  float area = 0;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) area += cross(p[j], p[i]);
+  const float sign = area < 0 ? -1.0f : 1.0f;
+
+  std::vector<int> v(p.size());
+  std::iota(v.begin(), v.end(), 0);
+  std::size_t i = 0, misses = 0;
+  while (v.size() > 3) {
+    const std::size_t m = v.size();
+    i %= m;
+    const int a = v[(i + m - 1) % m], b = v[i], c = v[(i + 1) % m];
+    const float turn = cross(p[b] - p[a], p[c] - p[b]) * sign;
+    bool ear = turn > 0;
+    for (std::size_t k = 0; ear && k < m; ++k) {
+      const int q = v[k];
+      if (q == a || q == b || q == c || p[q] == p[a] || p[q] == p[b] || p[q] == p[c]) continue;
+      ear = !inTriangle(p[q], p[a], p[b], p[c]);
+    }
+    const bool degenerate = std::abs(turn) <= 1e-7f * (1 + std::abs(area));
+    if (ear || degenerate || misses >= m) {
+      if (!degenerate) out.insert(out.end(), {a, b, c});
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      misses = 0;
+    } else {
+      ++i;
+      ++misses;
+    }
+  }
+  out.insert(out.end(), {v[0], v[1], v[2]});
+  return out;
+}
+
+SDL_Color toSdl(Color c, float alpha) {
+  auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return {u8(c.r), u8(c.g), u8(c.b), u8(c.a * alpha)};
+}
+
+Color paintAt(const Paint& p, Vec2 local, Vec2 box) {
+  if (p.kind != Paint::Kind::Linear) return p.color;
+  const bool vertical = p.direction == Paint::Direction::Down || p.direction == Paint::Direction::Up;
+  const float extent = vertical ? box.y : box.x;
+  float t = extent != 0 ? (vertical ? local.y : local.x) / extent : 0;
+  if (p.direction == Paint::Direction::Up || p.direction == Paint::Direction::Left) t = 1 - t;
+  t = std::clamp(t, 0.0f, 1.0f);
+  auto mix = [t](float a, float b) { return a + (b - a) * t; };
+  return {mix(p.color.r, p.to.r), mix(p.color.g, p.to.g), mix(p.color.b, p.to.b), mix(p.color.a, p.to.a)};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text)
+    : sdl_(sdl), resources_(std::move(resources)), text_(text) {}
+
+Renderer::~Renderer() {
+  for (auto& [path, img] : images_) {
+    if (img.texture) SDL_DestroyTexture(img.texture);
+  }
+  for (auto& [key, t] : textLru_) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  }
+}
+
+void Renderer::draw(const Node& root) {
+  if (!root.effectivelyVisible()) return;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  const Group* parent = root.parent();
+  drawNode(root, parent ? parent->screenTransform() : Affine{}, parent ? parent->effectiveAlpha() : 1);
+  flush();
+}
+
+void Renderer::drawNode(const Node& n, const Affine& parent, float parentAlpha) {
+  if (!n.visible) return;
+  const float alpha = parentAlpha * std::clamp(n.alpha, 0.0f, 1.0f);
+  if (alpha <= 0) return;
+  const Affine m = parent * n.localTransform();
+  if (!finite(m)) return;
+
+  switch (n.kind()) {
+    case NodeKind::Group:
+      for (const auto& child : static_cast<const Group&>(n).children()) drawNode(*child, m, alpha);
+      return;
+    case NodeKind::Rect:
+    case NodeKind::RoundedRect: {
+      const auto& r = static_cast<const Rect&>(n);
+      const int quarter = std::max(2, circleSegments(r.cornerRadius * screenScale(m)) / 4);
+      rectOutline(outline_, r.width, r.height, r.cornerRadius, quarter);
+      drawShape(n, m, alpha, outline_, nullptr);
+      return;
+    }
+    case NodeKind::Circle: {
+      const auto& c = static_cast<const Circle&>(n);
+      circleOutline(outline_, c.radius, circleSegments(c.radius * screenScale(m)));
+      drawShape(n, m, alpha, outline_, nullptr);
+      return;
+    }
+    case NodeKind::Polygon: {
+      const auto& p = static_cast<const Polygon&>(n);
+      drawShape(n, m, alpha, p.points(), &polygonTriangles(p));
+      return;
+    }
+    case NodeKind::Image: drawImage(static_cast<const Image&>(n), m, alpha); return;
+    case NodeKind::Text: drawText(static_cast<const Text&>(n), m, alpha); return;
+  }
+}
+
+void Renderer::drawShape(const Node& n, const Affine& m, float alpha, const std::vector<Vec2>& outline,
+                         const std::vector<int>* concaveIndices) {
+  if (n.fill.visible()) fill(outline, concaveIndices, m, n.fill, n.boxSize(), alpha);
+  stroke(outline, n.strokeWidth, m, n.strokeColor, alpha);
+}
+
+void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
+  const Vec2 box{img.width, img.height};
+  std::vector<Vec2>& corners = outline_;
+  corners = {{0, 0}, {box.x, 0}, box, {0, box.y}};
+  const ImageTexture& t = image(img.path);
+  if (!t.texture) {
+    // Placeholder: loud magenta with a dark frame, so a missing file is seen at once.
+    fill(corners, &kQuad, m, Paint::solid(1, 0, 1), box, alpha);
+    stroke(corners, std::max(1.0f, std::min(std::abs(box.x), std::abs(box.y)) / 16), m, Color{0, 0, 0, 1}, alpha);
+    return;
+  }
+  fill(corners, &kQuad, m, img.fill.visible() ? img.fill : Paint::solid(1, 1, 1), box, alpha, t.texture, &kQuadUv);
+  stroke(corners, img.strokeWidth, m, img.strokeColor, alpha);
+}
+
+void Renderer::drawText(const Text& t, const Affine& m, float alpha) {
+  if (!t.fill.visible()) return;
+  // Where the output has more pixels than the content (a high-density window), the lines
+  // are rendered at the output's density and drawn back at content size, so they stay sharp.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl_, &sx, &sy);
+  const float density = std::max({sx, sy, 1.0f});
+  TTF_Font* font = nullptr;
+  if (density == 1) {
+    font = text_.font(t.style());
+  } else {
+    TextStyle dense = t.style();
+    dense.size *= density;
+    font = text_.font(dense);
+  }
+  if (!font) return;
+  const TextLayout& layout = t.layout();
+  std::vector<Vec2>& corners = outline_;
+  for (const TextLayout::Line& line : layout.lines) {
+    if (line.text.empty()) continue;
+    const TextTexture& tex = textTexture(font, line.text);
+    if (!tex.texture) continue;
+    const float x0 = line.x, y0 = line.y;
+    const float x1 = x0 + static_cast<float>(tex.w) / density, y1 = y0 + static_cast<float>(tex.h) / density;
+    corners = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    fill(corners, &kQuad, m, t.fill, layout.size, alpha, tex.texture, &kQuadUv);
+  }
+}
+
+void Renderer::fill(const std::vector<Vec2>& pts, const std::vector<int>* indices, const Affine& m, const Paint& paint,
+                    Vec2 box, float alpha, SDL_Texture* tex, const std::vector<Vec2>* uv) {
+  if (pts.size() < 3) return;
+  use(tex);
+  const int base = static_cast<int>(batch_.vertices.size());
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const Vec2 s = m.apply(pts[i]);
+    const Vec2 t = uv ? (*uv)[i] : Vec2{};
+    batch_.vertices.push_back({{s.x, s.y}, toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}});
+  }
+  if (indices) {
+    for (int i : *indices) batch_.indices.push_back(base + i);
+  } else {
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
+      batch_.indices.insert(batch_.indices.end(), {base, base + i, base + i + 1});
+  }
+}
+
+// A closed band of the given width centred on the outline, with mitred corners (limited to
+// four half-widths so that sharp spikes stay bounded).
+void Renderer::stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha) {
+  if (!(width > 0) || c.a * alpha <= 0) return;
+  std::vector<Vec2>& p = strokePoints_;
+  p.clear();
+  for (Vec2 q : outline) {
+    if (p.empty() || length(q - p.back()) > 1e-5f) p.push_back(q);
+  }
+  while (p.size() > 1 && length(p.front() - p.back()) <= 1e-5f) p.pop_back();
+  const std::size_t n = p.size();
+  if (n < 2) return;
+
+  use(nullptr);
+  const int base = static_cast<int>(batch_.vertices.size());
+  const SDL_Color col = toSdl(c, alpha);
+  const float half = width / 2;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 prev = p[(i + n - 1) % n], cur = p[i], next = p[(i + 1) % n];
+    const Vec2 d0 = normalized(cur - prev), d1 = normalized(next - cur);
+    const Vec2 n0{-d0.y, d0.x}, n1{-d1.y, d1.x};
+    const Vec2 mid = n0 + n1;
+    const Vec2 dir = length(mid) > 1e-4f ? normalized(mid) : n1;
+    const Vec2 off = dir * (half / std::max(dot(dir, n1), 0.25f));
+    for (Vec2 v : {cur + off, cur - off}) {
+      const Vec2 s = m.apply(v);
+      batch_.vertices.push_back({{s.x, s.y}, col, {0, 0}});
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const int o = base + static_cast<int>(2 * i), in = o + 1;
+    const int o2 = base + static_cast<int>(2 * ((i + 1) % n)), in2 = o2 + 1;
+    batch_.indices.insert(batch_.indices.end(), {o, in, o2, in, in2, o2});
+  }
+}
+
+void Renderer::use(SDL_Texture* tex) {
+  if (batch_.texture == tex) return;
+  flush();
+  batch_.texture = tex;
+}
+
+void Renderer::flush() {
+  if (batch_.indices.empty()) {
+    batch_.vertices.clear();
+    return;
+  }
+  SDL_RenderGeometry(sdl_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
+                     batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += batch_.indices.size() / 3;
+  if (capture_) capture_->push_back(batch_);
+  batch_.vertices.clear();
+  batch_.indices.clear();
+}
+
+const std::vector<int>& Renderer::polygonTriangles(const Polygon& p) {
+  std::weak_ptr<const Node> owner = p.weak_from_this();
+  if (owner.expired()) {  // not held by a shared_ptr: nothing to key a cache entry on safely
+    scratchIndices_ = earClip(p.points());
+    return scratchIndices_;
+  }
+  auto it = triangulations_.find(&p);
+  auto sameOwner = [&](const std::weak_ptr<const Node>& w) { return !w.owner_before(owner) && !owner.owner_before(w); };
+  if (it != triangulations_.end() && sameOwner(it->second.owner)) return it->second.indices;
+  if (triangulations_.size() >= sweepAt_) {
+    std::erase_if(triangulations_, [](const auto& kv) { return kv.second.owner.expired(); });
+    sweepAt_ = std::max<std::size_t>(64, 2 * triangulations_.size());
+  }
+  Triangulation& t = triangulations_[&p];
+  t = {owner, earClip(p.points())};
+  return t.indices;
+}
+
+const Renderer::ImageTexture& Renderer::image(const std::string& path) {
+  const std::filesystem::path full = resources_ / path;
+  auto [it, inserted] = images_.try_emplace(path);
+  ImageTexture& img = it->second;
+  std::error_code ec;
+  if (!inserted) {
+    if (img.texture) return img;
+    // Still missing: try again only once the file has appeared or changed (a download).
+    const auto stamp = std::filesystem::last_write_time(full, ec);
+    if (ec || stamp == img.failedAt) return img;
+  }
+  img.texture = IMG_LoadTexture(sdl_, full.c_str());
+  if (!img.texture) {
+    const auto stamp = std::filesystem::last_write_time(full, ec);
+    img.failedAt = ec ? std::filesystem::file_time_type::min() : stamp;
+    if (inserted) std::fprintf(stderr, "display: cannot load image %s: %s\n", full.c_str(), IMG_GetError());
+    return img;
+  }
+  SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
+  SDL_QueryTexture(img.texture, nullptr, nullptr, &img.w, &img.h);
+  return img;
+}
+
+std::size_t Renderer::TextKeyHash::operator()(const TextKey& k) const {
+  return std::hash<std::string>{}(k.text) ^ (std::hash<const void*>{}(k.font) * 31);
+}
+
+const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::string& text) {
+  TextKey key{font, text};
+  if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+    textLru_.splice(textLru_.begin(), textLru_, it->second);
+    return it->second->second;
+  }
+  // Drawn once in white; the fill colour tints it through the vertex colours.
+  TextTexture t;
+  if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    t.texture = SDL_CreateTextureFromSurface(sdl_, s);
+    t.w = s->w;
+    t.h = s->h;
+    SDL_FreeSurface(s);
+  }
+  if (t.texture) {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  }
+  textBytes_ += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+  textLru_.emplace_front(key, t);
+  textIndex_.emplace(std::move(key), textLru_.begin());
+  while (textLru_.size() > 1 && (textLru_.size() > kTextCacheEntries || textBytes_ > kTextCacheBytes)) {
+    TextTexture& old = textLru_.back().second;
+    if (old.texture) {
+      if (old.texture == batch_.texture) flush();  // still waiting in our batch
+      SDL_DestroyTexture(old.texture);
+    }
+    textBytes_ -= static_cast<std::size_t>(old.w) * static_cast<std::size_t>(old.h) * 4;
+    textIndex_.erase(textLru_.back().first);
+    textLru_.pop_back();
+  }
+  return textLru_.front().second;
+}
+
+}  // namespace rt

@@ -1,0 +1,112 @@
+#pragma once
+// Draws a scene graph with SDL_Renderer. Every kind goes through SDL_RenderGeometry, so
+// rotation, scale, opacity and gradients behave the same for all of them; consecutive
+// triangles with the same texture go out in one call.
+//
+// Fill: shapes are filled with their paint (none: no fill); texts are drawn in it (none: not
+// drawn); images are tinted by it (none: untinted). The stroke is centred on the outline.
+#include <SDL.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/display/node.h"
+#include "runtime/display/ttf_text_engine.h"
+
+namespace rt {
+
+struct RenderStats {
+  std::size_t drawCalls = 0;
+  std::size_t triangles = 0;
+};
+
+// One SDL_RenderGeometry call as it was sent.
+struct DrawBatch {
+  SDL_Texture* texture = nullptr;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text);
+  // Frees the cached textures, so it must go before the SDL_Renderer does.
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws `root` and its subtree where they are on screen (its ancestors' transforms and
+  // opacity count; nothing is drawn when it is hidden or removed).
+  void draw(const Node& root);
+
+  const RenderStats& stats() const { return stats_; }
+  void resetStats() { stats_ = {}; }
+  // While set, every call sent is also appended here (the benchmark replays it).
+  void setCapture(std::vector<DrawBatch>* out) { capture_ = out; }
+
+ private:
+  struct TextKey {
+    TTF_Font* font;
+    std::string text;
+    friend bool operator==(const TextKey&, const TextKey&) = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const;
+  };
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  using TextLru = std::list<std::pair<TextKey, TextTexture>>;
+  struct ImageTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::filesystem::file_time_type failedAt{};  // when missing: the file's time at the failed attempt
+  };
+  struct Triangulation {
+    std::weak_ptr<const Node> owner;
+    std::vector<int> indices;
+  };
+
+  void drawNode(const Node& n, const Affine& parent, float parentAlpha);
+  void drawShape(const Node& n, const Affine& m, float alpha, const std::vector<Vec2>& outline,
+                 const std::vector<int>* concaveIndices);
+  void drawImage(const Image& img, const Affine& m, float alpha);
+  void drawText(const Text& t, const Affine& m, float alpha);
+  // Indices null: the outline is convex and filled as a fan.
+  void fill(const std::vector<Vec2>& pts, const std::vector<int>* indices, const Affine& m, const Paint& paint,
+            Vec2 box, float alpha, SDL_Texture* tex = nullptr, const std::vector<Vec2>* uv = nullptr);
+  void stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha);
+  void use(SDL_Texture* tex);
+  void flush();
+
+  const std::vector<int>& polygonTriangles(const Polygon& p);
+  const ImageTexture& image(const std::string& path);
+  const TextTexture& textTexture(TTF_Font* font, const std::string& text);
+
+  SDL_Renderer* sdl_;
+  std::filesystem::path resources_;
+  TtfTextEngine& text_;
+
+  DrawBatch batch_;
+  RenderStats stats_;
+  std::vector<DrawBatch>* capture_ = nullptr;
+
+  std::unordered_map<std::string, ImageTexture> images_;
+  TextLru textLru_;  // most recently used first
+  std::unordered_map<TextKey, TextLru::iterator, TextKeyHash> textIndex_;
+  std::size_t textBytes_ = 0;
+  std::unordered_map<const Node*, Triangulation> triangulations_;
+  std::size_t sweepAt_ = 64;
+
+  // Scratch space reused from node to node.
+  std::vector<Vec2> outline_, strokePoints_;
+  std::vector<int> scratchIndices_;
+};
+
+}  // namespace rt
