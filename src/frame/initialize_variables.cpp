@@ -4,6 +4,7 @@
 #include "frame/diagnostics.h"
 #include "frame/variables.h"
 #include "runtime/display/display.h"
+#include "runtime/platform/device.h"
 #include "runtime/runtime.h"
 
 namespace tessaly {

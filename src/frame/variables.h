@@ -3,11 +3,14 @@
 // never saved. Display handles are weak (`rt::Ref`): a removed group reads as absent even
 // while its field still names it. Subsystems add their own fields here as they are built.
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/display/geometry.h"
 #include "runtime/display/node.h"
+#include "runtime/native/native.h"
 
 namespace tessaly {
 
@@ -90,6 +93,17 @@ struct Variables {
   GroupRef G_ad, G_title, G_intro, G_disclaimer, G_match, G_splash, G_movingBackground, G_stars;
   GroupRef G_message, G_spin, G_tutorial, G_emailReg, G_icons, G_pause, G_connect, G_progress, G_pleaseWait;
   NodeRef pauseBG_D, pause_D, D_pleaseWait, close_D, continue_B;
+
+  // Screen framework.
+  struct QueuedAlert {
+    std::string title, message;
+    std::vector<std::string> buttons;
+    std::function<void(const rt::AlertAnswer&)> onDone;
+  };
+  std::vector<QueuedAlert> nativeAlerts;  // the first entry is the one on screen
+  std::map<std::string, GroupRef> iconGroups;
+  std::optional<double> yAfterShowingTotals;  // the progress screen's totals line, once shown
+  GroupRef G_navigateBible, G_navigateChapter;
 };
 
 extern Variables V;
@@ -103,6 +117,7 @@ struct ProcessFlags {
   bool gameCenterLoggedInAlready = false;
   bool automationMode = false;
   bool testAllVerses = false;  // asked on the command line; each start copies it into V
+  bool restoringGame = false;  // a game is being restored from the server: buttons ignore touches
   bool simulator = false;  // running as the development simulator (--simulator)
   std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
 };

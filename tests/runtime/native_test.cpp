@@ -54,7 +54,7 @@ TEST_F(NativeLayer, ClosedByHandleIsCancelled) {
 
 TEST_F(NativeLayer, TextFieldTakesTypingAndEnter) {
   auto field = app().native().newTextField(20, 100, 300, 40);
-  field->placeholder = "E-mail";
+  field->setPlaceholder("E-mail");
   std::vector<std::string> phases;
   field->onInput = [&](const std::string& phase, rt::TextField&) { phases.push_back(phase); };
   EXPECT_EQ(driver().type("x"), "no text field has the keyboard");
@@ -62,7 +62,7 @@ TEST_F(NativeLayer, TextFieldTakesTypingAndEnter) {
   EXPECT_EQ(driver().type("ruth@example.org"), "");
   EXPECT_EQ(driver().key("Backspace"), "");
   EXPECT_EQ(driver().key("Enter"), "");
-  EXPECT_EQ(field->text, "ruth@example.or");
+  EXPECT_EQ(field->text(), "ruth@example.or");
   EXPECT_EQ(phases, (std::vector<std::string>{"began", "editing", "editing", "submitted"}));
   app().native().removeTextField(field);
   EXPECT_EQ(phases.back(), "ended");

@@ -38,7 +38,9 @@ TEST(Transitions, DelayThenCompletionWithEndValues) {
   rect->alpha = 0;
   int done = 0;
   rt::TransitionSpec spec;
-  spec.to = {.alpha = 1, .width = 50, .fill = rt::Color{1, 0, 0, 1}};
+  spec.to.alpha = 1;
+  spec.to.width = 50;
+  spec.to.fill = rt::Color{1, 0, 0, 1};
   spec.delay = 200;
   spec.time = 100;
   spec.onComplete = [&] { ++done; };

@@ -45,6 +45,8 @@ class Node : public std::enable_shared_from_this<Node> {
   float strokeWidth = 0;
   // Objects with alpha 0 are not hit unless this is set (a full-screen touch blocker).
   bool hitTestable = false;
+  // Buttons react only while enabled (their owners switch it; the runtime never does).
+  bool enabled = true;
 
   // Touch listener: return true when the event was handled, false to let it go on to the
   // object below. Absent: the object is not a touch target.

@@ -162,6 +162,7 @@ std::shared_ptr<TextField> Native::newTextField(float x, float y, float width, f
   field->height = height;
   field->view_ = display_.newGroup(fieldsLayer_.get());
   field->view_->name = "textField";
+  field->redraw_ = [this](TextField& f) { redrawField(f); };
   fields_.push_back(field);
   redrawField(*field);
   return field;
@@ -196,9 +197,13 @@ void Native::redrawField(TextField& field) {
     }
     return true;
   };
-  const bool empty = field.text.empty();
-  std::string shown = empty ? field.placeholder : field.text;
-  if (!empty && field.secure) shown = std::string(field.text.size(), '*');
+  const bool empty = field.text_.empty();
+  std::string shown = empty ? field.placeholder_ : field.text_;
+  if (!empty && field.secure_) {
+    const auto characters = std::count_if(field.text_.begin(), field.text_.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    shown = std::string(static_cast<std::size_t>(characters), '*');
+  }
   if (focused) shown = (empty ? std::string() : shown) + "|";
   const float size = field.height * 0.55f;
   auto label = display_.newText(&view, shown, field.height * 0.25f, (field.height - size * 1.2f) / 2,
@@ -227,7 +232,7 @@ void Native::setKeyboardFocus(const std::shared_ptr<TextField>& field) {
 void Native::onText(const std::string& typed) {
   auto field = focus_.lock();
   if (!field) return;
-  field->text += typed;
+  field->text_ += typed;
   redrawField(*field);
   if (field->onInput) field->onInput("editing", *field);
 }
@@ -239,8 +244,8 @@ void Native::onKey(const std::string& key) {
   }
   auto field = focus_.lock();
   if (!field) return;
-  if (key == "Backspace" && !field->text.empty()) {
-    popUtf8(field->text);
+  if (key == "Backspace" && !field->text_.empty()) {
+    popUtf8(field->text_);
     redrawField(*field);
     if (field->onInput) field->onInput("editing", *field);
   } else if (key == "Enter") {

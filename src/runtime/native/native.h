@@ -36,15 +36,21 @@ class AlertId {
 // changed), "submitted" (Enter), "ended" (lost focus).
 class TextField {
  public:
-  std::string text;
-  std::string placeholder;
-  bool secure = false;  // draws dots instead of the characters
+  const std::string& text() const { return text_; }
+  void setText(std::string t) { text_ = std::move(t); redraw(); }
+  const std::string& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::string p) { placeholder_ = std::move(p); redraw(); }
+  void setSecure(bool on) { secure_ = on; redraw(); }  // stars instead of the characters
   std::function<void(const std::string& phase, TextField& field)> onInput;
   float x = 0, y = 0, width = 0, height = 0;
   bool removed() const { return removed_; }
 
  private:
   friend class Native;
+  void redraw() { if (redraw_ && !removed_) redraw_(*this); }
+  std::string text_, placeholder_;
+  bool secure_ = false;
+  std::function<void(TextField&)> redraw_;
   std::shared_ptr<Group> view_;
   bool removed_ = false;
 };

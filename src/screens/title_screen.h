@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tessaly {
+
+// The title screen, the game's home.
+void titleScreen();
+
+}  // namespace tessaly
