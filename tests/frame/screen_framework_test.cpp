@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/alerts.h"
+#include "frame/buttons.h"
+#include "frame/clear_groups.h"
+#include "frame/go2.h"
+#include "frame/layers.h"
+#include "frame/message_window.h"
+#include "frame/screen_transitions.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using tessaly::V;
+using tessaly::testing::GameTest;
+
+class Framework : public GameTest {
+ protected:
+  std::shared_ptr<rt::Group> screen(const char* name) {
+    auto g = display().newGroup();
+    g->name = name;
+    return g;
+  }
+};
+
+TEST_F(Framework, StepsOfOneCallEachRunOnTheirOwnTimer) {
+  std::vector<std::string> ran;
+  tessaly::go2({{10, "b", [&] { ran.push_back("b@" + std::to_string(int(loop().now()))); }},
+                {1, [&] { ran.push_back("a@" + std::to_string(int(loop().now()))); }},
+                {10, "no action", nullptr}});
+  advance(20);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a@1", "b@10"}));
+}
+
+TEST_F(Framework, QueuedAlertsShowOneAfterAnotherWithTheirOwnAnswers) {
+  std::vector<std::string> heard;
+  tessaly::showAlert("First", "one", {"A", "B"}, [&](const rt::AlertAnswer& a) { heard.push_back("first:" + std::to_string(a.index)); });
+  tessaly::showAlert("Second", "two", {"C"}, [&](const rt::AlertAnswer& a) { heard.push_back("second:" + std::to_string(a.index)); });
+  EXPECT_EQ(app().native().topAlertTitle(), "First");
+  EXPECT_EQ(driver().find("Second"), nullptr);
+  ASSERT_EQ(driver().answer("B"), "");
+  advance(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first:2"}));
+  EXPECT_EQ(app().native().topAlertTitle(), "Second");
+  ASSERT_EQ(driver().answer("C"), "");
+  advance(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first:2", "second:1"}));
+  EXPECT_TRUE(V.nativeAlerts.empty());
+}
+
+TEST_F(Framework, ButtonsAreSingleUseAndCancelOnReleaseOutside) {
+  auto button = display().newRect(nullptr, 100, 100, 200, 100);
+  std::vector<std::string> phases;
+  tessaly::fw_buttonTouch(button, [&](const rt::TouchEvent& e) { phases.push_back(rt::touchPhaseName(e.phase)); }, "test");
+  auto& input = app().input();
+  input.touch(rt::TouchPhase::Began, 150, 150);
+  input.touch(rt::TouchPhase::Moved, 150, 500);
+  input.touch(rt::TouchPhase::Ended, 150, 500);
+  EXPECT_EQ(phases, (std::vector<std::string>{"began", "cancelled"}));
+  EXPECT_TRUE(button->enabled);
+  input.tap(300, 200);  // the bottom-right corner counts as inside
+  EXPECT_FALSE(button->enabled);
+  input.tap(150, 150);  // disabled: nothing
+  EXPECT_EQ(phases, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
+}
+
+TEST_F(Framework, NothingReactsDuringAScreenChange) {
+  auto old = screen("G_old");
+  auto next = screen("G_next");
+  next->y = static_cast<float>(V.H);
+  int taps = 0;
+  auto button = display().newRect(next.get(), 0, 0, 540, 960);
+  tessaly::fw_buttonTouch(button, [&](const rt::TouchEvent& e) { taps += e.phase == rt::TouchPhase::Ended; }, "next");
+  tessaly::groupsIn(1, {{1, "G_next", next}});
+  tessaly::groupsOut(1, {{0, "G_old", old}});
+  advance(300);
+  app().input().tap(270, 480);
+  EXPECT_EQ(taps, 0);
+  advance(200);  // 450 ms have passed: both flags are clear
+  EXPECT_TRUE(V.transitionInStatus.empty());
+  EXPECT_TRUE(V.transitionOutStatus.empty());
+  EXPECT_FALSE(old->parent());  // faded out and removed
+  EXPECT_FLOAT_EQ(next->y, 0);
+  app().input().tap(270, 480);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(Framework, OutModesTimingsAndKeepingFadedGroups) {
+  auto slid = screen("G_a");
+  auto hidden = screen("G_b");
+  auto kept = screen("G_c");
+  tessaly::groupsOut(3, {{1, "G_a", slid}, {3, "G_b", hidden}, {2, "G_c", kept}});
+  EXPECT_FALSE(hidden->visible);
+  advance(338);
+  EXPECT_FLOAT_EQ(kept->alpha, 0);      // fades in 0.75 of the transition time
+  EXPECT_EQ(V.transitionOutStatus, "inProcess");
+  advance(112);
+  EXPECT_TRUE(V.transitionOutStatus.empty());
+  EXPECT_FLOAT_EQ(slid->y, static_cast<float>(-1.5 * V.H));
+  EXPECT_TRUE(kept->parent() && slid->parent());  // the last entry is mode 2: all stay
+}
+
+TEST_F(Framework, ClearingDuringATransitionRunsItsFollowOnOnce) {
+  auto title = screen("G_title");
+  V.G_title = title;
+  auto match = screen("G_match");
+  V.G_match = match;
+  tessaly::groupsOut(1, {{1, "G_title", title}});
+  int restarts = 0;
+  tessaly::clearAllGroupsAndOptionallyGoTo([&] { ++restarts; });
+  advance(200);
+  EXPECT_TRUE(V.G_match.present());
+  advance(1000);
+  EXPECT_EQ(restarts, 1);
+  EXPECT_FALSE(V.G_match.present());
+}
+
+TEST_F(Framework, MessageWindowStartsAtTheTotalsLineOnceTheProgressScreenWasShown) {
+  V.yAfterShowingTotals = 400;
+  bool chosen = false;
+  tessaly::displayMessage({.text = "Get more lives",
+                           .fullScreen = true,
+                           .choices = {{"Trade gold", {{1, [&] { chosen = true; }}}}, {"Not now", {}}}});
+  auto* first = driver().find("Trade gold");
+  ASSERT_NE(first, nullptr);
+  const float shift = first->y - 400;  // the whole window may move down by the shift rule
+  EXPECT_GE(shift, 0);
+  EXPECT_NEAR(driver().find("Get more lives")->y - static_cast<float>(V.H03), shift, 1e-3);
+  ASSERT_EQ(driver().tap("Trade gold"), "");
+  advance(5);
+  EXPECT_TRUE(chosen);
+  EXPECT_FALSE(V.G_message.present());
+}
+
+TEST_F(Framework, PleaseWaitAndPauseLayers) {
+  tessaly::showPleaseWait("Connecting to the store...");
+  EXPECT_NE(driver().find("Connecting to the store..."), nullptr);
+  tessaly::destroyG_pleaseWait();
+  advance(999);
+  EXPECT_TRUE(V.G_pleaseWait.present());
+  advance(1);
+  EXPECT_FALSE(V.G_pleaseWait.present());
+  tessaly::pauseGame("Restoring Game...");
+  EXPECT_NE(driver().find("Restoring Game..."), nullptr);
+  tessaly::unpauseGame();
+  EXPECT_EQ(driver().find("Restoring Game..."), nullptr);
+}
+
+}  // namespace
