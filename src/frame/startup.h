@@ -1,10 +1,22 @@
 #pragma once
-// The program's entry into the game and the start that follows it.
+// The program's entry into the game, the start that follows it, and how the game answers the
+// operating system afterwards.
+#include "runtime/platform/device.h"
+
 namespace tessaly {
 
 // Runs once when the runtime has loaded the game: draws the start-up background and
 // schedules the very first start.
 void entry();
+// (Re)builds the whole game state and shows the splash; also the restart after a game over
+// or a restore.
 void startGame();
+// The second half of the start, once Game Center has answered or timed out.
+void continueGame();
+void clearPreviouslyDisplayedScreens();
+void system_initialize();
+void getDeviceDetails();
+void onSystemEvent(const rt::SystemEvent& event);
+void onMemoryWarning();
 
 }  // namespace tessaly

@@ -104,6 +104,20 @@ struct Variables {
   std::map<std::string, GroupRef> iconGroups;
   std::optional<double> yAfterShowingTotals;  // the progress screen's totals line, once shown
   GroupRef G_navigateBible, G_navigateChapter;
+
+  // Start-up screens.
+  GroupRef G_rays;
+  bool gameCenterSignedIn = false;
+
+  // Effects: the fireworks of this start (one star list per group of V.G_stars, in order) and
+  // the level-up sparkle, which stops once "Great!" is pressed. V.G_rays holds the light rays.
+  struct FireworkStar {
+    rt::Ref<rt::Image> image;
+    rt::Vec2 start, target;  // in the firework group's coordinates
+  };
+  std::vector<std::vector<FireworkStar>> fireworkStars;
+  GroupRef G_rewardFireworks;
+  bool levelUpGreatButtonPressed = false;
 };
 
 extern Variables V;
@@ -120,6 +134,12 @@ struct ProcessFlags {
   bool restoringGame = false;  // a game is being restored from the server: buttons ignore touches
   bool simulator = false;  // running as the development simulator (--simulator)
   std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
+
+  // Effects: firework counts and burst radius, sized for the device once per run (0 until
+  // then), and the run-wide counter of the firework shown last (1 … count).
+  int numberOfFireworks = 0, starsPerFirework = 0;
+  double fireworkRadius = 0;
+  int lastFireworkShown = 0;
 };
 
 extern ProcessFlags processFlags;

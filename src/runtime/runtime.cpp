@@ -14,6 +14,7 @@
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
+#include "runtime/services/game_center.h"
 
 namespace rt {
 
@@ -82,6 +83,7 @@ Runtime::Runtime(RuntimeOptions options)
   native_ = std::make_unique<Native>(*display_, *loop_, *input_, TtfTextEngine::kFallbackFont);
   native_->headless = options_.headless;
   device_ = std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
+  gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
   if (options_.seed != 0) random_.seed(options_.seed);
   current = this;
 }
@@ -97,6 +99,8 @@ Runtime::~Runtime() {
   display_.reset();
   current = nullptr;
 }
+
+void Runtime::setGameCenter(std::unique_ptr<GameCenter> service) { gameCenter_ = std::move(service); }
 
 void Runtime::render() {
   SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);

@@ -19,6 +19,7 @@ class Native;
 class Device;
 class Renderer;
 class TtfTextEngine;
+class GameCenter;
 
 struct RuntimeOptions {
   bool headless = false;          // dummy video, software renderer, virtual clock
@@ -47,6 +48,8 @@ class Runtime {
   Native& native() { return *native_; }
   Device& device() { return *device_; }
   Renderer& renderer() { return *renderer_; }
+  GameCenter& gameCenter() { return *gameCenter_; }
+  void setGameCenter(std::unique_ptr<GameCenter> service);  // tests put a fake in place
 
   // Draws the stage and the overlay into the back buffer and shows it (windowed).
   void render();
@@ -69,6 +72,7 @@ class Runtime {
   std::unique_ptr<Native> native_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<GameCenter> gameCenter_;
 };
 
 // The runtime of this process; valid while one exists.

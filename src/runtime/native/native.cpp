@@ -100,7 +100,9 @@ void Native::buildAlertView(Alert& alert, const std::string& message) {
     rule->fill = Paint::solid(kRule);
     auto hit = display_.newRect(panel.get(), bx, by + 1, bw, buttonH - 1);
     hit->name = "alertButton";
-    hit->fill = Paint::solid(kPanel);
+    hit->fill = Paint::solid(kPressed);
+    hit->alpha = 0;  // shows only while pressed, so the panel's rounded corners stay
+    hit->hitTestable = true;
     auto label = display_.newText(panel.get(), alert.buttons[i], bx, by + (buttonH - titleSize * 1.2f) / 2,
                                   {font_, titleSize, bw, TextAlign::Center});
     label->name = "alertButtonLabel";
@@ -111,9 +113,9 @@ void Native::buildAlertView(Alert& alert, const std::string& message) {
     hit->onTouch = [this, id, index, hitRect](const TouchEvent& e) {
       if (e.phase == TouchPhase::Began) {
         input_.setFocus(hitRect, e.id);
-        hitRect->fill = Paint::solid(kPressed);
+        hitRect->alpha = 1;
       } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
-        hitRect->fill = Paint::solid(kPanel);
+        hitRect->alpha = 0;
         if (e.phase == TouchPhase::Ended && e.withinTarget) finish(id, {index, false});
       }
       return true;

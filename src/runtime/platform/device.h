@@ -3,6 +3,7 @@
 // has and a desktop mostly lacks (keep-awake, status bar, badge), system events and the
 // memory figures for the diagnostics.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -19,6 +20,14 @@ struct DeviceDetails {
   std::string targetStore;    // "none" on the desktop
   std::string environment;    // "device", or "simulator" for the development simulator
   float topInset = 0;         // top safe-area inset in content units (a notch)
+  std::string androidApiLevel;  // Android only
+};
+
+// A notification the system started the program with (the player tapped it).
+struct LaunchNotification {
+  std::string kind;  // "local" or "remote"
+  int badge = 0;
+  std::string text;
 };
 
 enum class SystemEventType { Start, Suspend, Resume, Exit, Open };
@@ -47,6 +56,9 @@ class Device {
   bool statusBarHidden() const { return statusBarHidden_; }
   void setBadge(int n) { badge_ = n; }
   int badge() const { return badge_; }
+
+  // The notification the program was started with, if any; the same for the whole run.
+  std::optional<LaunchNotification> launchNotification;
 
   std::function<void(const SystemEvent&)> onSystemEvent;
   std::function<void()> onLowMemory;

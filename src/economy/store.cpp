@@ -1,0 +1,19 @@
+#include "economy/store.h"
+
+#include "frame/diagnostics.h"
+#include "frame/variables.h"
+#include "state/gamer_record.h"
+
+namespace tessaly {
+
+void products_init() {
+  if (processFlags.simulator) return;
+  if (G.store == "google" || G.store == "apple") {
+    // The store bundles are not built yet; a build for a store connects here.
+    zprint('$', "products_init: store connection not built yet for ", G.store.text());
+    return;
+  }
+  zprint('$', "In-app purchases are not available for this platform.");
+}
+
+}  // namespace tessaly

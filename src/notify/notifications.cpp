@@ -1,0 +1,14 @@
+#include "notify/notifications.h"
+
+#include "frame/diagnostics.h"
+
+namespace tessaly {
+
+// Not built yet: reminders come with the notifications subsystem.
+void notificationListener(const rt::LaunchNotification& event) {
+  zprint('e', "notificationListener (not built yet):", event.kind, " badge:", event.badge);
+}
+
+void initNotifications() { zprint('e', "notifications module (not built yet)"); }
+
+}  // namespace tessaly

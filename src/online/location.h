@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tessaly {
+
+// Starts the look-up of the device's network address and country.
+void getIPandCountry();
+
+}  // namespace tessaly

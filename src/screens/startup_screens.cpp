@@ -1,0 +1,114 @@
+#include "screens/startup_screens.h"
+
+#include "frame/diagnostics.h"
+#include "frame/variables.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+// What the player sees names the text actually shipped in each slot.
+std::string translationNotice() {
+  if (G.translation == "KJV") return "Scripture text: King James Version (public domain).";
+  return "Scripture text: World English Bible (public domain).";
+}
+
+const char* kRightsNotice = "© 2026 Zorvani. Lumora and Tessaly are trademarks of Zorvani. All rights reserved.";
+
+std::shared_ptr<rt::Text> notice(rt::Group* group, const std::string& text) {
+  auto t = rt::app().display().newText(group, text, f(V.MW), 0,
+                                       {V.fonts[2], f(V.mainFontSize * 0.5), f(0.95 * V.W), rt::TextAlign::Center});
+  t->anchorX = 0.5f;
+  t->anchorY = 1;
+  t->fill = rt::Paint::solid(1, 1, 1);
+  return t;
+}
+
+}  // namespace
+
+void splashScreen() {
+  zprint('T', "splashScreen");
+  auto& display = rt::app().display();
+  // Start music comes with the sound subsystem (terms accepted: V.startGameMusic, looping).
+
+  V.background_D.remove();
+  const float side = f(1.25 * V.H);
+  auto background = display.newRect(nullptr, f(V.MW), f(V.MH), side, side);
+  background->anchorX = background->anchorY = 0.5f;
+  background->name = "splashBackground";
+  background->fill = rt::Paint::linear({0, 0, 0.8f, 1}, {0, 0, 0.1f, 0.1f}, rt::Paint::Direction::Down);
+  V.background_D = background;
+
+  auto group = display.newGroup();
+  group->name = "G_splash";
+  V.G_splash = group;
+  const float logoSize = f(3 * V.mainFontSize);
+  const bool notched = G.phoneHasNotch == "YES";
+  auto maker = display.newText(group.get(), "Zorvani", f(V.MW), f(V.H20 + (notched ? V.H06 : 0)),
+                               {V.fonts[1], logoSize, 0, rt::TextAlign::Left});
+  maker->anchorX = 0.5f;
+  maker->name = "makerLogo";
+  maker->fill = rt::Paint::solid(1, 1, 0);
+  const rt::Bounds logo = maker->contentBounds();
+  auto tm = display.newText(group.get(), "TM", logo.xMax, logo.yMin + logoSize * 0.25f,
+                            {V.fonts[2], f(V.mainFontSize * 0.35), 0, rt::TextAlign::Left});
+  tm->fill = rt::Paint::solid(1, 1, 0);
+
+  float bottom = f(V.H - V.H05);
+  if (G.numberOfBlanksAttempted.number() == 0) {
+    auto translation = notice(group.get(), translationNotice());
+    translation->name = "translationNotice";
+    translation->y = bottom;
+    bottom = translation->contentBounds().yMin - f(V.H05);
+  }
+  auto rights = notice(group.get(), kRightsNotice);
+  rights->name = "rightsNotice";
+  rights->y = bottom;
+
+  startMovingBackground();
+  group->toFront();
+}
+
+void startMovingBackground() {
+  auto& display = rt::app().display();
+  V.G_rays.remove();
+  auto rays = display.newGroup();
+  rays->name = "G_rays";
+  // The start clears it under its other name when it starts again.
+  V.G_rays = rays;
+  V.G_movingBackground = rays;
+  rays->x = f(V.MW);
+  rays->y = f(V.MH);
+  const float square = f(2.5 * V.H);
+  auto dark = display.newRect(rays.get(), 0, 0, square, square);
+  dark->anchorX = dark->anchorY = 0.5f;
+  dark->fill = rt::Paint::solid(0, 0, 0.35f);
+  auto picture = display.newImage(rays.get(), "images/bg.jpg", 0, 0, f(3 * V.W), f(2 * V.H));
+  picture->anchorX = picture->anchorY = 0.5f;
+  picture->name = "turningBackground";
+  picture->fill = rt::Paint::none();
+  rays->toBack();
+  // Five seconds on, one very slow turn: a full turn anticlockwise and back.
+  rt::Ref<rt::Image> turning = picture;
+  rt::app().loop().after(5000, [turning] {
+    auto p = turning.lock();
+    if (!p) return;
+    rt::TransitionSpec spec;
+    spec.to.rotation = p->rotation - 360;
+    spec.time = 756000;
+    spec.easing = rt::Easing::ContinuousLoop;
+    rt::app().loop().transition(p, spec);
+  });
+}
+
+// Not built yet: the ad and the intro and terms screens come with the start-up screens.
+void adScreen(bool force) { zprint('T', "adScreen (not built yet) force:", force); }
+void continueAtStartUp() { zprint('T', "continueAtStartUp (not built yet)"); }
+
+}  // namespace tessaly

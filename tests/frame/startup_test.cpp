@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/diagnostics.h"
+#include "frame/startup.h"
+#include "runtime/core/files.h"
+#include "runtime/platform/device.h"
+#include "runtime/services/game_center.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using tessaly::G;
+using tessaly::processFlags;
+using tessaly::V;
+
+class StartUp : public tessaly::testing::GameTest {
+ protected:
+  std::vector<std::string> log;
+  void SetUp() override {
+    GameTest::SetUp();
+    V = tessaly::Variables{};  // the entry runs before any V exists
+    tessaly::setLogCapture([this](char c, std::string_view m) { log.push_back(std::string(1, c) + " " + std::string(m)); });
+  }
+  void TearDown() override {
+    tessaly::setLogCapture(nullptr);
+    GameTest::TearDown();
+  }
+  bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+  std::size_t position(const std::string& prefix) const {
+    auto it = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    return static_cast<std::size_t>(it - log.begin());
+  }
+};
+
+TEST_F(StartUp, FirstStartCreatesTheFilesAndShowsTheSplashThenTheWelcomeAndTheAd) {
+  tessaly::entry();
+  EXPECT_FALSE(std::filesystem::exists(documents() / "game.json"));
+  ASSERT_EQ(display().stage().numChildren(), 1u);  // only the start-up background
+  advance(1);
+  for (const char* file : {"game.json", "progress.json", "counters.json"}) {
+    EXPECT_TRUE(std::filesystem::exists(documents() / file)) << file;
+  }
+  EXPECT_EQ(rt::readWholeFile(documents() / "progress.json").value().find_first_not_of("[] \n"), std::string::npos);
+  EXPECT_NE(driver().find("Zorvani"), nullptr);
+  EXPECT_EQ(driver().find("TM") != nullptr, true);
+  EXPECT_FALSE(driver().dumpJson().dump().find("startupBackground") != std::string::npos);
+
+  advance(2);  // the desktop's Game Center answers at once: nobody signed in
+  EXPECT_EQ(G.iOSplayerID.text(), "none");
+  EXPECT_TRUE(processFlags.finallyFinishedInit);
+  EXPECT_EQ(app().native().topAlertTitle(), "Welcome to Tessaly!");
+  EXPECT_EQ(G.triviaEncouragementCounter.number(), 1);
+  advance(2001);
+  EXPECT_TRUE(logged("T adScreen (not built yet) force:false"));
+  if (tessaly::developerLogAvailable()) {
+    for (const char* line : {"a VERY, VERY FIRST startGame", "T ******************** startGame",
+                             "a Initializing VariablesOnce", "a ----------- continueGame", "Y Platform:linux"}) {
+      EXPECT_TRUE(logged(line)) << line;
+    }
+  }
+}
+
+TEST_F(StartUp, ARestartReadsTheFilesBackAndNeverShowsTheAdAgain) {
+  tessaly::entry();
+  advance(3000);
+  ASSERT_EQ(driver().answer("OK"), "");
+  G.score = 120;
+  tessaly::P.add("43:3:16");
+  ASSERT_TRUE(tessaly::saveGame());
+  ASSERT_TRUE(tessaly::saveProgress());
+  log.clear();
+  tessaly::startGame();
+  advance(3000);
+  EXPECT_EQ(G.score.number(), 120);
+  EXPECT_TRUE(tessaly::P.contains("43:3:16"));
+  EXPECT_FALSE(app().native().alertShowing());
+  EXPECT_TRUE(logged("T continueAtStartUp (not built yet)"));
+  EXPECT_EQ(G.triviaEncouragementCounter.number(), 1);
+}
+
+TEST_F(StartUp, TheWelcomeAlertShowsOnTheFirstThreeStartsOnly) {
+  G.triviaEncouragementCounter = 3;
+  tessaly::saveGame();
+  tessaly::entry();
+  advance(3000);
+  EXPECT_FALSE(app().native().alertShowing());
+  EXPECT_TRUE(logged("T adScreen (not built yet) force:false"));
+}
+
+TEST_F(StartUp, MainFontShrinksOnlyOnScreensTallerThanSixteenByNineOrWithANotch) {
+  tessaly::entry();
+  advance(5);
+  EXPECT_DOUBLE_EQ(V.mainFontSize, 0.05 * 960);  // 540 × 960 is exactly 16:9
+  G.phoneHasNotch = "YES";
+  tessaly::system_initialize();
+  EXPECT_DOUBLE_EQ(V.mainFontSize, 0.05 * 960 * 0.84);
+}
+
+TEST_F(StartUp, ResumeRestartsGameCenterOnlyAfterFiveMinutesAndRepeatsAreIgnored) {
+  auto fake = std::make_unique<rt::FakeGameCenter>();
+  rt::FakeGameCenter& gameCenter = *fake;
+  app().setGameCenter(std::move(fake));
+  tessaly::entry();
+  advance(1);
+  EXPECT_EQ(gameCenter.signIns, 1);
+  advance(12000);  // no answer: the start goes on at the limit, once
+  EXPECT_TRUE(processFlags.finallyFinishedInit);
+  ASSERT_TRUE(gameCenter.answer({true, "G:1234", "Ruth"}));  // a late answer still counts
+  EXPECT_EQ(G.iOSplayerID.text(), "G:1234");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a ----------- continueGame"), tessaly::developerLogAvailable() ? 1 : 0);
+
+  auto& device = app().device();
+  device.post(rt::SystemEventType::Suspend);
+  device.post(rt::SystemEventType::Resume);
+  EXPECT_EQ(gameCenter.signIns, 1);  // within five minutes
+  EXPECT_TRUE(device.keepAwake());
+  advance(300000);
+  device.post(rt::SystemEventType::Resume);  // the same type again: ignored
+  EXPECT_EQ(gameCenter.signIns, 1);
+  device.post(rt::SystemEventType::Suspend);
+  EXPECT_FALSE(device.keepAwake());
+  device.post(rt::SystemEventType::Resume);
+  EXPECT_EQ(gameCenter.signIns, 2);
+}
+
+TEST_F(StartUp, SimulatorSkipsGameCenterAndNamesItself) {
+  processFlags.simulator = true;
+  auto fake = std::make_unique<rt::FakeGameCenter>();
+  rt::FakeGameCenter& gameCenter = *fake;
+  app().setGameCenter(std::move(fake));
+  tessaly::entry();
+  advance(3);
+  EXPECT_EQ(gameCenter.signIns, 0);
+  EXPECT_EQ(G.platform.text(), "MacOS X");
+  EXPECT_EQ(G.environment.text(), "simulator");
+  EXPECT_EQ(G.androidApiLeveloriOSmodel.text(), "simulator");
+  EXPECT_TRUE(processFlags.finallyFinishedInit);
+}
+
+TEST_F(StartUp, ALaunchNotificationIsHandedOnBeforeTheStoreIsConnected) {
+  if (!tessaly::developerLogAvailable()) GTEST_SKIP() << "needs the developer log";
+  app().device().launchNotification = rt::LaunchNotification{"local", 1, "Come back!"};
+  tessaly::entry();
+  advance(1);
+  const auto handed = position("e notificationListener");
+  const auto store = position("$ In-app purchases are not available for this platform.");
+  ASSERT_LT(handed, log.size());
+  ASSERT_LT(store, log.size());
+  EXPECT_LT(handed, store);
+}
+
+TEST_F(StartUp, TestCodeHookReplacesTheStartUpScreens) {
+  int ran = 0;
+  processFlags.testCode = [&] { ++ran; };
+  tessaly::entry();
+  advance(505);
+  EXPECT_EQ(ran, 1);
+  advance(3000);
+  EXPECT_FALSE(app().native().alertShowing());
+  EXPECT_FALSE(logged("T adScreen (not built yet) force:false"));
+}
+
+}  // namespace
