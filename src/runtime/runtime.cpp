@@ -84,6 +84,7 @@ Runtime::Runtime(RuntimeOptions options)
   native_->headless = options_.headless;
   device_ = std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
+  device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
   if (options_.seed != 0) random_.seed(options_.seed);
   current = this;
 }

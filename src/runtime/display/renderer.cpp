@@ -139,6 +139,14 @@ Renderer::~Renderer() {
   }
 }
 
+double Renderer::textureBytes() const {
+  double bytes = static_cast<double>(textBytes_);
+  for (const auto& [path, img] : images_) {
+    if (img.texture) bytes += 4.0 * img.w * img.h;
+  }
+  return bytes;
+}
+
 void Renderer::draw(const Node& root) {
   if (!root.effectivelyVisible()) return;
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);

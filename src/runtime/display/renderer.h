@@ -45,6 +45,8 @@ class Renderer {
   void draw(const Node& root);
 
   const RenderStats& stats() const { return stats_; }
+  // Memory held by cached textures (4 bytes a pixel), for the diagnostics.
+  double textureBytes() const;
   void resetStats() { stats_ = {}; }
   // While set, every call sent is also appended here (the benchmark replays it).
   void setCapture(std::vector<DrawBatch>* out) { capture_ = out; }
