@@ -1,0 +1,69 @@
+#pragma once
+// A headless runtime over a resources folder, the book tables in V and a translation in G, with
+// the log captured. BookFileTest writes its own small book files into a fresh resources folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bible/book_tables.h"
+#include "bible/verse_lookup.h"
+#include "frame/diagnostics.h"
+#include "frame/variables.h"
+#include "runtime/core/files.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "support/headless.h"
+
+namespace tessaly::testing {
+
+class BibleTest : public ::testing::Test {
+ protected:
+  virtual std::filesystem::path resources() const { return TESSALY_TEST_RESOURCES; }
+
+  void SetUp() override {
+    V = Variables{};
+    setBibleTables(V);
+    savedTranslation_ = G.translation;
+    G.translation = "KJV";
+    runtime_ = std::make_unique<rt::Runtime>(
+        rt::RuntimeOptions{.headless = true, .resources = resources(), .documents = documents_.path()});
+    setLogCapture([this](char category, std::string_view message) { log_.emplace_back(category, message); });
+  }
+  void TearDown() override {
+    setLogCapture({});
+    runtime_.reset();
+    G.translation = savedTranslation_;
+  }
+
+  bool logged(char category, const std::string& text) const {
+    for (const auto& [c, m] : log_) {
+      if (c == category && m == text) return true;
+    }
+    return false;
+  }
+
+  TempFolder documents_;
+  std::unique_ptr<rt::Runtime> runtime_;
+  std::vector<std::pair<char, std::string>> log_;
+  GamerField savedTranslation_;
+};
+
+class BookFileTest : public BibleTest {
+ protected:
+  std::filesystem::path resources() const override { return resources_.path(); }
+
+  // Writes the file of `book` in the KJV slot.
+  void writeBook(int book, const std::string& text) {
+    const std::filesystem::path path = resources_.path() / bibleFolder("KJV") / bibleFileName(book, "KJV");
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(rt::writeWholeFileAtomic(path, text), "");
+  }
+
+  TempFolder resources_;
+};
+
+}  // namespace tessaly::testing
