@@ -1,0 +1,58 @@
+#include "audio/crowd_and_fireworks.h"
+
+#include <array>
+
+#include "audio/sound_effects.h"
+#include "frame/variables.h"
+#include "runtime/anim/transitions.h"
+#include "runtime/core/loop.h"
+#include "runtime/runtime.h"
+#include "state/progress_list.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr double kFireworkGap = 60;         // ms between two firework sounds at least
+constexpr std::size_t kWholeBible = 31102;  // verses
+
+// The firework effect for each position of the five-step cycle.
+constexpr std::array<int, 6> kFireworkEffect = {0, 1, 2, 3, 4, 3};
+
+// After the whole Bible is finished, the progress title rises back to its place with the
+// second cheer.
+void bringProgressTitleBack() {
+  auto title = V.progressTitle_D.lock();
+  if (!title) return;
+  title->toFront();
+  rt::TransitionSpec spec;
+  spec.to.x = V.progressTitleHomeX;
+  spec.to.y = V.progressTitleHomeY;
+  spec.time = 10000;
+  spec.easing = rt::Easing::OutCubic;
+  rt::app().loop().transition(title, spec);
+}
+
+}  // namespace
+
+void playFireworkSound() {
+  const double now = rt::app().loop().now();
+  if (now - V.fireworkSoundTimer < kFireworkGap) return;
+  V.fireworkSound = V.fireworkSound % 5 + 1;
+  const auto effect = static_cast<std::size_t>(kFireworkEffect[static_cast<std::size_t>(V.fireworkSound)]);
+  playSound(effect < V.fireworkSounds.size() ? V.fireworkSounds[effect] : nullptr, 0.75);
+  V.fireworkSoundTimer = now;
+}
+
+void playCrowdSound(int which) {
+  if (which >= 1 && which <= 3) {
+    V.crowdCounter = which;
+  } else {
+    V.crowdCounter = V.crowdCounter == 1 ? 2 : 1;
+  }
+  const rt::SoundRef crowd[] = {nullptr, V.s_crowd1, V.s_crowd2, V.s_crowdscream};
+  playSound(crowd[V.crowdCounter]);
+  if (V.crowdCounter == 2 && P.size() >= kWholeBible) bringProgressTitleBack();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,217 @@
+#include "runtime/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/audio/sdl_output.h"
+#include "runtime/core/loop.h"
+
+namespace rt {
+
+namespace {
+
+std::int64_t framesFor(Millis ms) {
+  return static_cast<std::int64_t>(std::llround(std::max(ms, 0.0) * kAudioRate / 1000.0));
+}
+
+}  // namespace
+
+Audio::Audio(Loop& loop, const Files& files, bool nullDevice) : loop_(loop), files_(files) {
+  if (!nullDevice) {
+    output_ = SdlOutput::open(
+        [this](float* out, int frames) {
+          std::lock_guard lock(mutex_);
+          mixer_.render(out, frames);
+          for (int i = 0; i < frames * kAudioChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        },
+        error_);
+    // Without a device the game plays on silently, with the null device's bookkeeping.
+  }
+  loop_.addFrameHook([this] { frame(); });
+}
+
+Audio::~Audio() {
+  output_.reset();  // the audio thread stops before the channels go
+  if (wake_.valid()) loop_.cancel(wake_);
+}
+
+std::shared_ptr<const Sound> Audio::loadSound(std::string_view name) {
+  const auto path = files_.pathFor(name, Folder::Resources);
+  if (!path) {
+    error_ = "audio: not a resource name: " + std::string(name);
+    return nullptr;
+  }
+  auto sound = std::make_shared<Sound>();
+  sound->name = std::string(name);
+  sound->samples = decodeWholeMp3(*path, error_);
+  if (sound->samples.empty()) return nullptr;
+  return sound;
+}
+
+int Audio::play(const std::shared_ptr<const Sound>& sound, Play how) {
+  if (!sound || sound->frames() == 0) {
+    error_ = "audio: no sound to play";
+    return 0;
+  }
+  Mixer::Source source;
+  source.name = sound->name;
+  source.sound = sound;
+  return start(std::move(source), std::move(how));
+}
+
+int Audio::playStream(std::string_view name, Play how) {
+  const auto path = files_.pathFor(name, Folder::Resources);
+  if (!path) {
+    error_ = "audio: not a resource name: " + std::string(name);
+    return 0;
+  }
+  Mixer::Source source;
+  source.name = std::string(name);
+  source.stream = Mp3Stream::open(*path, error_);  // scanning the file happens outside the lock
+  if (!source.stream) return 0;
+  return start(std::move(source), std::move(how));
+}
+
+int Audio::choose(const Play& how) {
+  if (how.channel != 0) {
+    if (valid(how.channel)) return how.channel;
+    error_ = "audio: no channel " + std::to_string(how.channel);
+    return 0;
+  }
+  const int channel = findFreeChannel(how.first, how.last);
+  if (channel == 0) {
+    error_ = "audio: no free channel from " + std::to_string(how.first) + " to " + std::to_string(how.last);
+  }
+  return channel;
+}
+
+int Audio::start(Mixer::Source source, Play how) {
+  const int channel = choose(how);
+  if (channel == 0) return 0;
+  const std::uint64_t id = nextId_++;
+  if (how.onComplete) pending_[id] = {source.name, std::move(how.onComplete)};
+  {
+    std::lock_guard lock(mutex_);
+    catchUp();
+    // A channel named explicitly is taken over: what played there ends.
+    mixer_.start(channel, id, std::move(source), how.loops, framesFor(how.fadeIn));
+  }
+  scheduleNextEnd();
+  return channel;
+}
+
+void Audio::stop(int channel) {
+  if (!valid(channel)) return;
+  {
+    std::lock_guard lock(mutex_);
+    catchUp();
+    mixer_.stop(channel);
+  }
+  scheduleNextEnd();
+}
+
+void Audio::stopAll() {
+  {
+    std::lock_guard lock(mutex_);
+    catchUp();
+    for (int channel = 1; channel <= kChannels; ++channel) mixer_.stop(channel);
+  }
+  scheduleNextEnd();
+}
+
+void Audio::fadeOut(int channel, Millis ms) {
+  if (!valid(channel)) return;
+  {
+    std::lock_guard lock(mutex_);
+    catchUp();
+    mixer_.fadeOut(channel, framesFor(ms));
+  }
+  scheduleNextEnd();
+}
+
+void Audio::setVolume(int channel, double volume) {
+  if (!valid(channel)) return;
+  std::lock_guard lock(mutex_);
+  mixer_.setVolume(channel, std::clamp(volume, 0.0, 1.0));
+}
+
+double Audio::volume(int channel) const {
+  if (!valid(channel)) return 0;
+  std::lock_guard lock(mutex_);
+  return mixer_.volume(channel);
+}
+
+bool Audio::active(int channel) const {
+  if (!valid(channel)) return false;
+  std::lock_guard lock(mutex_);
+  catchUp();
+  return mixer_.active(channel);
+}
+
+int Audio::findFreeChannel(int first, int last) const {
+  std::lock_guard lock(mutex_);
+  catchUp();
+  for (int channel = std::max(first, 1); channel <= std::min(last, kChannels); ++channel) {
+    if (!mixer_.active(channel)) return channel;
+  }
+  return 0;
+}
+
+std::string Audio::playing(int channel) const {
+  if (!valid(channel)) return {};
+  std::lock_guard lock(mutex_);
+  catchUp();
+  return mixer_.name(channel);
+}
+
+double Audio::gain(int channel) const {
+  if (!valid(channel)) return 0;
+  std::lock_guard lock(mutex_);
+  catchUp();
+  return mixer_.gain(channel);
+}
+
+void Audio::catchUp() const {
+  if (output_) return;  // a real device moves the mixer's clock itself
+  const std::int64_t target = framesFor(loop_.now());
+  if (target > mixer_.clock()) mixer_.render(nullptr, target - mixer_.clock());
+}
+
+void Audio::scheduleNextEnd() {
+  if (output_) return;
+  std::int64_t next = -1;
+  {
+    std::lock_guard lock(mutex_);
+    for (int channel = 1; channel <= kChannels; ++channel) {
+      const std::int64_t at = mixer_.endsAt(channel);
+      if (at >= 0 && (next < 0 || at < next)) next = at;
+    }
+  }
+  const Millis at = next < 0 ? -1 : static_cast<Millis>(next) * 1000.0 / kAudioRate;
+  if (at == wakeAt_ && (at < 0 || loop_.pending(wake_))) return;
+  if (wake_.valid()) loop_.cancel(wake_);
+  wake_ = {};
+  wakeAt_ = at;
+  if (at >= 0) wake_ = loop_.after(std::max(at - loop_.now(), 0.0), [this] { frame(); });
+}
+
+void Audio::frame() {
+  std::vector<MixerEnd> ends;
+  {
+    std::lock_guard lock(mutex_);
+    catchUp();
+    ends = mixer_.takeEnds();
+  }
+  if (ends.empty()) return;
+  for (const MixerEnd& e : ends) {
+    auto it = pending_.find(e.id);
+    if (it == pending_.end()) continue;
+    Pending done = std::move(it->second);
+    pending_.erase(it);
+    done.onComplete({e.channel, done.name, e.completed});
+  }
+  scheduleNextEnd();
+}
+
+}  // namespace rt

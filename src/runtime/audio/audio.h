@@ -1,0 +1,106 @@
+#pragma once
+// Audio: 32 numbered channels (1 … 32), each with its own volume. Effects are decoded whole
+// when loaded; music is streamed from its file while it plays, so several tracks can play
+// (and cross-fade) at once for the cost of their decoders. Completion callbacks run on the
+// loop, at the start of a frame, never on the audio thread.
+//
+// Headless runs use the null device: nothing is heard, but the channels keep the same
+// bookkeeping on the loop's clock (a sound ends when its decoded length has passed), so
+// tests can ask what plays on which channel at what level.
+//
+// Failures are not thrown: the call returns null or 0 and lastError() says why.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "runtime/audio/mixer.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/files.h"
+
+namespace rt {
+
+class Loop;
+class SdlOutput;
+
+class Audio {
+ public:
+  static constexpr int kChannels = kAudioChannelCount;
+
+  struct Completion {
+    int channel = 0;
+    std::string name;
+    bool completed = false;  // false when stopped or faded out before its end
+  };
+  using OnComplete = std::function<void(const Completion&)>;
+
+  struct Play {
+    int channel = 0;  // 0: the lowest free channel from `first` to `last`
+    int first = 1, last = kChannels;
+    int loops = 0;  // more passes after the first; -1 endless
+    Millis fadeIn = 0;
+    OnComplete onComplete;
+  };
+
+  Audio(Loop& loop, const Files& files, bool nullDevice);
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // An effect from the resources ("sounds/click.mp3"), decoded whole.
+  std::shared_ptr<const Sound> loadSound(std::string_view name);
+  // Starts an effect; the channel it plays on, or 0 when none is free or the call is wrong.
+  int play(const std::shared_ptr<const Sound>& sound, Play how);
+  // Starts a file from the resources streamed; the channel, or 0.
+  int playStream(std::string_view name, Play how);
+
+  void stop(int channel);
+  void stopAll();
+  // Lowers the channel to silence over `ms` and stops it; it stays busy until then.
+  void fadeOut(int channel, Millis ms);
+  void setVolume(int channel, double volume);
+  double volume(int channel) const;
+
+  bool active(int channel) const;
+  // The lowest channel from `first` to `last` with nothing playing, or 0.
+  int findFreeChannel(int first = 1, int last = kChannels) const;
+  // What plays on the channel (the name it was loaded or opened by), or "".
+  std::string playing(int channel) const;
+  // The level heard from the channel now: its volume × any fade; 0 when silent.
+  double gain(int channel) const;
+
+  bool nullDevice() const { return output_ == nullptr; }
+  const std::string& lastError() const { return error_; }
+
+  // Runs the callbacks of channels that ended; the runtime calls it at every frame.
+  void frame();
+
+ private:
+  struct Pending {
+    std::string name;
+    OnComplete onComplete;
+  };
+  static bool valid(int channel) { return channel >= 1 && channel <= kChannels; }
+  int choose(const Play& how);
+  int start(Mixer::Source source, Play how);
+  // Null device: brings the channels up to the loop's clock. Called with the lock held.
+  void catchUp() const;
+  // Null device: wakes the loop when the next channel ends, so its callback is on time.
+  void scheduleNextEnd();
+
+  Loop& loop_;
+  const Files& files_;
+  mutable std::mutex mutex_;
+  mutable Mixer mixer_;
+  std::unique_ptr<SdlOutput> output_;
+  std::unordered_map<std::uint64_t, Pending> pending_;
+  std::uint64_t nextId_ = 1;
+  TimerId wake_;
+  Millis wakeAt_ = -1;
+  std::string error_;
+};
+
+}  // namespace rt

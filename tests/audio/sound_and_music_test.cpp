@@ -1,0 +1,266 @@
+// The game's sound and music on a headless runtime: which track or effect plays on which
+// channel at what level, at points on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "audio/crowd_and_fireworks.h"
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "frame/diagnostics.h"
+#include "frame/initialize_variables.h"
+#include "frame/variables.h"
+#include "runtime/audio/audio.h"
+#include "runtime/display/display.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+#include "state/verse_text.h"
+#include "support/headless.h"
+
+namespace tessaly::testing {
+namespace {
+
+class SoundAndMusicTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    V = Variables{};
+    resetSavedState();
+    G.musicOn = 1;
+    G.soundOn = 1;
+    initializeVariablesOnce();
+    setLogCapture([this](char category, std::string_view message) {
+      if (category == 'U') log.emplace_back(message);
+    });
+    initSoundAndMusic();
+  }
+  void TearDown() override {
+    setLogCapture({});
+    resetSavedState();
+    V = Variables{};
+    HeadlessTest::TearDown();
+  }
+  rt::Audio& audio() { return app().audio(); }
+  std::string on(int channel) { return audio().playing(channel); }
+  // The effects playing on channels 4–32, lowest channel first.
+  std::vector<std::string> effects() {
+    std::vector<std::string> names;
+    for (int c = kFirstSoundChannel; c <= kLastSoundChannel; ++c) {
+      if (audio().active(c)) names.push_back(audio().playing(c));
+    }
+    return names;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(SoundAndMusicTest, StartLoadsEveryEffectAndSetsTheMusicLevel) {
+  for (const auto* s : {&V.s_newselection, &V.s_rightAnswer,  &V.s_wrongAnswerMusic,
+                        &V.s_buzz,         &V.s_slidedown,    &V.s_harp,
+                        &V.s_coins,        &V.s_woosh,        &V.s_woosh2,
+                        &V.s_score,        &V.s_gong1,        &V.s_gong2,
+                        &V.s_bomb,         &V.s_bolt,         &V.s_metal,
+                        &V.s_horn,         &V.s_cashregister, &V.s_thunder,
+                        &V.s_crowd1,       &V.s_crowd2,       &V.s_crowdscream,
+                        &V.s_fanfare}) {
+    EXPECT_TRUE(*s);
+  }
+  ASSERT_EQ(V.fireworkSounds.size(), 5u);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(V.fireworkSounds[i]->name, "sounds/firework" + std::to_string(i) + ".mp3");
+  for (int c = 1; c <= 3; ++c) EXPECT_DOUBLE_EQ(audio().volume(c), 0.6);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Total Audio Channels on this platform:32"), log.end());
+}
+
+TEST_F(SoundAndMusicTest, EveryTrackTheGameNamesPlays) {
+  std::vector<std::string> tracks = V.gameMusic;
+  for (const auto* t : {&V.answeredRightMusic, &V.timesUpMusic, &V.progressScreenMusic, &V.startGameMusic,
+                        &V.moneyMusic, &V.levelUpMusic, &V.levelUpArrives, &V.readBibleMusic}) {
+    tracks.push_back(*t);
+  }
+  for (const auto& track : tracks) {
+    SCOPED_TRACE(track);
+    playMusic(track, -1);
+    EXPECT_EQ(on(V.musicChannel), "sounds/" + track);
+  }
+}
+
+TEST_F(SoundAndMusicTest, TracksCrossFadeOnTheMusicChannels) {
+  playMusic(V.startGameMusic, -1);
+  EXPECT_EQ(V.musicChannel, 1);
+  advance(500);
+  playMusic(V.progressScreenMusic, -1, 3000, 2000);
+  EXPECT_EQ(V.musicChannel, 2) << "the fading track keeps channel 1";
+  EXPECT_EQ(V.currentMusic, V.progressScreenMusic);
+  advance(1000);
+  EXPECT_NEAR(audio().gain(1), 0.3, 1e-3);  // half way out
+  EXPECT_NEAR(audio().gain(2), 0.2, 1e-3);  // a third of the way in
+  advance(1001);
+  EXPECT_FALSE(audio().active(1));
+  EXPECT_NEAR(audio().gain(2), 0.4, 1e-3);
+  playMusic(V.moneyMusic, -1, 0, 0);
+  EXPECT_EQ(V.musicChannel, 1);
+  EXPECT_FALSE(audio().active(2)) << "a fade-out of 0 ms stops at once";
+  playMusic(V.readBibleMusic, -1);
+  EXPECT_EQ(V.musicChannel, 1) << "without a fade-out the track stops and frees its channel";
+  EXPECT_EQ(on(1), "sounds/" + V.readBibleMusic);
+  EXPECT_EQ(log.back(), "Play Music: sounds/" + V.readBibleMusic + ", V.musicChannel:1");
+  EXPECT_EQ(V.lastMusicStartTimes.size(), V.lastMusicFilenames.size());
+}
+
+TEST_F(SoundAndMusicTest, AFourthTrackWithinAFadeTakesTheQuietestChannel) {
+  playMusic(V.gameMusic[0], -1);
+  advance(100);
+  playMusic(V.gameMusic[1], -1, 0, 2000);
+  advance(1000);
+  playMusic(V.gameMusic[2], -1, 0, 2000);
+  advance(100);
+  playMusic(V.gameMusic[3], -1, 0, 2000);
+  EXPECT_EQ(V.musicChannel, 1) << "channel 1 had faded furthest";
+  EXPECT_EQ(on(1), "sounds/" + V.gameMusic[3]);
+  EXPECT_EQ(on(2), "sounds/" + V.gameMusic[1]);
+  EXPECT_EQ(on(3), "sounds/" + V.gameMusic[2]);
+  EXPECT_TRUE(effects().empty()) << "music never spills onto the effect channels";
+}
+
+TEST_F(SoundAndMusicTest, GameMusicAdvancesBeforePlayingAndWraps) {
+  std::vector<std::string> heard;
+  for (int i = 0; i < 6; ++i) {
+    playNextGameMusic();
+    heard.push_back(V.currentMusic);
+  }
+  const auto& m = V.gameMusic;
+  EXPECT_EQ(heard, (std::vector<std::string>{m[1], m[2], m[3], m[4], m[0], m[1]}));
+}
+
+TEST_F(SoundAndMusicTest, AMatchTrackPlaysOnceAndLeavesSilence) {
+  playNextGameMusic();
+  const int channel = V.musicChannel;
+  const auto track = audio().loadSound("sounds/" + V.currentMusic);
+  ASSERT_TRUE(track);
+  advance(static_cast<double>(track->frames()) * 1000.0 / rt::kAudioRate + 1);
+  EXPECT_FALSE(audio().active(channel));
+}
+
+TEST_F(SoundAndMusicTest, BringingTracksBack) {
+  playMusic(V.moneyMusic, -1);
+  turnOffLetsGetStartedMusic();
+  EXPECT_EQ(V.currentMusic, V.readBibleMusic);
+  turnOffLetsGetStartedMusic();  // only replaces the offers' track
+  EXPECT_EQ(V.musicChannel, 2);
+  restartMainMusic();
+  EXPECT_EQ(V.currentMusic, V.progressScreenMusic);
+  EXPECT_NEAR(audio().gain(V.musicChannel), 0, 1e-6) << "fades in over 3000 ms";
+  advance(3000);
+  EXPECT_NEAR(audio().gain(V.musicChannel), 0.6, 1e-3);
+}
+
+TEST_F(SoundAndMusicTest, EffectsPlayOnChannelsFourUpAtTheirFactor) {
+  playMusic(V.startGameMusic, -1);
+  playSound(V.s_newselection, 0.5);
+  playSound(V.s_buzz);
+  playSound(V.s_slidedown, 0.6);
+  EXPECT_EQ(on(4), "sounds/newselection2.mp3");
+  EXPECT_DOUBLE_EQ(audio().volume(4), 0.85 * 0.5);
+  EXPECT_DOUBLE_EQ(audio().volume(5), 0.85);
+  EXPECT_DOUBLE_EQ(audio().volume(6), 0.85 * 0.6);
+  EXPECT_EQ(log.back(), "SOUND CHANNEL:6");
+  displayScore();
+  EXPECT_EQ(on(7), "sounds/scorebeep3.mp3");
+  EXPECT_DOUBLE_EQ(audio().volume(7), 1);
+  EXPECT_DOUBLE_EQ(audio().volume(1), 0.6) << "effects leave the music alone";
+}
+
+TEST_F(SoundAndMusicTest, MusicSwitchedOffSilencesAndHoldsUntilSwitchedOn) {
+  playMusic(V.startGameMusic, -1);
+  G.musicOn = 0;
+  setMusicVolume(G.musicOn.number() * 0.6);
+  EXPECT_EQ(audio().gain(1), 0);
+  playNextGameMusic();
+  EXPECT_EQ(V.currentMusic, V.startGameMusic) << "no track starts while music is off";
+  EXPECT_FALSE(audio().active(2));
+  G.musicOn = 1;
+  setMusicVolume(G.musicOn.number() * 0.6);
+  playMusic(V.startGameMusic, -1);
+  EXPECT_EQ(on(1), "sounds/" + V.startGameMusic);
+  EXPECT_NEAR(audio().gain(1), 0.6, 1e-9);
+}
+
+TEST_F(SoundAndMusicTest, SoundSwitchedOffSilencesEffectsButNotMusic) {
+  playMusic(V.startGameMusic, -1);
+  playSound(V.s_crowd1);
+  G.soundOn = 0;
+  setSoundVolume(G.soundOn.number());
+  EXPECT_EQ(audio().gain(4), 0);
+  playSound(V.s_buzz);
+  displayScore();
+  EXPECT_EQ(effects(), (std::vector<std::string>{"sounds/newcrowd1.mp3"}));
+  EXPECT_NEAR(audio().gain(1), 0.6, 1e-9);
+}
+
+TEST_F(SoundAndMusicTest, FireworksAtMostEverySixtyMsCycleThroughTheirEffects) {
+  playFireworkSound();
+  advance(30);
+  playFireworkSound();
+  EXPECT_EQ(effects().size(), 1u) << "30 ms after the last one: nothing";
+  std::vector<std::string> heard;
+  for (int i = 0; i < 6; ++i) {
+    advance(100);
+    audio().stopAll();
+    playFireworkSound();
+    heard.push_back(on(4));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"sounds/firework2.mp3", "sounds/firework3.mp3", "sounds/firework4.mp3",
+                                             "sounds/firework3.mp3", "sounds/firework1.mp3", "sounds/firework2.mp3"}));
+  EXPECT_DOUBLE_EQ(audio().volume(4), 0.85 * 0.75);
+}
+
+TEST_F(SoundAndMusicTest, CrowdSoundsAlternateAfterAChosenOne) {
+  struct Case {
+    std::vector<int> calls;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {{1, 0, 0}, {"newcrowd1", "newcrowd2", "newcrowd1"}},
+      {{2, 0}, {"newcrowd2", "newcrowd1"}},
+      {{3}, {"newcrowdscream"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> heard;
+    for (int which : c.calls) {
+      audio().stopAll();
+      playCrowdSound(which);
+      heard.push_back(on(4).substr(7, on(4).size() - 11));
+    }
+    EXPECT_EQ(heard, c.heard);
+  }
+}
+
+TEST_F(SoundAndMusicTest, TheSecondCheerAfterTheWholeBibleBringsTheTitleBack) {
+  auto title = display().newText(nullptr, "Game Over!", 270, 0, {});
+  title->y = 2000;
+  V.progressTitle_D = title;
+  V.progressTitleHomeX = title->x;
+  V.progressTitleHomeY = 100;
+  playCrowdSound(2);
+  advance(100);
+  EXPECT_EQ(title->y, 2000) << "only once the whole Bible is finished";
+  for (int chapter = 1; P.size() < 31102; ++chapter) {
+    for (int verse = 1; verse <= 999 && P.size() < 31102; ++verse) P.add(verseText(1, chapter, verse));
+  }
+  playCrowdSound(1);
+  advance(100);
+  EXPECT_EQ(title->y, 2000);
+  playCrowdSound();
+  advance(10000);
+  EXPECT_FLOAT_EQ(title->y, 100);
+}
+
+TEST_F(SoundAndMusicTest, AMissingEffectPlaysNothing) {
+  V.s_buzz = nullptr;
+  playSound(V.s_buzz);
+  EXPECT_TRUE(effects().empty());
+}
+
+}  // namespace
+}  // namespace tessaly::testing
