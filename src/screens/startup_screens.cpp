@@ -16,7 +16,9 @@ float f(double v) { return static_cast<float>(v); }
 // What the player sees names the text actually shipped in each slot.
 std::string translationNotice() {
   if (G.translation == "KJV") return "Scripture text: King James Version (public domain).";
-  return "Scripture text: World English Bible (public domain).";
+  // Four verses come from its footnotes and one passage is renumbered, so the name says
+  // "based on": the translation's terms reserve its name for the text as published.
+  return "Scripture text based on the World English Bible (public domain).";
 }
 
 const char* kRightsNotice = "© 2026 Zorvani. Lumora and Tessaly are trademarks of Zorvani. All rights reserved.";
