@@ -203,7 +203,6 @@ void Audio::frame() {
     catchUp();
     ends = mixer_.takeEnds();
   }
-  if (ends.empty()) return;
   for (const MixerEnd& e : ends) {
     auto it = pending_.find(e.id);
     if (it == pending_.end()) continue;
@@ -211,7 +210,7 @@ void Audio::frame() {
     pending_.erase(it);
     done.onComplete({e.channel, done.name, e.completed});
   }
-  scheduleNextEnd();
+  scheduleNextEnd();  // also re-arms a wake-up that fired a hair before its channel ended
 }
 
 }  // namespace rt
