@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/display/renderer.h"
@@ -79,6 +80,7 @@ Runtime::Runtime(RuntimeOptions options)
   display_ = std::make_unique<Display>(static_cast<float>(w), static_cast<float>(h), std::move(text));
   renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef);
   loop_ = std::make_unique<Loop>();
+  audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless);  // headless: the null device
   input_ = std::make_unique<Input>(*display_);
   native_ = std::make_unique<Native>(*display_, *loop_, *input_, TtfTextEngine::kFallbackFont);
   native_->headless = options_.headless;
@@ -102,6 +104,7 @@ Runtime::~Runtime() {
 }
 
 void Runtime::setGameCenter(std::unique_ptr<GameCenter> service) { gameCenter_ = std::move(service); }
+
 
 void Runtime::render() {
   SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);

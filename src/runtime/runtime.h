@@ -19,6 +19,7 @@ class Native;
 class Device;
 class Renderer;
 class TtfTextEngine;
+class Audio;
 class GameCenter;
 
 struct RuntimeOptions {
@@ -48,6 +49,7 @@ class Runtime {
   Native& native() { return *native_; }
   Device& device() { return *device_; }
   Renderer& renderer() { return *renderer_; }
+  Audio& audio() { return *audio_; }
   GameCenter& gameCenter() { return *gameCenter_; }
   void setGameCenter(std::unique_ptr<GameCenter> service);  // tests put a fake in place
 
@@ -72,6 +74,7 @@ class Runtime {
   std::unique_ptr<Native> native_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Audio> audio_;
   std::unique_ptr<GameCenter> gameCenter_;
 };
 
