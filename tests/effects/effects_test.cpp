@@ -1,0 +1,288 @@
+// Flow tests of the shared effects on a headless runtime: what a player would see of the
+// fireworks, the light rays, the level-up sparkle and the turning circles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/sound_effects.h"
+#include "effects/fireworks.h"
+#include "effects/light_rays.h"
+#include "effects/reward_fireworks.h"
+#include "effects/rotating_circles.h"
+#include "frame/diagnostics.h"
+#include "frame/initialize_variables.h"
+#include "runtime/audio/audio.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "state/gamer_record.h"
+#include "support/game_fixture.h"
+
+namespace tessaly {
+namespace {
+
+using testing::GameTest;
+
+std::size_t countNodes(const rt::Group& g) {
+  std::size_t n = 0;
+  for (const auto& child : g.children()) {
+    ++n;
+    if (child->kind() == rt::NodeKind::Group) n += countNodes(static_cast<const rt::Group&>(*child));
+  }
+  return n;
+}
+
+rt::Group& firework(int number) {
+  return static_cast<rt::Group&>(*V.G_stars.get()->children().at(static_cast<std::size_t>(number - 1)));
+}
+
+class Effects : public GameTest {};
+
+struct DeviceCase {
+  int isAndroid;
+  GamerField apiLevel;
+  std::size_t fireworks, stars;
+};
+
+GamerField text(const char* s) { GamerField f; f = s; return f; }
+GamerField number(int v) { GamerField f; f = v; return f; }
+
+TEST_F(Effects, FireworksAreSizedForTheDevice) {
+  const DeviceCase cases[] = {
+      {1, text("27"), 5, 50},          {1, number(27), 5, 50},   {1, text("28"), 10, 100},
+      {0, text("iPhone12,1"), 10, 100}, {0, text("27"), 10, 100}, {1, text("none"), 10, 100},
+  };
+  for (const DeviceCase& c : cases) {
+    SCOPED_TRACE(c.apiLevel.json().dump() + (c.isAndroid ? " on Android" : " elsewhere"));
+    testing::resetGameRecords();
+    initializeVariablesOnce();
+    V.isAndroid = c.isAndroid;
+    G.androidApiLeveloriOSmodel = c.apiLevel;
+    prepareFireworks();
+    ASSERT_TRUE(V.G_stars);
+    ASSERT_EQ(V.G_stars.get()->numChildren(), c.fireworks);
+    for (std::size_t f = 1; f <= c.fireworks; ++f) EXPECT_EQ(firework(static_cast<int>(f)).numChildren(), c.stars);
+    EXPECT_GE(processFlags.fireworkRadius, std::floor(0.26 * V.W));
+    EXPECT_LE(processFlags.fireworkRadius, std::floor(0.3 * V.H));
+    V.G_stars.remove();
+  }
+}
+
+TEST_F(Effects, SizesAreKeptForTheRunAndStarsBuiltOncePerStart) {
+  prepareFireworks();
+  const double radius = processFlags.fireworkRadius;
+  rt::Group* first = V.G_stars.get();
+  prepareFireworks();
+  EXPECT_EQ(V.G_stars.get(), first) << "a second call keeps the fireworks of this start";
+
+  // A restart builds the stars anew with the sizes of the run, whatever the record says now.
+  V.G_stars.remove();
+  V = Variables{};
+  initializeVariablesOnce();
+  V.isAndroid = 1;
+  G.androidApiLeveloriOSmodel = "21";
+  prepareFireworks();
+  EXPECT_NE(V.G_stars.get(), nullptr);
+  EXPECT_EQ(V.G_stars.get()->numChildren(), 10u);
+  EXPECT_EQ(processFlags.fireworkRadius, radius);
+}
+
+TEST_F(Effects, EleventhFireworkReusesTheFirst) {
+  prepareFireworks();
+  for (int i = 1; i <= 11; ++i) showFirework(10.0 * i, 20.0 * i);
+  const rt::Group& first = firework(1);
+  EXPECT_TRUE(first.visible);
+  EXPECT_FLOAT_EQ(first.x, 110);
+  EXPECT_FLOAT_EQ(first.y, 220);
+  for (int f = 2; f <= 10; ++f) {
+    EXPECT_FLOAT_EQ(firework(f).x, 10.0f * f) << "firework " << f;
+    EXPECT_FLOAT_EQ(firework(f).y, 20.0f * f) << "firework " << f;
+  }
+  EXPECT_EQ(processFlags.lastFireworkShown, 1);
+}
+
+TEST_F(Effects, AVolleyCreatesNoObjectsAndEveryStarComesBackToRest) {
+  prepareFireworks();
+  rt::Group& stage = display().stage();
+  const std::size_t before = countNodes(stage);
+  do10Fireworks();
+  int bursting = 0;
+  for (int ms = 0; ms < 2100; ms += 50) {
+    advance(50);
+    EXPECT_EQ(countNodes(stage), before) << "at " << ms + 50 << " ms";
+    for (const auto& list : V.fireworkStars) {
+      for (const auto& star : list) bursting += star.image.get()->visible ? 1 : 0;
+    }
+  }
+  EXPECT_GT(bursting, 0) << "the volley showed stars";
+  for (const auto& list : V.fireworkStars) {
+    for (const auto& star : list) {
+      const rt::Image& image = *star.image.get();
+      EXPECT_FALSE(image.visible);
+      EXPECT_EQ(image.x, star.start.x);
+      EXPECT_EQ(image.y, star.start.y);
+      EXPECT_EQ(image.rotation, 0);
+    }
+  }
+}
+
+// Every burst of a volley asks for its bang; the bangs heard run through the effects 1, 2,
+// 3, 4, 3 and are never closer than 60 ms, however the bursts crowd.
+TEST_F(Effects, AVolleySoundsItsBurstsThroughTheEffectCycle) {
+  G.soundOn = 1;
+  initSoundAndMusic();
+  std::vector<int> channels;
+  setLogCapture([&](char category, std::string_view message) {
+    if (category == 'U' && message.starts_with("SOUND CHANNEL:")) {
+      channels.push_back(std::stoi(std::string(message.substr(14))));
+    }
+  });
+  prepareFireworks();
+  do10Fireworks();
+  std::vector<std::string> heard;
+  std::vector<rt::Millis> at;
+  for (int ms = 0; ms < 1100; ++ms) {
+    advance(1);
+    for (int channel : channels) {
+      heard.push_back(app().audio().playing(channel));
+      at.push_back(loop().now());
+    }
+    channels.clear();
+  }
+  setLogCapture({});
+  EXPECT_EQ(processFlags.lastFireworkShown, 10) << "ten bursts";
+  const std::vector<int> cycle{1, 2, 3, 4, 3};
+  ASSERT_FALSE(heard.empty());
+  ASSERT_LE(heard.size(), 10u);
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    EXPECT_EQ(heard[i], "sounds/firework" + std::to_string(cycle[i % 5]) + ".mp3") << "bang " << i + 1;
+    if (i > 0) {
+      EXPECT_GE(at[i] - at[i - 1], 60) << "bang " << i + 1;
+    }
+  }
+}
+
+// Five fireworks and ten bursts a volley: a firework goes up again while its stars still fly.
+TEST_F(Effects, AFireworkBorrowedMidFlightStartsOverFromRest) {
+  V.isAndroid = 1;
+  G.androidApiLeveloriOSmodel = "27";
+  prepareFireworks();
+  showFirework(100, 100);
+  advance(300);
+  for (int i = 0; i < 4; ++i) showFirework(200, 200);
+  showFirework(300, 400);  // the first again
+  EXPECT_FLOAT_EQ(firework(1).x, 300);
+  for (const auto& star : V.fireworkStars[0]) {
+    EXPECT_EQ(star.image.get()->x, star.start.x) << "moves from its start, not from mid-flight";
+  }
+  // No star of the new burst lands (or is put away by the old one) before 400 ms.
+  advance(390);
+  for (const auto& star : V.fireworkStars[0]) EXPECT_TRUE(star.image.get()->visible);
+  advance(700);
+  for (const auto& star : V.fireworkStars[0]) EXPECT_FALSE(star.image.get()->visible);
+}
+
+TEST_F(Effects, RewardSparkleNeverTouchesThePrizeAndStopsOnGreat) {
+  auto prize = display().newRect(nullptr, static_cast<float>(V.MW), static_cast<float>(V.H50), 200, 120);
+  prize->anchorX = prize->anchorY = 0.5f;
+  const float half = static_cast<float>(V.W10) / 2;
+  const rt::Bounds inside{prize->x - 100, prize->y - 60, prize->x + 100, prize->y + 60};
+
+  auto group = showRewardFireworks(*prize);
+  ASSERT_TRUE(V.G_rewardFireworks);
+  std::set<const rt::Node*> seen;
+  for (int tick = 0; tick < 40; ++tick) {
+    advance(25);
+    for (const auto& star : group->children()) {
+      seen.insert(star.get());
+      const rt::Bounds b = star->contentBounds();
+      const bool overlaps = b.xMax > inside.xMin && b.xMin < inside.xMax && b.yMax > inside.yMin && b.yMin < inside.yMax;
+      EXPECT_FALSE(overlaps) << "star at " << star->x << "," << star->y;
+      EXPECT_FLOAT_EQ(b.width(), 2 * half);
+    }
+  }
+  EXPECT_GT(seen.size(), 100u);
+
+  V.levelUpGreatButtonPressed = true;
+  advance(50);
+  const std::size_t left = group->numChildren();
+  advance(700);
+  EXPECT_EQ(group->numChildren(), 0u) << left << " stars were still fading when Great! was pressed";
+  EXPECT_FALSE(loop().busy());
+}
+
+TEST_F(Effects, ANewSparkleReplacesTheOldOne) {
+  auto prize = display().newRect(nullptr, 0, 0, 10, 10);
+  auto first = showRewardFireworks(*prize);
+  auto second = showRewardFireworks(*prize);
+  EXPECT_TRUE(first->removed());
+  EXPECT_EQ(V.G_rewardFireworks.get(), second.get());
+  advance(200);
+  EXPECT_EQ(first->numChildren(), 0u);
+  second->removeSelf();
+  advance(600);
+  EXPECT_FALSE(loop().busy()) << "a removed sparkle stops";
+}
+
+TEST_F(Effects, LightRaysSweepOnceAndClearAway) {
+  bool after = false;
+  rt::Millis calledAt = -1;
+  const rt::Millis start = loop().now();
+  showLightRays([&] {
+    after = true;
+    calledAt = loop().now() - start;
+  });
+  std::set<std::shared_ptr<rt::Node>> shown;
+  while (V.G_rays && loop().now() - start < 2000) {
+    for (const auto& child : V.G_rays.get()->children()) shown.insert(child);
+    advance(rt::Loop::kFrame);
+  }
+  EXPECT_TRUE(after);
+  EXPECT_NEAR(calledAt, 225, 1);
+  EXPECT_FALSE(V.G_rays) << "the group goes with its last star";
+  EXPECT_NEAR(loop().now() - start, 810, 20);
+
+  std::size_t discs = 0, rays = 0, stars = 0;
+  for (const auto& n : shown) {
+    discs += n->kind() == rt::NodeKind::Circle;
+    rays += n->kind() == rt::NodeKind::Polygon;
+    stars += n->kind() == rt::NodeKind::Image;
+    if (n->kind() == rt::NodeKind::Polygon) {
+      EXPECT_FLOAT_EQ(n->boxSize().x, static_cast<float>(2 * V.W10));
+    }
+  }
+  EXPECT_EQ(discs, 20u);
+  EXPECT_EQ(rays, 100u);
+  EXPECT_EQ(stars, 200u);
+}
+
+TEST_F(Effects, RotatingCirclesCentreOnTheIconAndTurn) {
+  auto group = display().newGroup(nullptr);
+  EXPECT_FALSE(showRotatingCircles(group.get(), nullptr, true).has_value());
+  EXPECT_EQ(group->numChildren(), 0u);
+
+  auto icon = display().newImage(group.get(), "images/coin.png", 100, 200, 80, 80);
+  auto circles = showRotatingCircles(group.get(), icon.get(), true);
+  ASSERT_TRUE(circles.has_value());
+  const rt::Image& image = *circles->image.get();
+  const rt::Bounds b = image.contentBounds();
+  EXPECT_NEAR((b.xMin + b.xMax) / 2, 140, 0.01);
+  EXPECT_NEAR((b.yMin + b.yMax) / 2, 240, 0.01);
+  EXPECT_FLOAT_EQ(image.width, 92);
+  EXPECT_EQ(image.alpha, 0);
+
+  advance(400);
+  EXPECT_FLOAT_EQ(image.alpha, 1);
+  advance(9600);
+  EXPECT_NEAR(image.rotation, 360, 1);
+  loop().cancel(circles->turning);
+  advance(1000);
+  EXPECT_NEAR(image.rotation, 360, 1) << "cancelling the turn stops the circles";
+}
+
+}  // namespace
+}  // namespace tessaly
