@@ -1,5 +1,6 @@
 #include "frame/buttons.h"
 
+#include "audio/sound_effects.h"
 #include "frame/diagnostics.h"
 #include "frame/go2.h"
 #include "frame/message_window.h"
@@ -125,6 +126,7 @@ bool showCloseButton(const std::string& label, rt::Group& group, CloseScreen scr
         if (e.phase != rt::TouchPhase::Began) return;
         if (!V.transitionOutStatus.empty() || !V.transitionInStatus.empty()) return;
         zprint('T', "CLOSE:", label);
+        playSound(V.s_newselection, 0.5);
         removeMessageWindow();
         if (screen == CloseScreen::BibleNavigation) {
           V.G_navigateBible.remove();

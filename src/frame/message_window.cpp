@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/sound_effects.h"
 #include "frame/buttons.h"
 #include "frame/diagnostics.h"
 #include "frame/variables.h"
@@ -93,6 +94,7 @@ void displayMessage(const MessageParams& params) {
           if (auto button = V.continue_B.get()) button->enabled = true;
           removeMessageWindow();
           if (!action.empty()) go2(action);
+          playSound(V.s_newselection, 0.5);
         },
         params.choices[i].label);
   }

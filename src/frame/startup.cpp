@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "audio/sound_effects.h"
 #include "economy/daily_lives.h"
 #include "economy/store.h"
 #include "frame/diagnostics.h"
@@ -15,6 +16,7 @@
 #include "identity/game_center.h"
 #include "notify/notifications.h"
 #include "online/location.h"
+#include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
@@ -66,7 +68,7 @@ void clearPreviouslyDisplayedScreens() {
 void startGame() {
   zprint('T', "******************** startGame");
   clearPreviouslyDisplayedScreens();
-  // Every audio channel stops here once the sound subsystem is in.
+  rt::app().audio().stopAll();
   V = Variables{};
   G = GamerRecord{};
   P.clear();  // the counters stay: loadProgress sets them
@@ -81,7 +83,7 @@ void startGame() {
     sharedCodeLoaded = true;
     copySharePicture();
   }
-  // Sound and music are brought up here once the sound subsystem is in.
+  initSoundAndMusic();
   if (!facebookStarted) {
     facebookStarted = true;
     initFacebook();

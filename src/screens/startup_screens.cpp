@@ -1,5 +1,6 @@
 #include "screens/startup_screens.h"
 
+#include "audio/music.h"
 #include "frame/diagnostics.h"
 #include "frame/variables.h"
 #include "runtime/core/loop.h"
@@ -37,7 +38,7 @@ std::shared_ptr<rt::Text> notice(rt::Group* group, const std::string& text) {
 void splashScreen() {
   zprint('T', "splashScreen");
   auto& display = rt::app().display();
-  // Start music comes with the sound subsystem (terms accepted: V.startGameMusic, looping).
+  if (G.agreeToTerms == "yes") playMusic(V.startGameMusic, -1);
 
   V.background_D.remove();
   const float side = f(1.25 * V.H);
