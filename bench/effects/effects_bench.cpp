@@ -1,0 +1,118 @@
+// One frame at the height of a celebration: the ten-firework volley and a light-ray sweep in
+// flight over the thousand prepared stars. The scene graph's update and render of that frame
+// are timed against the same draw calls sent straight to SDL_RenderGeometry in the same run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/fireworks.h"
+#include "effects/light_rays.h"
+#include "frame/initialize_variables.h"
+#include "frame/variables.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/display/renderer.h"
+#include "runtime/display/ttf_text_engine.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+std::size_t visibleNodes(const rt::Node& n) {
+  if (!n.visible) return 0;
+  std::size_t count = 1;
+  if (n.kind() == rt::NodeKind::Group) {
+    for (const auto& child : static_cast<const rt::Group&>(n).children()) count += visibleNodes(*child);
+  }
+  return count;
+}
+
+void BM_VolleyAndRaysFrame(benchmark::State& state) {
+  const std::filesystem::path resources = TESSALY_BENCH_RESOURCES;
+  const auto documents = std::filesystem::temp_directory_path() / ("effects-bench-" + std::to_string(getpid()));
+  {
+    rt::RuntimeOptions o;
+    o.headless = true;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.resources = resources;
+    o.documents = documents;
+    o.seed = 11;
+    rt::Runtime runtime(o);
+    tessaly::V = tessaly::Variables{};
+    tessaly::processFlags = tessaly::ProcessFlags{};
+    tessaly::initializeVariablesOnce();
+    tessaly::prepareFireworks();
+    tessaly::do10Fireworks();
+    tessaly::showLightRays();
+    rt::Loop& loop = runtime.loop();
+    loop.advance(400);  // most bursts are up and the sweep is at its fullest
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    rt::TtfTextEngine text(resources);
+    auto renderer = std::make_unique<rt::Renderer>(sdl, resources, text);
+    const rt::Node& stage = runtime.display().stage();
+
+    // The same moment every time: the transitions are stepped to the frame's clock again.
+    auto frame = [&] {
+      loop.runFrame(loop.now());
+      SDL_SetRenderDrawColor(sdl, 0, 0, 40, 255);
+      SDL_RenderClear(sdl);
+      renderer->draw(stage);
+      SDL_RenderFlush(sdl);
+    };
+    auto replay = [&](const std::vector<rt::DrawBatch>& list) {
+      SDL_SetRenderDrawColor(sdl, 0, 0, 40, 255);
+      SDL_RenderClear(sdl);
+      for (const rt::DrawBatch& b : list) {
+        SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+      }
+      SDL_RenderFlush(sdl);
+    };
+
+    frame();  // fills the texture caches
+    std::vector<rt::DrawBatch> list;
+    renderer->setCapture(&list);
+    renderer->resetStats();
+    frame();
+    renderer->setCapture(nullptr);
+    const rt::RenderStats drawn = renderer->stats();
+
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> sceneTime{0}, rawTime{0};
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      frame();
+      const auto t1 = Clock::now();
+      replay(list);
+      rawTime += Clock::now() - t1;
+      sceneTime += t1 - t0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["scene_ms"] = sceneTime.count() / n;
+    state.counters["raw_ms"] = rawTime.count() / n;
+    state.counters["scene/raw ratio"] = sceneTime.count() / rawTime.count();
+    state.counters["visible_objects"] = static_cast<double>(visibleNodes(stage));
+    state.counters["transitions"] = static_cast<double>(loop.transitions().size());
+    state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
+    state.counters["triangles"] = static_cast<double>(drawn.triangles);
+
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    tessaly::V = tessaly::Variables{};
+  }
+  std::filesystem::remove_all(documents);
+}
+BENCHMARK(BM_VolleyAndRaysFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
