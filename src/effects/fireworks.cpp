@@ -53,10 +53,10 @@ void sizeFireworksForDevice() {
   processFlags.numberOfFireworks = reduced ? 5 : 10;
   processFlags.starsPerFirework = reduced ? 50 : 100;
   const double a = 0.26 * V.W, b = 0.3 * V.H;
-  processFlags.fireworkRadius = static_cast<double>(
-      randomBetween(static_cast<long long>(std::floor(std::min(a, b))), static_cast<long long>(std::floor(std::max(a, b)))));
-  zprint('a', "Fireworks: ", processFlags.numberOfFireworks, " of ", processFlags.starsPerFirework,
-         " stars, radius ", processFlags.fireworkRadius);
+  processFlags.fireworkRadius = static_cast<double>(randomBetween(static_cast<long long>(std::floor(std::min(a, b))),
+                                                                  static_cast<long long>(std::floor(std::max(a, b)))));
+  zprint('a', "Fireworks: ", processFlags.numberOfFireworks, " of ", processFlags.starsPerFirework, " stars, radius ",
+         processFlags.fireworkRadius);
 }
 
 void prepareFireworks() {

@@ -48,12 +48,20 @@ struct DeviceCase {
   std::size_t fireworks, stars;
 };
 
-GamerField text(const char* s) { GamerField f; f = s; return f; }
-GamerField number(int v) { GamerField f; f = v; return f; }
+GamerField text(const char* s) {
+  GamerField f;
+  f = s;
+  return f;
+}
+GamerField number(int v) {
+  GamerField f;
+  f = v;
+  return f;
+}
 
 TEST_F(Effects, FireworksAreSizedForTheDevice) {
   const DeviceCase cases[] = {
-      {1, text("27"), 5, 50},          {1, number(27), 5, 50},   {1, text("28"), 10, 100},
+      {1, text("27"), 5, 50},           {1, number(27), 5, 50},   {1, text("28"), 10, 100},
       {0, text("iPhone12,1"), 10, 100}, {0, text("27"), 10, 100}, {1, text("none"), 10, 100},
   };
   for (const DeviceCase& c : cases) {
@@ -200,7 +208,8 @@ TEST_F(Effects, RewardSparkleNeverTouchesThePrizeAndStopsOnGreat) {
     for (const auto& star : group->children()) {
       seen.insert(star.get());
       const rt::Bounds b = star->contentBounds();
-      const bool overlaps = b.xMax > inside.xMin && b.xMin < inside.xMax && b.yMax > inside.yMin && b.yMin < inside.yMax;
+      const bool overlaps =
+          b.xMax > inside.xMin && b.xMin < inside.xMax && b.yMax > inside.yMin && b.yMin < inside.yMax;
       EXPECT_FALSE(overlaps) << "star at " << star->x << "," << star->y;
       EXPECT_FLOAT_EQ(b.width(), 2 * half);
     }

@@ -66,8 +66,8 @@ void assembledWheel(rt::Display& d, float left, float top) {
   }
   const float standH = 0.5f * w, standW = standH / 4;
   auto standL = d.newImage(group.get(), "images/wheelstandleft.png", -w / 2 - 0.04f * w, -standH / 2, standW, standH);
-  auto standR = d.newImage(group.get(), "images/wheelstandright.png", w / 2 + 0.04f * w - standW, -standH / 2, standW,
-                           standH);
+  auto standR =
+      d.newImage(group.get(), "images/wheelstandright.png", w / 2 + 0.04f * w - standW, -standH / 2, standW, standH);
   auto pointer = d.newImage(group.get(), "images/spinnew.png", 0, 0, w, w);
   pointer->anchorX = pointer->anchorY = 0.5f;
   auto hub = d.newCircle(group.get(), 0, 0, 0.085f * w);
