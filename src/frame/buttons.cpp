@@ -1,9 +1,11 @@
 #include "frame/buttons.h"
 
 #include "audio/sound_effects.h"
+#include "effects/rotating_circles.h"
 #include "frame/diagnostics.h"
 #include "frame/go2.h"
 #include "frame/message_window.h"
+#include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
@@ -77,12 +79,14 @@ IconButton fw_newIconButton(const IconButtonParams& params, const std::string& k
   };
   auto image = display.newImage(group.get(), imageName(), x, y, w, w);
   IconButton button{disc, group};
+  std::optional<RotatingCircles> circles;
+  if (params.circles) circles = showRotatingCircles(group.get(), image.get(), false);
 
   rt::Ref<rt::Group> groupRef = group;
   rt::Image* imagePtr = image.get();
   fw_buttonTouch(
       disc,
-      [params, state, imageName, groupRef, imagePtr, discPtr = disc.get()](const rt::TouchEvent& e) {
+      [params, state, imageName, groupRef, imagePtr, circles, discPtr = disc.get()](const rt::TouchEvent& e) {
         if (e.phase == rt::TouchPhase::Ended) {
           if (params.multiPress) {
             discPtr->enabled = true;
@@ -92,6 +96,11 @@ IconButton fw_newIconButton(const IconButtonParams& params, const std::string& k
         }
         const char* phase = e.phase == rt::TouchPhase::Began ? "began" : e.phase == rt::TouchPhase::Ended ? "ended" : "";
         if (params.onEvent != phase) return;
+        if (circles && !params.multiPress) {
+          rt::app().loop().cancel(circles->turning);
+          rt::Ref<rt::Image> ring = circles->image;
+          ring.remove();
+        }
         if (params.filenames.size() > 1) {
           *state = 1 - *state;
           imagePtr->path = imageName();

@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "economy/daily_lives.h"
 #include "economy/store.h"
+#include "effects/fireworks.h"
 #include "frame/diagnostics.h"
 #include "frame/go2.h"
 #include "frame/initialize_variables.h"
@@ -81,6 +82,7 @@ void startGame() {
   system_initialize();
   if (!sharedCodeLoaded) {
     sharedCodeLoaded = true;
+    sizeFireworksForDevice();
     copySharePicture();
   }
   initSoundAndMusic();
@@ -102,7 +104,7 @@ void startGame() {
 void continueGame() {
   zprint('a', "----------- continueGame");
   getIPandCountry();
-  // The fireworks are built here once the effects are in.
+  prepareFireworks();
   if (processFlags.testCode) {
     go2(Step{500, "testCode", processFlags.testCode});
   } else if (!(G.clickedAd == "YES") && !processFlags.shownAdAlready) {

@@ -128,7 +128,10 @@ Color paintAt(const Paint& p, Vec2 local, Vec2 box) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text)
-    : sdl_(sdl), resources_(std::move(resources)), text_(text) {}
+    : sdl_(sdl), resources_(std::move(resources)), text_(text) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() {
   for (auto& [path, img] : images_) {
@@ -207,8 +210,36 @@ void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
     stroke(corners, std::max(1.0f, std::min(std::abs(box.x), std::abs(box.y)) / 16), m, Color{0, 0, 0, 1}, alpha);
     return;
   }
-  fill(corners, &kQuad, m, img.fill.visible() ? img.fill : Paint::solid(1, 1, 1), box, alpha, t.texture, &kQuadUv);
+  const Paint tint = img.fill.visible() ? img.fill : Paint::solid(1, 1, 1);
+  if (software_ && tint.kind == Paint::Kind::Solid) {
+    copyImage(t.texture, m, box, tint.color, alpha);
+  } else {
+    fill(corners, &kQuad, m, tint, box, alpha, t.texture, &kQuadUv);
+  }
   stroke(corners, img.strokeWidth, m, img.strokeColor, alpha);
+}
+
+// SDL's software renderer overflows its fixed-point texture mapping on large textured
+// triangles (a big picture turning behind the screens crashes it), so there pictures go
+// through its rotated copy instead, which handles any size. Positions and order stay the same.
+void Renderer::copyImage(SDL_Texture* texture, const Affine& m, Vec2 box, Color tint, float alpha) {
+  flush();
+  const Vec2 origin = m.apply({0, 0});
+  const Vec2 across = m.apply({box.x, 0}) - origin, down = m.apply({0, box.y}) - origin;
+  const float width = std::hypot(across.x, across.y), height = std::hypot(down.x, down.y);
+  if (width <= 0 || height <= 0) return;
+  const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+  const bool mirrored = across.x * down.y - across.y * down.x < 0;
+  const SDL_Color c = toSdl(tint, alpha);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  const SDL_FRect dst{origin.x, origin.y, width, height};
+  const SDL_FPoint pivot{0, 0};
+  SDL_RenderCopyExF(sdl_, texture, nullptr, &dst, angle, &pivot, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  ++stats_.drawCalls;
+  stats_.triangles += 2;
 }
 
 void Renderer::drawText(const Text& t, const Affine& m, float alpha) {

@@ -79,6 +79,7 @@ class Renderer {
   void drawShape(const Node& n, const Affine& m, float alpha, const std::vector<Vec2>& outline,
                  const std::vector<int>* concaveIndices);
   void drawImage(const Image& img, const Affine& m, float alpha);
+  void copyImage(SDL_Texture* texture, const Affine& m, Vec2 box, Color tint, float alpha);
   void drawText(const Text& t, const Affine& m, float alpha);
   // Indices null: the outline is convex and filled as a fan.
   void fill(const std::vector<Vec2>& pts, const std::vector<int>* indices, const Affine& m, const Paint& paint,
@@ -103,6 +104,7 @@ class Renderer {
   TextLru textLru_;  // most recently used first
   std::unordered_map<TextKey, TextLru::iterator, TextKeyHash> textIndex_;
   std::size_t textBytes_ = 0;
+  bool software_ = false;  // SDL's software renderer (headless runs)
   std::unordered_map<const Node*, Triangulation> triangulations_;
   std::size_t sweepAt_ = 64;
 
