@@ -1,0 +1,61 @@
+#include "online/db_answer.h"
+
+#include "frame/diagnostics.h"
+#include "frame/variables.h"
+#include "online/answer_branches.h"
+#include "online/db_commands.h"
+
+namespace tessaly {
+
+bool DBAnswer::resultNotEmpty() const {
+  if (result.is_array() || result.is_object() || result.is_string()) return !result.empty();
+  return resultPresent();
+}
+
+void handleDBAnswer(int position, const std::string& text) {
+  V.dbWebListenerString = text;
+  const nlohmann::json decoded = nlohmann::json::parse(text, nullptr, false);
+  bool branchRan = false;
+  if (text.find("InvalidChecksumException") != std::string::npos) {
+    zprint('D', "InvalidChecksumException in the answer of ", dbCommandAt(position).name, ": ", text);
+  } else if (decoded.is_object()) {
+    DBAnswer answer;
+    if (const auto s = decoded.find("success"); s != decoded.end()) answer.success = s->is_boolean() && s->get<bool>();
+    if (const auto r = decoded.find("result"); r != decoded.end()) answer.result = *r;
+    zprint('D', "Answer of ", dbCommandAt(position).name, ": ", text);
+    runAnswerBranch(position, answer);
+    branchRan = true;
+  } else {
+    zprint('D', "Answer of ", dbCommandAt(position).name, " is not a JSON object: ", text);
+  }
+  // The restore branch ends by restarting the game; nothing of this start may run after it.
+  if (branchRan && position == dbPosition("restoreDeviceRecord")) return;
+  const auto stored = V.afterAccessingDBgoHere.find(position);
+  if (stored != V.afterAccessingDBgoHere.end() && stored->second) {
+    const auto onComplete = stored->second;  // the call may replace the stored function
+    onComplete();
+  }
+}
+
+std::optional<nlohmann::json> getDBfieldResponse(std::string_view fieldName, const nlohmann::json& result, int row) {
+  const auto index = static_cast<std::size_t>(row - 1);
+  const bool rowsThere = result.is_array() && !result.empty() && result[0].is_array() && !result[0].empty() &&
+                         row >= 1 && index < result.size() && result[index].is_array() && !result[index].empty() &&
+                         !result[index][0].is_null();
+  if (rowsThere) {
+    const auto& names = result[0];
+    for (std::size_t column = 0; column < names.size(); ++column) {
+      if (!names[column].is_string() || names[column].get<std::string>() != fieldName) continue;
+      if (column < result[index].size() && !result[index][column].is_null()) {
+        const nlohmann::json& value = result[index][column];
+        zprint('D', "field:", fieldName, "=", value.is_string() ? value.get<std::string>() : value.dump());
+        return value;
+      }
+      break;
+    }
+  }
+  zprint('D', "ERROR - COULD NOT FIND field:", fieldName);
+  return std::nullopt;
+}
+
+}  // namespace tessaly

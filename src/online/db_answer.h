@@ -1,0 +1,27 @@
+#pragma once
+// The server's answers: a JSON object with `success` and `result`. For a reading statement
+// `result` is a list of rows, the first being the column names; rows are counted from 1, so
+// the data rows are 2, 3, … A JSON null counts as absent.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaly {
+
+struct DBAnswer {
+  bool success = false;
+  nlohmann::json result;  // null when the answer had none
+
+  bool resultPresent() const { return !result.is_null(); }
+  bool resultNotEmpty() const;
+};
+
+// Handles the answer text of one request of the command at `position`: the command's branch
+// (answer_branches.h), then the completion function stored for the position.
+void handleDBAnswer(int position, const std::string& text);
+
+// The value of column `fieldName` in answer row `row` of a `result`, or none.
+std::optional<nlohmann::json> getDBfieldResponse(std::string_view fieldName, const nlohmann::json& result, int row = 2);
+
+}  // namespace tessaly

@@ -1,0 +1,36 @@
+#pragma once
+// The request that carries one command: endpoint, query and checksum. The server host, the
+// checksum multiplier and the location request token are deployment settings:
+//   serverPrefix          first part of the host ("https://www."); V.serverPrefix wins when set
+//   serverDomain          the rest of the host ("tessaly.example", or "127.0.0.1:8080")
+//   checksumMultiplier    positive whole number shared with the server
+//   locationRequestToken  text sent to the location endpoint in place of a statement
+// A host given without a scheme is reached over HTTPS.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaly {
+
+inline constexpr std::string_view kDatabasePath = "accessTessaly/accessDatabase.php";
+inline constexpr std::string_view kLocationPath = "accessTessaly/returnIPandLocation.php";
+
+struct DBRequest {
+  std::string text;      // the statement, or the location request token
+  std::string endpoint;  // address of the script, ending in "?"
+  std::string query;     // "q=" + urlencode(text) + "&checksum=" + checksum
+  std::uint64_t checksum = 0;
+  std::string url() const { return endpoint + query; }
+};
+
+// The bytes of "q=" followed by the text before encoding, times the multiplier.
+std::uint64_t queryChecksum(std::string_view text, std::uint64_t multiplier);
+
+std::string serverAddress();
+
+// The request of a command from the values of this moment; none (logged) when the command has
+// nothing to send or the settings do not allow a request.
+std::optional<DBRequest> buildDBRequest(int position);
+
+}  // namespace tessaly

@@ -1,0 +1,35 @@
+#include "online/network_request.h"
+
+#include "frame/diagnostics.h"
+#include "frame/go2.h"
+#include "frame/variables.h"
+#include "runtime/http/http.h"
+#include "runtime/runtime.h"
+
+namespace tessaly {
+
+namespace {
+constexpr const char* kNoConnection = "No Network Connection";
+}
+
+std::optional<std::string> networkRequest(NetworkRequest request) {
+  auto& http = rt::app().http();
+  if (!http.networkAvailable()) {
+    zprint('W', "---- No Network Connection:", request.url);
+    V.webListenerString = kNoConnection;
+    go2(Step(50, "network request without connection", std::move(request.onError)));
+    return request.id;
+  }
+  if (V.webListenerString == kNoConnection) V.webListenerString = " ";
+  ++V.numberOfNetworkRequests;
+  zprint('W', "networkRequest #", V.numberOfNetworkRequests, ": ", request.url);
+  http.get(request.url, [url = request.url, listener = std::move(request.listener)](const rt::HttpResponse& answer) {
+    if (answer.transportError()) zprint('W', "---- Network error: ", answer.error, " for ", url);
+    if (listener) listener(NetworkEvent{url, answer.body, answer.transportError(), answer.status});
+  });
+  return request.id;
+}
+
+void showNoInternetNotice() { V.noInternet = 1; }
+
+}  // namespace tessaly

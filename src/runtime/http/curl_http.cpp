@@ -1,0 +1,143 @@
+#include "runtime/http/curl_http.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "runtime/core/loop.h"
+#include "runtime/http/network_status.h"
+#include "runtime/http/url_policy.h"
+
+namespace rt {
+
+namespace {
+
+// An answer larger than this is not an answer of our server; stop reading rather than grow.
+constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
+
+struct Transfer {
+  CURL* easy = nullptr;
+  HttpListener listener;
+  std::string body;
+  bool tooLarge = false;
+  char error[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer.body.size() + bytes > kMaxBody) {
+    transfer.tooLarge = true;
+    return 0;  // makes curl end the transfer with a write error
+  }
+  transfer.body.append(data, bytes);
+  return bytes;
+}
+
+HttpResponse outcome(Transfer& transfer, CURLcode code, Millis timeout) {
+  HttpResponse response;
+  if (code == CURLE_OK) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    response.body = std::move(transfer.body);
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    response.error = "no answer within " + std::to_string(static_cast<long>(timeout)) + " ms";
+  } else if (transfer.tooLarge) {
+    response.error = "answer larger than " + std::to_string(kMaxBody) + " bytes";
+  } else {
+    response.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+  }
+  return response;
+}
+
+}  // namespace
+
+struct CurlHttp::Transfers {
+  CURLM* multi = nullptr;
+  Millis timeout = 0;
+  std::map<CURL*, std::unique_ptr<Transfer>> running;
+  // Outcomes known before any transfer (refused addresses), told in the next frame.
+  std::vector<std::pair<HttpListener, HttpResponse>> refused;
+
+  ~Transfers() {
+    for (auto& [easy, transfer] : running) {
+      curl_multi_remove_handle(multi, easy);
+      curl_easy_cleanup(easy);
+    }
+    if (multi) curl_multi_cleanup(multi);
+  }
+
+  void poll() {
+    std::vector<std::pair<HttpListener, HttpResponse>> done;
+    done.swap(refused);
+    if (!running.empty()) {
+      int stillRunning = 0;
+      curl_multi_perform(multi, &stillRunning);
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        auto found = running.find(message->easy_handle);
+        if (found == running.end()) continue;
+        std::unique_ptr<Transfer> transfer = std::move(found->second);
+        running.erase(found);
+        done.emplace_back(std::move(transfer->listener), outcome(*transfer, message->data.result, timeout));
+        curl_multi_remove_handle(multi, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+      }
+    }
+    // Listeners run last: they may start new requests.
+    for (auto& [listener, response] : done) {
+      if (listener) listener(response);
+    }
+  }
+};
+
+CurlHttp::CurlHttp(Loop& loop, Millis timeout) : transfers_(std::make_shared<Transfers>()) {
+  static std::once_flag curlReady;
+  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  transfers_->multi = curl_multi_init();
+  transfers_->timeout = timeout;
+  loop.addFrameHook([weak = std::weak_ptr<Transfers>(transfers_)] {
+    if (auto transfers = weak.lock()) transfers->poll();
+  });
+}
+
+CurlHttp::~CurlHttp() = default;
+
+bool CurlHttp::networkAvailable() { return hasNetworkInterface(); }
+
+void CurlHttp::get(const std::string& url, HttpListener listener) {
+  auto& t = *transfers_;
+  if (std::string reason = refuseUrl(url); !reason.empty()) {
+    t.refused.emplace_back(std::move(listener), HttpResponse{.error = std::move(reason)});
+    return;
+  }
+  auto transfer = std::make_unique<Transfer>();
+  transfer->listener = std::move(listener);
+  CURL* easy = transfer->easy = curl_easy_init();
+  if (!easy || !t.multi) {
+    t.refused.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
+    if (easy) curl_easy_cleanup(easy);
+    return;
+  }
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tessaly");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+  curl_multi_add_handle(t.multi, easy);
+  t.running.emplace(easy, std::move(transfer));
+}
+
+}  // namespace rt

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop HTTP backend: libcurl's multi interface, stepped once per frame from a frame
+// hook of the loop, so transfers proceed while the game runs and answers arrive as events.
+// TLS certificates and host names are verified; addresses go through url_policy.h.
+#include <memory>
+
+#include "runtime/core/clock.h"
+#include "runtime/http/http.h"
+
+namespace rt {
+
+class Loop;
+
+class CurlHttp final : public Http {
+ public:
+  // A request that has not finished after `timeout` ms ends with a transport error.
+  static constexpr Millis kDefaultTimeout = 30000;
+
+  explicit CurlHttp(Loop& loop, Millis timeout = kDefaultTimeout);
+  ~CurlHttp() override;
+
+  bool networkAvailable() override;
+  void get(const std::string& url, HttpListener listener) override;
+
+ private:
+  struct Transfers;
+  std::shared_ptr<Transfers> transfers_;  // the frame hook holds it weakly
+};
+
+}  // namespace rt
