@@ -16,6 +16,7 @@
 #include "identity/facebook.h"
 #include "identity/game_center.h"
 #include "notify/notifications.h"
+#include "online/access_db.h"
 #include "online/location.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
@@ -147,10 +148,7 @@ void system_initialize() {
   zprint('Y', "DeviceID:", G.deviceID.text());
   zprint('Y', "Store:", G.store.text());
   saveGame();
-  if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) {
-    // The server record is asked for here ("getDB_id") once the server protocol is in.
-    zprint('D', "getDB_id: no server record known yet");
-  }
+  if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) accessDB(dbParams("getDB_id"));
   if (V.H / V.W > 16.0 / 9.0 || G.phoneHasNotch == "YES") V.mainFontSize *= 0.84;
 }
 

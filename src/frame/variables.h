@@ -4,10 +4,12 @@
 // while its field still names it. Subsystems add their own fields here as they are built.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/anim/transitions.h"
 #include "runtime/audio/sound.h"
 #include "runtime/display/geometry.h"
 #include "runtime/display/node.h"
@@ -24,6 +26,9 @@ namespace tessaly {
 
 using GroupRef = rt::Ref<rt::Group>;
 using NodeRef = rt::Ref<rt::Node>;
+
+// The match keeps the words of the passage on screen here (match/passage_on_screen.h).
+struct PassageOnScreen;
 
 struct Variables {
   // True once initializeVariablesOnce has run for this start (the log filter reads it).
@@ -81,6 +86,23 @@ struct Variables {
   std::string serverPrefix;
   int numberOfNetworkRequests = 0;
 
+  // Server protocol (accessDB): the repeat guard, the completion of each command position,
+  // the last answers, and the values that commands send besides G.
+  std::optional<double> lastTimeAccessedDatabase;
+  std::shared_ptr<const void> lastParams;  // held by identity, and kept alive so no other record takes its address
+  std::map<int, std::function<void()>> afterAccessingDBgoHere;
+  std::string dbWebListenerString, webListenerString;
+  int noInternet = 0;
+  std::string gettingRanking;  // ranking flag: empty (none), "preparingforbusy" or "busy"
+  std::string noDBrecordYet;   // "YES" once this run decides to create a server record
+  int noPromptToRestore = 0;
+  std::optional<int> totalNumberOfRankingsWeHaveRoomToDisplay;  // known once the ranking was drawn
+  std::vector<std::string> DB_rankList;                          // ranks of the listed players
+  std::string price, itemPurchased;  // the store's price text and product of the last purchase
+  int howManyPurchased = 0;
+  int numberOfLivesReceivedForTradingGold = 0, numberOfGoldTradedForLives = 0;
+  std::string newProgressReport;  // book:chapter:verse of the verse last completed
+
   // Colours (red, green, blue, opacity).
   rt::Color color1a, color2a, color3a, color4a, color0a, strokeColor1a, strokeColor2a, colorSpinText, colorSpinButton;
 
@@ -134,6 +156,74 @@ struct Variables {
   std::vector<std::vector<FireworkStar>> fireworkStars;
   GroupRef G_rewardFireworks;
   bool levelUpGreatButtonPressed = false;
+
+  // Match: the passage on screen and its blanks. Positions in the legal-word list count from 0.
+  std::shared_ptr<PassageOnScreen> passage;
+  int maxNumberOfVersesDisplayed = 0;
+  double display_spaceWidth = 0, display_lineHeight = 0, display_questionWidth = 0;
+  double verseDisplayWidth = 0, verseDisplayIndent = 0, verseDisplayHeight = 0;
+  std::optional<int> lastGoodVerseToEnd;  // unset until the first layout of a start
+  int endingVerse = 0;
+  std::string currentVersesTitleText;
+  double currentVersesTitleFontsize = 0;
+  int totalNumberOfWordsDisplayed = 0;
+  int numberOfBlanks = 0;
+  std::vector<int> wordBlankPositionsInLegalWords;  // the blank list, in text order
+  std::optional<int> currentBlank;
+  NodeRef questionMark_D;
+  std::vector<rt::Color> fillColors{{0, 0.5f, 0.5f, 1}, {0, 0.25f, 0.25f, 1}, {0.5f, 0, 0, 1},
+                                    {0, 0.5f, 0, 1},    {0, 0.25f, 0, 1},     {0, 0, 0.5f, 1},
+                                    {0, 0, 0.25f, 1},   {0.5f, 0.5f, 0, 1},   {0.25f, 0.25f, 0, 1}};
+  int fillCounter = 1;
+  std::vector<rt::Color> colorsFilled;  // each blank's fill, in blank order
+  std::vector<std::string> dontBlankTheseWords{
+      "A",     "a",    "And",  "and",  "are",     "as",     "at",   "be",   "because", "been",  "but",  "can",  "can't",
+      "come",  "could", "did", "didn't", "do",    "don't",  "for",  "from", "get",     "got",   "had",  "have", "here",
+      "how",   "In",   "in",   "is",   "It",      "it",     "just", "let",  "Let",     "not",   "of",   "okay", "on",
+      "or",    "out",  "really", "so", "some",    "something", "that", "that's", "The", "the",  "then", "There",
+      "there", "this", "to",   "was",  "were",    "what",   "when", "who",  "why",     "with",  "would", "-",  "?",
+      "—"};
+  bool dontScrollWhenInitiallyShowingNewVerse = false;
+  std::vector<std::string> wrongAnswers;  // words of the blanks that have cost a life in this passage
+  GroupRef G_showVerses, G_showAnswers;
+  NodeRef separator_D, rectBehindButtons_D, timerRect_D;
+  double wordsFlyInTime = 750;
+
+  // Match: answer words (by blank number, from 0), the bomb's dimming record, automation mode.
+  std::vector<rt::Ref<rt::Text>> wordDisplayTextAsAnswers_D;
+  std::vector<rt::Ref<rt::Rect>> wordDisplayTextAsAnswerHilightes_D;
+  int howManyToAnswersToDim = 0;
+  std::vector<int> positionsListToDim;
+  int automationButtonMode = 0;  // 0 idle, 1 pick right, 2 pick wrong, 3 busy, 4 done
+  int automationAccuracy = 10, automationWordCounter = 0, automationBlanksFilled = 0;
+  std::vector<rt::TimerId> automationTimers;
+
+  // Match screen: the countdown and the power-ups.
+  int countdownTimer = 0, maxCountDownTimer = 0;
+  NodeRef timer_D, timer_C;
+  double timeUntilNextCountdown = 1000;
+  bool addToScoreOnCountdown = false;
+  rt::TimerId countdownTimerCallHandle;
+  rt::TransitionId timerTransition, timerCircleTransition;
+  bool pauseCountdownTimer = false, hourglassRecommendation = false, matchScreenEnding = false, timeRanUp = false;
+  bool readMode = false, boltClicked = false;
+  GroupRef G_read;
+  int costOfBiblePowerUp = 3, costOfTimePowerUp = 5, costOfBombPowerUp = 7, costOfBoltPowerUp = 10;
+  bool getRewardForRegistration = false;  // a first registration has just succeeded
+  int livesForRegistration = 7, goldForRegistration = 20;
+
+  // Match: the continue button, and the screens the match hands over to or takes down.
+  GroupRef G_continue, currentContinueButtonGroup;
+  NodeRef continue_C, continueCircles_D;
+  rt::TransitionId continueTransition;
+  std::string cameToTutorialPaneFrom;  // "Title" or "FBonTitleScreen"
+  GroupRef G_fullProgress, G_levelUp, G_supportUs, G_navigateVerse;
+
+  // Counters: the top bar.
+  NodeRef emoji_D, scoreTextObj_D, level_D, levelTextObj_D, heart_D, livesTextObj_D, goldCoin_D, goldTextObj_D;
+  double topLineFontSize = 0;
+  double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
+  int goldOnItsWayOut = 0;  // coins of accepted payments not yet taken: a payment counts them as spent
 };
 
 extern Variables V;
@@ -150,6 +240,8 @@ struct ProcessFlags {
   bool restoringGame = false;  // a game is being restored from the server: buttons ignore touches
   bool simulator = false;  // running as the development simulator (--simulator)
   std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
+  bool newRecordCreated = false;  // server protocol: this run created the player's server record
+  bool alreadyRecordedSession = false;  // match: this process has sent reportSession
 
   // Effects: firework counts and burst radius, sized for the device once per run (0 until
   // then), and the run-wide counter of the firework shown last (1 … count).

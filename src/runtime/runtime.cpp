@@ -12,6 +12,7 @@
 #include "runtime/display/renderer.h"
 #include "runtime/display/screenshot.h"
 #include "runtime/display/ttf_text_engine.h"
+#include "runtime/http/curl_http.h"
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
@@ -87,6 +88,7 @@ Runtime::Runtime(RuntimeOptions options)
   device_ = std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
+  http_ = std::make_unique<CurlHttp>(*loop_);
   if (options_.seed != 0) random_.seed(options_.seed);
   current = this;
 }
@@ -105,6 +107,7 @@ Runtime::~Runtime() {
 
 void Runtime::setGameCenter(std::unique_ptr<GameCenter> service) { gameCenter_ = std::move(service); }
 
+void Runtime::setHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
 
 void Runtime::render() {
   SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);

@@ -20,6 +20,7 @@ class Device;
 class Renderer;
 class TtfTextEngine;
 class Audio;
+class Http;
 class GameCenter;
 
 struct RuntimeOptions {
@@ -50,6 +51,9 @@ class Runtime {
   Device& device() { return *device_; }
   Renderer& renderer() { return *renderer_; }
   Audio& audio() { return *audio_; }
+  Http& http() { return *http_; }
+  // Puts another HTTP transport in place (tests: the scripted fake).
+  void setHttp(std::unique_ptr<Http> http);
   GameCenter& gameCenter() { return *gameCenter_; }
   void setGameCenter(std::unique_ptr<GameCenter> service);  // tests put a fake in place
 
@@ -75,6 +79,7 @@ class Runtime {
   std::unique_ptr<Device> device_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Http> http_;  // after the loop, so pending listeners are dropped before it goes
   std::unique_ptr<GameCenter> gameCenter_;
 };
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "runtime/http/fake_http.h"
+
 namespace tessaly::testing {
 
 TempFolder::TempFolder() {
@@ -26,6 +28,10 @@ void HeadlessTest::SetUp() {
   o.resources = TESSALY_TEST_RESOURCES;
   o.documents = documents_.path();
   runtime_ = std::make_unique<rt::Runtime>(o);
+  // Flow tests never reach the network: requests are recorded and answered by the test.
+  auto http = std::make_unique<rt::FakeHttp>(runtime_->loop());
+  http_ = http.get();
+  runtime_->setHttp(std::move(http));
   driver_ = std::make_unique<rt::Driver>(*runtime_);
 }
 

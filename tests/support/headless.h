@@ -13,6 +13,10 @@
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
 
+namespace rt {
+class FakeHttp;
+}
+
 namespace tessaly::testing {
 
 // A fresh, empty folder under the system's temp folder, removed when the object goes.
@@ -38,12 +42,14 @@ class HeadlessTest : public ::testing::Test {
   rt::Driver& driver() { return *driver_; }
   void advance(rt::Millis ms) { driver_->advance(ms); }
   const std::filesystem::path& documents() const { return documents_.path(); }
+  rt::FakeHttp& http() { return *http_; }
 
  private:
   int width_, height_;
   TempFolder documents_;
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<rt::Driver> driver_;
+  rt::FakeHttp* http_ = nullptr;
 };
 
 }  // namespace tessaly::testing

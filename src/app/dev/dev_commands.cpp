@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "frame/command_line.h"
@@ -55,8 +56,15 @@ std::unique_ptr<rt::Runtime> openRuntime(const Args& args) {
   if (auto documents = option(args, "--documents")) {
     o.documents = *documents;
   } else {
+    // A throw-away documents folder, removed when the tool exits.
+    static std::filesystem::path scratch;
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    o.documents = std::filesystem::temp_directory_path() / ("tessaly-dev-" + std::to_string(stamp));
+    scratch = std::filesystem::temp_directory_path() / ("tessaly-dev-" + std::to_string(stamp));
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratch, ec);
+    });
+    o.documents = scratch;
   }
   auto runtime = std::make_unique<rt::Runtime>(o);
   for (const auto& problem : settings().load(runtime->files(), {})) std::cerr << "tessaly-dev: settings: " << problem << "\n";
