@@ -9,6 +9,7 @@
 #include "runtime/anim/easing.h"
 #include "runtime/core/clock.h"
 #include "runtime/display/node.h"
+#include "runtime/core/id.h"
 
 namespace rt {
 
@@ -28,17 +29,7 @@ struct TransitionSpec {
   std::function<void()> onComplete;  // after the last iteration (never for endless ones)
 };
 
-class TransitionId {
- public:
-  TransitionId() = default;
-  explicit TransitionId(std::uint64_t v) : value_(v) {}
-  bool valid() const { return value_ != 0; }
-  std::uint64_t value() const { return value_; }
-  friend bool operator==(TransitionId, TransitionId) = default;
-
- private:
-  std::uint64_t value_ = 0;
-};
+using TransitionId = Id<struct TransitionTag>;
 
 class Transitions {
  public:

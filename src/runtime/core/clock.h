@@ -5,22 +5,13 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include "runtime/core/id.h"
 
 namespace rt {
 
 using Millis = double;  // run-time clock: milliseconds since the program began
 
-class TimerId {
- public:
-  TimerId() = default;
-  explicit TimerId(std::uint64_t v) : value_(v) {}
-  bool valid() const { return value_ != 0; }
-  std::uint64_t value() const { return value_; }
-  friend bool operator==(TimerId, TimerId) = default;
-
- private:
-  std::uint64_t value_ = 0;
-};
+using TimerId = Id<struct TimerTag>;
 
 class Timers {
  public:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/display/display.h"
+#include "runtime/core/id.h"
 
 namespace rt {
 
@@ -20,17 +21,7 @@ struct AlertAnswer {
   bool cancelled = false;  // closed by the program (closeAlert) or dismissed with Escape
 };
 
-class AlertId {
- public:
-  AlertId() = default;
-  explicit AlertId(std::uint64_t v) : value_(v) {}
-  bool valid() const { return value_ != 0; }
-  std::uint64_t value() const { return value_; }
-  friend bool operator==(AlertId, AlertId) = default;
-
- private:
-  std::uint64_t value_ = 0;
-};
+using AlertId = Id<struct AlertTag>;
 
 // A single-line text field. Input events: "began" (took keyboard focus), "editing" (text
 // changed), "submitted" (Enter), "ended" (lost focus).
