@@ -1,0 +1,88 @@
+#pragma once
+// The server's storage: SQLite in a file of the data folder, or a MariaDB/MySQL server. Both
+// run only statements the server itself wrote (the prepared forms of statement_forms.h, the
+// schema and the ranking refresh), with every outside value bound as a parameter.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "server/statement_forms.h"
+
+namespace tessaly::server {
+
+using Cell = std::optional<std::string>;  // none for SQL NULL; otherwise the value as text
+
+struct ResultRows {
+  bool reading = false;              // the statement returns rows (even none)
+  std::vector<std::string> columns;  // reading: the column names
+  std::vector<std::vector<Cell>> rows;
+  std::uint64_t changed = 0;  // changing: the rows it matched
+};
+
+struct DatabaseError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One connection, used by one thread at a time. Statements are prepared once per connection.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual ResultRows run(const std::string& sql, const std::vector<BoundValue>& values) = 0;
+  // A statement without parameters, written by the server (schema, transactions, refresh).
+  virtual void execute(const std::string& sql) = 0;
+  virtual void begin() = 0;
+  virtual void commit() { execute("COMMIT"); }
+  virtual void rollback() = 0;
+  // The ranking of sortedplayers_cron, rebuilt as one change that readers see whole.
+  virtual void refreshRanking() = 0;
+};
+
+class Database {
+ public:
+  virtual ~Database() = default;
+  // A new connection; throws DatabaseError when the database cannot be reached.
+  virtual std::unique_ptr<Connection> connect() = 0;
+  // Creates what is missing of the schema.
+  virtual void createSchema() = 0;
+  virtual const char* name() const = 0;
+};
+
+// Connections kept for reuse; a connection that failed is dropped rather than given back.
+class ConnectionPool {
+ public:
+  explicit ConnectionPool(Database& database) : database_(database) {}
+
+  class Lease {
+   public:
+    Lease(ConnectionPool& pool, std::unique_ptr<Connection> c) : pool_(pool), connection_(std::move(c)) {}
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Connection& operator*() { return *connection_; }
+    Connection* operator->() { return connection_.get(); }
+    void discard() { connection_.reset(); }
+
+   private:
+    ConnectionPool& pool_;
+    std::unique_ptr<Connection> connection_;
+  };
+
+  Lease lease();
+
+ private:
+  Database& database_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+// The ranking every refresh writes: players with an e-mail address, by level, then accuracy,
+// ranks from 1; equal players keep the order of their ids, so a refresh changes nothing that
+// did not change.
+inline constexpr const char* kRankingSelect =
+    "SELECT id, ROW_NUMBER() OVER (ORDER BY level DESC, accuracy DESC, id) FROM players WHERE email <> ''";
+
+}  // namespace tessaly::server

@@ -1,0 +1,171 @@
+#include "server/mariadb_database.h"
+
+#include <mariadb/mysql.h>
+
+#include <map>
+#include <mutex>
+
+#include "server/schema.h"
+
+namespace tessaly::server {
+
+namespace {
+
+class MariaDbConnection final : public Connection {
+ public:
+  explicit MariaDbConnection(const MariaDbLogin& login) {
+    static std::once_flag libraryReady;
+    std::call_once(libraryReady, [] { mysql_library_init(0, nullptr, nullptr); });
+    db_ = mysql_init(nullptr);
+    if (!db_) throw DatabaseError("out of memory");
+    mysql_options(db_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const unsigned timeout = 10;
+    mysql_options(db_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // Matched rather than changed rows, as SQLite counts them: an update that sets the values a
+    // row already holds still found its row.
+    if (!mysql_real_connect(db_, login.host.c_str(), login.user.c_str(), login.password.c_str(),
+                            login.database.c_str(), login.port, login.socket.empty() ? nullptr : login.socket.c_str(),
+                            CLIENT_FOUND_ROWS)) {
+      const std::string why = mysql_error(db_);
+      mysql_close(db_);
+      throw DatabaseError("cannot connect to MariaDB: " + why);
+    }
+  }
+
+  ~MariaDbConnection() override {
+    for (auto& [sql, statement] : prepared_) mysql_stmt_close(statement);
+    mysql_close(db_);
+  }
+
+  ResultRows run(const std::string& sql, const std::vector<BoundValue>& values) override {
+    MYSQL_STMT* statement = prepare(sql);
+    std::vector<MYSQL_BIND> params(values.size());
+    std::vector<unsigned long> lengths(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      MYSQL_BIND& b = params[i];
+      if (const auto* text = std::get_if<std::string>(&values[i])) {
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = const_cast<char*>(text->data());
+        lengths[i] = static_cast<unsigned long>(text->size());
+        b.buffer_length = lengths[i];
+        b.length = &lengths[i];
+      } else {
+        b.buffer_type = MYSQL_TYPE_LONGLONG;
+        b.buffer = const_cast<std::int64_t*>(&std::get<std::int64_t>(values[i]));
+      }
+    }
+    if ((!params.empty() && mysql_stmt_bind_param(statement, params.data())) || mysql_stmt_execute(statement)) {
+      throw failure(statement);
+    }
+    ResultRows out;
+    MYSQL_RES* meta = mysql_stmt_result_metadata(statement);
+    if (!meta) {
+      out.changed = mysql_stmt_affected_rows(statement);
+      return out;
+    }
+    out.reading = true;
+    const unsigned columns = mysql_num_fields(meta);
+    for (unsigned c = 0; c < columns; ++c) {
+      const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, c);
+      out.columns.emplace_back(field->name, field->name_length);
+    }
+    mysql_free_result(meta);
+    // Every column arrives as text, converted by the client library; its length is learnt
+    // first, then the value fetched whole.
+    std::vector<MYSQL_BIND> cells(columns);
+    std::vector<unsigned long> cellLengths(columns);
+    std::vector<my_bool> nulls(columns), errors(columns);
+    for (unsigned c = 0; c < columns; ++c) {
+      cells[c].buffer_type = MYSQL_TYPE_STRING;
+      cells[c].length = &cellLengths[c];
+      cells[c].is_null = &nulls[c];
+      cells[c].error = &errors[c];
+    }
+    if (mysql_stmt_bind_result(statement, cells.data())) throw failure(statement);
+    for (;;) {
+      const int fetched = mysql_stmt_fetch(statement);
+      if (fetched == MYSQL_NO_DATA) break;
+      if (fetched == 1) throw failure(statement);
+      std::vector<Cell> row(columns);
+      for (unsigned c = 0; c < columns; ++c) {
+        if (nulls[c]) continue;
+        std::string value(cellLengths[c], '\0');
+        if (cellLengths[c] > 0) {
+          MYSQL_BIND one{};
+          one.buffer_type = MYSQL_TYPE_STRING;
+          one.buffer = value.data();
+          one.buffer_length = cellLengths[c];
+          if (mysql_stmt_fetch_column(statement, &one, c, 0)) throw failure(statement);
+        }
+        row[c] = std::move(value);
+      }
+      out.rows.push_back(std::move(row));
+    }
+    mysql_stmt_free_result(statement);
+    return out;
+  }
+
+  void execute(const std::string& sql) override {
+    if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size()))) {
+      throw DatabaseError(mysql_error(db_));
+    }
+    if (MYSQL_RES* result = mysql_store_result(db_)) mysql_free_result(result);
+  }
+
+  void begin() override { execute("START TRANSACTION"); }
+  void rollback() override { mysql_rollback(db_); }
+
+  // Several server processes may share the database: one refresh at a time is enough, and a
+  // process that finds another refreshing leaves it to that one.
+  void refreshRanking() override {
+    ResultRows lock = run("SELECT GET_LOCK('tessaly_ranking_refresh', 0)", {});
+    if (lock.rows.empty() || lock.rows[0].empty() || lock.rows[0][0] != Cell("1")) return;
+    try {
+      begin();
+      execute("DELETE FROM sortedplayers_cron");
+      execute(std::string("INSERT INTO sortedplayers_cron (id, `rank`) ") + kRankingSelect);
+      commit();
+    } catch (...) {
+      rollback();
+      run("SELECT RELEASE_LOCK('tessaly_ranking_refresh')", {});
+      throw;
+    }
+    run("SELECT RELEASE_LOCK('tessaly_ranking_refresh')", {});
+  }
+
+ private:
+  DatabaseError failure(MYSQL_STMT* statement) {
+    const std::string why = mysql_stmt_error(statement);
+    mysql_stmt_reset(statement);
+    return DatabaseError(why);
+  }
+
+  MYSQL_STMT* prepare(const std::string& sql) {
+    if (const auto found = prepared_.find(sql); found != prepared_.end()) return found->second;
+    MYSQL_STMT* statement = mysql_stmt_init(db_);
+    if (!statement) throw DatabaseError("out of memory");
+    if (mysql_stmt_prepare(statement, sql.data(), static_cast<unsigned long>(sql.size()))) {
+      const std::string why = mysql_stmt_error(statement);
+      mysql_stmt_close(statement);
+      throw DatabaseError("cannot prepare: " + why);
+    }
+    prepared_.emplace(sql, statement);
+    return statement;
+  }
+
+  MYSQL* db_ = nullptr;
+  std::map<std::string, MYSQL_STMT*> prepared_;
+};
+
+}  // namespace
+
+MariaDbDatabase::MariaDbDatabase(MariaDbLogin login) : login_(std::move(login)) {}
+
+std::unique_ptr<Connection> MariaDbDatabase::connect() { return std::make_unique<MariaDbConnection>(login_); }
+
+void MariaDbDatabase::createSchema() {
+  auto connection = connect();
+  for (const std::string& statement : schemaStatements(Dialect::MariaDb)) connection->execute(statement);
+}
+
+}  // namespace tessaly::server

@@ -1,0 +1,55 @@
+#pragma once
+// The server's settings: a JSON file (--config FILE) and `--set key=value` overrides, later
+// ones winning. The checksum multiplier and the location request token are the values the
+// game's own settings hold; the database password is never a setting (see mariadb_database.h).
+//   listen, port             where to serve (port 0: any free port, printed at start)
+//   dataFolder               the server's folder (the SQLite file lives here)
+//   database                 "sqlite" (default) or "mariadb"
+//   sqliteFile               default dataFolder/tessaly.sqlite
+//   sqliteBusyTimeoutMs      how long a writer waits for another (default 10000)
+//   mariadbHost, mariadbPort, mariadbSocket, mariadbUser, mariadbDatabase, mariadbPasswordFile
+//   createSchema             create missing tables at start (default true)
+//   checksumMultiplier, locationRequestToken
+//   rankingRefreshSeconds    how often sortedplayers_cron is rebuilt (default 60; 0: never)
+//   tlsCertificate, tlsKey   serve HTTPS with these PEM files; without them only loopback
+//   trustedProxies           addresses whose forwarding header is believed
+//   forwardedForHeader       that header (default X-Forwarded-For)
+//   geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
+//   threads                  requests served at once (default 16)
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/mariadb_database.h"
+
+namespace tessaly::server {
+
+struct ServerConfig {
+  std::string listen = "127.0.0.1";
+  int port = 8080;
+  std::filesystem::path dataFolder = "server-data";
+  std::string database = "sqlite";
+  std::filesystem::path sqliteFile;
+  int sqliteBusyTimeoutMs = 10000;
+  MariaDbLogin mariadb;
+  std::string mariadbPasswordFile;
+  bool createSchema = true;
+  std::uint64_t checksumMultiplier = 0;
+  std::string locationRequestToken;
+  double rankingRefreshSeconds = 60;
+  std::string tlsCertificate, tlsKey;
+  std::vector<std::string> trustedProxies;
+  std::string forwardedForHeader = "X-Forwarded-For";
+  std::string geoipDatabase, geoipDatabaseV6;
+  int threads = 16;
+};
+
+// The settings of a command line (--config FILE, --set KEY=VALUE); none with `error` when a
+// value is missing, of the wrong kind, or unsafe (plain HTTP on an address other than loopback).
+std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& args, std::string& error);
+
+bool isLoopbackAddress(const std::string& host);
+
+}  // namespace tessaly::server

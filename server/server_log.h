@@ -1,0 +1,14 @@
+#pragma once
+// The server's log: one line per event on standard error, with the time. What players send is
+// shown only in refusals, cut short and with every byte outside printable ASCII written as
+// \xNN, so no log line can be forged or broken by what arrives.
+#include <string>
+#include <string_view>
+
+namespace tessaly::server {
+
+void logLine(std::string_view line);
+// The text as a log can show it: at most `limit` bytes, non-printable bytes as \xNN.
+std::string loggable(std::string_view text, std::size_t limit = 300);
+
+}  // namespace tessaly::server

@@ -1,0 +1,167 @@
+#include "server/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+#include "server/schema.h"
+
+namespace tessaly::server {
+
+namespace {
+
+// CURDATE() and CURTIME(): the server's local date and time, as MySQL gives them.
+void localClock(sqlite3_context* context, bool date) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  const std::size_t n = date ? std::strftime(text, sizeof text, "%Y-%m-%d", &local)
+                             : std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  sqlite3_result_text(context, text, static_cast<int>(n), SQLITE_TRANSIENT);
+}
+
+// A stored number as MySQL's text protocol writes a DOUBLE: up to 15 significant digits, no ".0".
+std::string realText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+class SqliteConnection final : public Connection {
+ public:
+  SqliteConnection(const std::filesystem::path& file, int busyTimeoutMs) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw DatabaseError("cannot open " + file.string() + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_create_function(db_, "CURDATE", 0, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, true); }, nullptr,
+                            nullptr);
+    sqlite3_create_function(db_, "CURTIME", 0, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, false); }, nullptr,
+                            nullptr);
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=NORMAL");
+  }
+
+  ~SqliteConnection() override {
+    for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+
+  ResultRows run(const std::string& sql, const std::vector<BoundValue>& values) override {
+    sqlite3_stmt* statement = prepare(sql);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int index = static_cast<int>(i) + 1;
+      if (const auto* text = std::get_if<std::string>(&values[i])) {
+        sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      } else {
+        sqlite3_bind_int64(statement, index, std::get<std::int64_t>(values[i]));
+      }
+    }
+    ResultRows out;
+    const int columns = sqlite3_column_count(statement);
+    out.reading = columns > 0;
+    for (int c = 0; c < columns; ++c) out.columns.emplace_back(sqlite3_column_name(statement, c));
+    for (;;) {
+      const int step = sqlite3_step(statement);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) {
+        const std::string why = sqlite3_errmsg(db_);
+        sqlite3_reset(statement);
+        throw DatabaseError(why);
+      }
+      std::vector<Cell> row;
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(statement, c)) {
+          case SQLITE_NULL: row.emplace_back(); break;
+          case SQLITE_FLOAT: row.emplace_back(realText(sqlite3_column_double(statement, c))); break;
+          default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
+          }
+        }
+      }
+      out.rows.push_back(std::move(row));
+    }
+    if (!out.reading) out.changed = static_cast<std::uint64_t>(sqlite3_changes64(db_));
+    sqlite3_reset(statement);
+    return out;
+  }
+
+  void execute(const std::string& sql) override {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string why = error ? error : sqlite3_errmsg(db_);
+      sqlite3_free(error);
+      throw DatabaseError(why);
+    }
+  }
+
+  // A writer takes the lock at once, so a transaction never fails half-way for another writer.
+  void begin() override { execute("BEGIN IMMEDIATE"); }
+  void rollback() override {
+    if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
+  }
+
+  void refreshRanking() override {
+    begin();
+    try {
+      execute("DELETE FROM sortedplayers_cron");
+      execute(std::string("INSERT INTO sortedplayers_cron (id, `rank`) ") + kRankingSelect);
+      commit();
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+
+ private:
+  sqlite3_stmt* prepare(const std::string& sql) {
+    if (const auto found = prepared_.find(sql); found != prepared_.end()) return found->second;
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           &tail) != SQLITE_OK) {
+      throw DatabaseError(std::string("cannot prepare: ") + sqlite3_errmsg(db_));
+    }
+    if (tail && *tail) {  // never: the server's statements are one each
+      sqlite3_finalize(statement);
+      throw DatabaseError("more than one statement in a prepared text");
+    }
+    prepared_.emplace(sql, statement);
+    return statement;
+  }
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*> prepared_;
+};
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(std::filesystem::path file, int busyTimeoutMs)
+    : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
+
+std::unique_ptr<Connection> SqliteDatabase::connect() {
+  return std::make_unique<SqliteConnection>(file_, busyTimeoutMs_);
+}
+
+void SqliteDatabase::createSchema() {
+  auto connection = connect();
+  connection->begin();
+  for (const std::string& statement : schemaStatements(Dialect::Sqlite)) connection->execute(statement);
+  connection->commit();
+}
+
+}  // namespace tessaly::server

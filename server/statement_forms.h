@@ -1,0 +1,47 @@
+#pragma once
+// The statements the server accepts: every command of the shared command table
+// (src/online/db_commands.h) with every choice of its optional parts is one form. A form is
+// what the text must look like, mark by mark, and the statements the server prepares for it,
+// made from the same shape with each value replaced by a parameter. So the server runs the
+// client's statement without ever running its text, and the two cannot drift apart.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tessaly::server {
+
+using BoundValue = std::variant<std::string, std::int64_t>;
+
+// A row limit above this is no statement of the game; the ranking reads take a few dozen.
+inline constexpr std::int64_t kMaxRowLimit = 1000;
+
+struct FormPiece {
+  enum class Kind { Text, Value, Count };
+  Kind kind = Kind::Text;
+  std::string text;  // Text: the exact characters; Value and Count: the mark's name
+};
+
+struct StatementForm {
+  int position = 0;
+  std::string_view command;
+  std::vector<std::string_view> conditions;  // the optional parts present in this form
+  std::vector<FormPiece> pieces;
+  std::vector<std::string> sql;              // one or more statements, each value a "?"
+  std::vector<std::size_t> parameterCounts;  // how many of the values each statement takes
+};
+
+struct RecognisedStatement {
+  const StatementForm* form = nullptr;
+  std::vector<BoundValue> values;  // in the order of the text, split among `sql` by `parameterCounts`
+};
+
+const std::vector<StatementForm>& statementForms();
+
+// The form the text is, with its values read back; none, with `why` for the log, when the text
+// is not exactly a statement the client builds.
+std::optional<RecognisedStatement> recogniseStatement(std::string_view text, std::string& why);
+
+}  // namespace tessaly::server
