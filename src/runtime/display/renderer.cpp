@@ -211,7 +211,7 @@ void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
     return;
   }
   const Paint tint = img.fill.visible() ? img.fill : Paint::solid(1, 1, 1);
-  if (software_ && tint.kind == Paint::Kind::Solid) {
+  if (software_ && tint.kind == Paint::Kind::Solid && largerThanScreen(m, box)) {
     copyImage(t.texture, m, box, tint.color, alpha);
   } else {
     fill(corners, &kQuad, m, tint, box, alpha, t.texture, &kQuadUv);
@@ -219,9 +219,20 @@ void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
   stroke(corners, img.strokeWidth, m, img.strokeColor, alpha);
 }
 
-// SDL's software renderer overflows its fixed-point texture mapping on large textured
-// triangles (a big picture turning behind the screens crashes it), so there pictures go
-// through its rotated copy instead, which handles any size. Positions and order stay the same.
+bool Renderer::largerThanScreen(const Affine& m, Vec2 box) const {
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(sdl_, &w, &h);
+  if (w == 0 || h == 0) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  const Vec2 origin = m.apply({0, 0});
+  const Vec2 across = m.apply({box.x, 0}) - origin, down = m.apply({0, box.y}) - origin;
+  const float extent = std::max(std::hypot(across.x, across.y), std::hypot(down.x, down.y));
+  return extent > static_cast<float>(std::max(w, h));
+}
+
+// SDL's software renderer overflows its fixed-point texture mapping on textured triangles
+// much larger than the screen (a big picture turning behind the screens crashes it), so such
+// pictures go through its rotated copy instead, which handles any size but costs more.
+// Positions and drawing order stay the same.
 void Renderer::copyImage(SDL_Texture* texture, const Affine& m, Vec2 box, Color tint, float alpha) {
   flush();
   const Vec2 origin = m.apply({0, 0});

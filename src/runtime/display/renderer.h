@@ -80,6 +80,7 @@ class Renderer {
                  const std::vector<int>* concaveIndices);
   void drawImage(const Image& img, const Affine& m, float alpha);
   void copyImage(SDL_Texture* texture, const Affine& m, Vec2 box, Color tint, float alpha);
+  bool largerThanScreen(const Affine& m, Vec2 box) const;
   void drawText(const Text& t, const Affine& m, float alpha);
   // Indices null: the outline is convex and filled as a fan.
   void fill(const std::vector<Vec2>& pts, const std::vector<int>* indices, const Affine& m, const Paint& paint,
