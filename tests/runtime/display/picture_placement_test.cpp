@@ -1,5 +1,5 @@
-// Pictures take their own path through the software renderer (its rotated copy); they must
-// land exactly where their transform puts them. The crash that path avoids is covered by the
+// Pictures larger than the screen take their own path through the software renderer (its
+// rotated copy); they must land exactly where their transform puts them. The crash that path avoids is covered by the
 // headless run of the turning background (tests/process).
 #include "render_fixture.h"
 
@@ -9,8 +9,8 @@ class PicturePlacement : public RenderFixture {};
 
 TEST_F(PicturePlacement, SmallRotatedPictureLandsWhereItsTransformPutsIt) {
   writeWhitePng("images/dot.png");
-  auto picture = display_->newImage(nullptr, "images/dot.png", 50, 10, 40, 10);
-  picture->rotation = 90;  // turns about its top-left corner: now covers x 40..50, y 10..50
+  auto picture = display_->newImage(nullptr, "images/dot.png", 50, 10, 150, 10);
+  picture->rotation = 90;  // turns about its top-left corner: now covers x 40..50, y 10..160
   render();
   EXPECT_EQ(at(45, 30).r, 255);
   EXPECT_EQ(at(55, 30).r, 0);
