@@ -7,7 +7,7 @@ namespace rt::test {
 
 class PicturePlacement : public RenderFixture {};
 
-TEST_F(PicturePlacement, SmallRotatedPictureLandsWhereItsTransformPutsIt) {
+TEST_F(PicturePlacement, TurnedPictureLargerThanTheScreenLandsWhereItsTransformPutsIt) {
   writeWhitePng("images/dot.png");
   auto picture = display_->newImage(nullptr, "images/dot.png", 50, 10, 150, 10);
   picture->rotation = 90;  // turns about its top-left corner: now covers x 40..50, y 10..160
