@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/gamer_field_table.h"
+
 namespace tessaly {
 
 class GamerField {
@@ -20,11 +22,24 @@ class GamerField {
   void setJson(nlohmann::json v) { value_ = std::move(v); }
   void clear() { value_ = nullptr; }
 
-  GamerField& operator=(std::string_view v) { value_ = std::string(v); return *this; }
-  GamerField& operator=(const char* v) { value_ = std::string(v); return *this; }
-  GamerField& operator=(const std::string& v) { value_ = v; return *this; }
-  GamerField& operator=(double v) { value_ = v; return *this; }
-  GamerField& operator=(int v) { value_ = v; return *this; }
+  GamerField& operator=(std::string_view v) {
+    value_ = std::string(v);
+    return *this;
+  }
+  GamerField& operator=(const char* v) {
+    value_ = std::string(v);
+    return *this;
+  }
+  GamerField& operator=(const std::string& v) {
+    value_ = v;
+    return *this;
+  }
+  // Whole values are kept as whole numbers so that game.json shows 50, not 50.0.
+  GamerField& operator=(double v);
+  GamerField& operator=(int v) {
+    value_ = v;
+    return *this;
+  }
   bool operator==(std::string_view v) const { return isText() && value_.get_ref<const std::string&>() == v; }
   bool operator==(double v) const { return isNumber() && value_.get<double>() == v; }
 
@@ -33,7 +48,12 @@ class GamerField {
 };
 
 struct GamerRecord {
-  GamerField translation;
+#define TESSALY_GAMER_MEMBER(field, ...) GamerField field;
+  TESSALY_GAMER_FIELDS(TESSALY_GAMER_MEMBER)
+#undef TESSALY_GAMER_MEMBER
+
+  // Fields of game.json that this version does not know: kept and written back unchanged.
+  nlohmann::json unknownFields = nlohmann::json::object();
 };
 
 extern GamerRecord G;

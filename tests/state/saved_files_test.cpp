@@ -1,0 +1,217 @@
+#include <sys/stat.h>
+
+#include "runtime/core/loop.h"
+#include "state/state_fixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+using nlohmann::json;
+
+json zeros() { return json(std::vector<int>(66, 0)); }
+
+json countersWith(int book, int count) {
+  json c = zeros();
+  c[book - 1] = count;
+  return c;
+}
+
+json tenVersesOfJohn() {
+  json list = json::array();
+  for (int v = 1; v <= 10; ++v) list.push_back("43:3:" + std::to_string(v));
+  return list;
+}
+
+class SavedFilesTest : public SavedStateTest {};
+
+TEST_F(SavedFilesTest, FirstStartCreatesAnEmptyListAnd66Zeros) {
+  start();
+  EXPECT_EQ(readDoc("progress.json"), "[]");
+  EXPECT_EQ(jsonDoc("counters.json"), zeros());
+  EXPECT_TRUE(P.empty());
+  EXPECT_EQ(V.countedVerses, 0);
+}
+
+TEST_F(SavedFilesTest, ProgressAndCountersReadBack) {
+  writeDoc("progress.json", tenVersesOfJohn().dump());
+  writeDoc("counters.json", countersWith(43, 10).dump());
+  start();
+  EXPECT_EQ(P.size(), 10u);
+  EXPECT_EQ(P.entries().front(), "43:3:1");
+  EXPECT_TRUE(P.contains("43:3:10"));
+  EXPECT_EQ(C[43], 10);
+  EXPECT_EQ(V.countedVerses, 10);
+  if (developerLogAvailable()) {
+    EXPECT_TRUE(logged('h', "V.countedVerses:10"));
+  }
+
+  ASSERT_TRUE(P.add("1:1:1"));
+  C.add(1);
+  ASSERT_TRUE(saveProgress());
+  start();
+  EXPECT_EQ(P.entries().back(), "1:1:1");
+  EXPECT_EQ(V.countedVerses, 11);
+}
+
+TEST_F(SavedFilesTest, MissingCountersStartAtZeroWithoutRecounting) {
+  writeDoc("progress.json", tenVersesOfJohn().dump());
+  start();
+  EXPECT_EQ(P.size(), 10u);
+  EXPECT_TRUE(C.exists());
+  EXPECT_EQ(C[43], 0);
+  EXPECT_EQ(V.countedVerses, 0);
+  EXPECT_EQ(readDoc("counters.json"), "<missing>") << "nothing is written until the next save";
+}
+
+TEST_F(SavedFilesTest, MissingProgressOverwritesCountersButKeepsRealCountsAside) {
+  writeDoc("counters.json", countersWith(43, 10).dump());
+  start();
+  EXPECT_EQ(readDoc("progress.json"), "[]");
+  EXPECT_EQ(jsonDoc("counters.json"), zeros());
+  ASSERT_EQ(keptCopies("counters.json").size(), 1u);
+  EXPECT_TRUE(keptCopies("counters.json")[0].starts_with("counters.json.orphan-"));
+  EXPECT_EQ(json::parse(readDoc(keptCopies("counters.json")[0])), countersWith(43, 10));
+
+  std::filesystem::remove(doc("progress.json"));
+  start();
+  EXPECT_EQ(keptCopies("counters.json").size(), 1u) << "66 zeros are not worth keeping";
+}
+
+// A file that exists but is not what it should hold: kept aside byte for byte, the game goes
+// on with what could be recovered, and the recovered state is on disk at once.
+struct BadFile {
+  const char* name;
+  const char* contents;
+  std::vector<std::string> progress;  // P afterwards
+  int john;                           // C[43] afterwards
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name << " holding " << ::testing::PrintToString(c.contents);
+}
+
+class BadFiles : public SavedFilesTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFiles, AreKeptAsideAndTheGameGoesOn) {
+  const BadFile& c = GetParam();
+  writeDoc("game.json", R"({"lives": 3})");
+  writeDoc("progress.json", R"(["43:1:1","43:1:2"])");
+  writeDoc("counters.json", countersWith(43, 7).dump());
+  writeDoc(c.name, c.contents);
+  start();
+
+  const auto kept = keptCopies(c.name);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0].starts_with(std::string(c.name) + ".corrupt-")) << kept[0];
+  EXPECT_EQ(readDoc(kept[0]), c.contents);
+  if (developerLogAvailable()) {
+    EXPECT_TRUE(logged('h', std::string(c.name) + " "));
+  }
+
+  EXPECT_EQ(P.entries(), c.progress);
+  EXPECT_EQ(C[43], c.john);
+  EXPECT_EQ(V.countedVerses, C.total());
+  EXPECT_EQ(G.lives, std::string(c.name) == "game.json" ? 7.0 : 3.0);
+
+  EXPECT_EQ(jsonDoc("progress.json"), json(c.progress));
+  EXPECT_EQ(jsonDoc("counters.json")[42], c.john);
+  EXPECT_TRUE(jsonDoc("game.json").is_object());
+  // A second start finds nothing more to repair.
+  start();
+  EXPECT_EQ(keptCopies(c.name).size(), 1u);
+  EXPECT_EQ(P.entries(), c.progress);
+}
+
+const std::vector<std::string> kBoth{"43:1:1", "43:1:2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFiles,
+    ::testing::Values(BadFile{"game.json", "", kBoth, 7}, BadFile{"game.json", "{\"lives\": 3", kBoth, 7},
+                      BadFile{"game.json", "[1, 2]", kBoth, 7}, BadFile{"game.json", "\xff\xfe{}", kBoth, 7},
+                      // Counters stay trusted when only the list is damaged.
+                      BadFile{"progress.json", "", {}, 7}, BadFile{"progress.json", "   \n", {}, 7},
+                      BadFile{"progress.json", R"(["43:1:1","43:1:2)", {"43:1:1"}, 7},
+                      BadFile{"progress.json", R"({"a": "2:1:1", "b": ["43:1:2"]})", {"2:1:1", "43:1:2"}, 7},
+                      BadFile{"progress.json",
+                              R"(["43:1:1", 5, "43:1:1", "043:1:1", "43:0:1", "67:1:1", "1:1:1", null])",
+                              {"43:1:1", "1:1:1"},
+                              7},
+                      // Counters that cannot be trusted are recounted from the list.
+                      BadFile{"counters.json", "", kBoth, 2}, BadFile{"counters.json", "[1, 2, 3]", kBoth, 2},
+                      BadFile{"counters.json", "{\"43\": 2}", kBoth, 2},
+                      BadFile{"counters.json",
+                              "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                              "0,0,-5,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]",
+                              kBoth, 2},
+                      BadFile{"counters.json",
+                              "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                              "0,0,1.5,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"0\"]",
+                              kBoth, 2}));
+
+TEST_F(SavedFilesTest, WholeNumbersWrittenWithAFractionAreTrusted) {
+  writeDoc("progress.json", R"(["43:1:1"])");
+  json counters = zeros();
+  counters[42] = 5.0;
+  writeDoc("counters.json", counters.dump());
+  start();
+  EXPECT_EQ(C[43], 5) << "the counters are taken as they are, not recounted";
+  EXPECT_TRUE(keptCopies("counters.json").empty());
+}
+
+TEST_F(SavedFilesTest, AnEarlierKeptCopyIsNeverOverwritten) {
+  runtime_->loop().setWallClock(std::chrono::system_clock::from_time_t(1766498400));  // 2025-12-23 14:00:00 UTC
+  writeDoc("game.json", "first");
+  start();
+  writeDoc("game.json", "second");
+  start();
+  const auto kept = keptCopies("game.json");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], "game.json.corrupt-20251223-140000");
+  EXPECT_EQ(readDoc(kept[0]), "first");
+  EXPECT_EQ(kept[1], "game.json.corrupt-20251223-140000-2");
+  EXPECT_EQ(readDoc(kept[1]), "second");
+}
+
+TEST_F(SavedFilesTest, AFileThatCannotBeReadIsKeptAside) {
+  std::filesystem::create_directories(doc("progress.json") / "inside");
+  writeDoc("counters.json", countersWith(43, 4).dump());
+  start();
+  EXPECT_TRUE(P.empty());
+  EXPECT_EQ(C[43], 4);
+  ASSERT_EQ(keptCopies("progress.json").size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(doc(keptCopies("progress.json")[0]) / "inside"));
+  EXPECT_EQ(readDoc("progress.json"), "[]");
+}
+
+TEST_F(SavedFilesTest, AFailedWriteLeavesTheOldFileAndSaysSo) {
+  start();
+  const std::string before = readDoc("game.json");
+  // The temporary file of the atomic write cannot be created where a folder stands.
+  std::filesystem::create_directory(doc("game.json.tmp"));
+  std::filesystem::create_directory(doc("progress.json.tmp"));
+  G.lives = 1;
+  P.add("1:1:1");
+  EXPECT_FALSE(saveGame());
+  EXPECT_FALSE(saveProgress());
+  EXPECT_EQ(readDoc("game.json"), before);
+  EXPECT_EQ(readDoc("progress.json"), "[]");
+  if (developerLogAvailable()) {
+    EXPECT_TRUE(logged('a', "error saving file:game.json"));
+  }
+}
+
+TEST_F(SavedFilesTest, ResetEmptiesTheRecordsAndForgetsTheCounters) {
+  start();
+  P.add("1:1:1");
+  resetSavedState();
+  EXPECT_TRUE(G.lives.absent());
+  EXPECT_TRUE(G.unknownFields.empty());
+  EXPECT_TRUE(P.empty());
+  EXPECT_FALSE(P.contains("1:1:1"));
+  EXPECT_FALSE(C.exists());
+  ASSERT_TRUE(saveProgress());
+  EXPECT_EQ(jsonDoc("counters.json"), zeros()) << "saving without counters writes 66 zeros";
+}
+
+}  // namespace
+}  // namespace tessaly::testing
