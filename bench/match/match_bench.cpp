@@ -1,0 +1,178 @@
+// The match's costs: setting up a passage (lookup, layout, blanks, answers) for the longest and
+// the shortest passage of the Bible; one frame of the match screen with the ten-firework volley
+// against the same draw calls sent straight to SDL_RenderGeometry; and whole passages played by
+// the automation per second of CPU time.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "economy/top_bar.h"
+#include "effects/fireworks.h"
+#include "frame/initialize_variables.h"
+#include "frame/variables.h"
+#include "match/answer_words.h"
+#include "match/autoplay.h"
+#include "match/match_screen.h"
+#include "match/verse_display.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/display/renderer.h"
+#include "runtime/display/ttf_text_engine.h"
+#include "runtime/http/fake_http.h"
+#include "runtime/runtime.h"
+#include "state/gamer_fields.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+
+namespace {
+
+using namespace tessaly;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// A fresh new player in a headless runtime of its own (or the one a benchmark before left up).
+class Game {
+ public:
+  Game() {
+    documents_ = std::filesystem::temp_directory_path() / ("match-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(documents_);
+    if (!rt::hasApp()) {
+      rt::RuntimeOptions o;
+      o.headless = true;
+      o.width = kWidth;
+      o.height = kHeight;
+      o.resources = TESSALY_BENCH_RESOURCES;
+      o.documents = documents_;
+      o.seed = 3;
+      runtime_.emplace(o);
+    }
+    // No server is asked while measuring.
+    auto offline = std::make_unique<rt::FakeHttp>(rt::app().loop());
+    offline->online = false;
+    rt::app().setHttp(std::move(offline));
+    V = Variables{};
+    processFlags = ProcessFlags{};
+    resetSavedState();
+    initializeVariablesOnce();
+    setUnsetGamerVariables();
+    rt::app().display().setDefaultAnchor(0, 0);
+  }
+  ~Game() {
+    rt::app().loop().timers().clear();
+    rt::app().loop().transitions().clear();
+    rt::app().display().stage().clear();
+    std::error_code ec;
+    std::filesystem::remove_all(documents_, ec);
+  }
+
+ private:
+  std::filesystem::path documents_;
+  std::optional<rt::Runtime> runtime_;
+};
+
+void passageSetUp(benchmark::State& state, int book, int chapter, int verse) {
+  Game game;
+  G.bookNumber = book;
+  G.chapter = chapter;
+  G.verse = verse;
+  auto match = rt::app().display().newGroup();
+  V.G_match = match;
+  displayIcons();
+  for (auto _ : state) {
+    layOutPassage();
+    drawFixedLayers();
+    drawBlanks();
+    layOutAnswerWords();
+    benchmark::DoNotOptimize(selectNextBlank());
+  }
+  state.counters["words"] = V.totalNumberOfWordsDisplayed;
+  state.counters["blanks"] = V.numberOfBlanks;
+  state.SetLabel(V.currentVersesTitleText);
+}
+
+// Esther 8:9 is the longest verse; John 10:42, the last of its chapter, the shortest passage.
+void BM_PassageSetUpLongest(benchmark::State& state) { passageSetUp(state, 17, 8, 9); }
+void BM_PassageSetUpShortest(benchmark::State& state) { passageSetUp(state, 43, 10, 42); }
+
+void BM_MatchFrameWithVolley(benchmark::State& state) {
+  Game game;
+  prepareFireworks();
+  matchScreen();
+  rt::Loop& loop = rt::app().loop();
+  loop.advance(1000);  // the screen is in and the passage has flown in
+  do10Fireworks();
+  loop.advance(1100);  // every firework of the volley is bursting
+
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    rt::TtfTextEngine text(TESSALY_BENCH_RESOURCES);
+    rt::Renderer renderer(sdl, TESSALY_BENCH_RESOURCES, text);
+    const rt::Node& stage = rt::app().display().stage();
+    // The same moment every time: the transitions are stepped to the frame's clock again.
+    auto frame = [&] {
+      loop.runFrame(loop.now());
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+      SDL_RenderClear(sdl);
+      renderer.draw(stage);
+      SDL_RenderFlush(sdl);
+    };
+    auto replay = [&](const std::vector<rt::DrawBatch>& list) {
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+      SDL_RenderClear(sdl);
+      for (const rt::DrawBatch& b : list) {
+        SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+      }
+      SDL_RenderFlush(sdl);
+    };
+    frame();  // fills the texture caches
+    std::vector<rt::DrawBatch> list;
+    renderer.setCapture(&list);
+    renderer.resetStats();
+    frame();
+    renderer.setCapture(nullptr);
+    const rt::RenderStats drawn = renderer.stats();
+
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> sceneTime{0}, rawTime{0};
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      frame();
+      const auto t1 = Clock::now();
+      replay(list);
+      rawTime += Clock::now() - t1;
+      sceneTime += t1 - t0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["scene_ms"] = sceneTime.count() / n;
+    state.counters["raw_ms"] = rawTime.count() / n;
+    state.counters["ratio"] = sceneTime.count() / std::max(rawTime.count(), 1e-9);
+    state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
+    state.counters["triangles"] = static_cast<double>(drawn.triangles);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+void BM_AutoplayPassages(benchmark::State& state) {
+  Game game;
+  const int passages = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(autoplay(passages));
+  state.counters["passages_per_cpu_s"] = benchmark::Counter(
+      static_cast<double>(passages) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PassageSetUpLongest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PassageSetUpShortest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrameWithVolley)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayPassages)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

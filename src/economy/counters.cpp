@@ -1,0 +1,236 @@
+#include "economy/counters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "economy/flying_icon.h"
+#include "economy/more_lives_and_gold.h"
+#include "economy/top_bar.h"
+#include "frame/diagnostics.h"
+#include "frame/go2.h"
+#include "frame/settings.h"
+#include "frame/variables.h"
+#include "online/access_db.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+namespace {
+
+rt::Loop& loop() { return rt::app().loop(); }
+
+// However many units, a run lasts at most 5 s.
+double unitInterval(int units) { return 250.0 * units > 5000 ? 5000.0 / units : 250; }
+
+void updateAfterLastUnit(int units, double interval) {
+  sendCommandAfter((units + 2) * interval, "updateMainGameVariables");
+}
+
+double gold() { return G.goldCoins.number(); }
+double lives() { return G.lives.number(); }
+
+void landGold(int delta) {
+  if (delta < 0 && gold() <= 0) return;
+  G.goldCoins = gold() + delta;
+  saveGame();
+  displayIconsIfNotOnTitleScreen();
+}
+
+void goldUnit(bool up) {
+  if (!up) V.goldOnItsWayOut = std::max(0, V.goldOnItsWayOut - 1);
+  auto icon = V.goldCoin_D.lock();
+  if (!icon) {
+    landGold(up ? 1 : -1);
+    return;
+  }
+  playSound(V.s_woosh);
+  const rt::Bounds place = icon->contentBounds();
+  const rt::Bounds below = belowTheScreen(5 * place.width());
+  if (up) {
+    auto coin = flyIcon("images/coin.png", below, place, 400, rt::Easing::OutCubic);
+    loop().after(400, [coin]() mutable {
+      coin.remove();
+      landGold(1);
+      playSound(V.s_coins);
+    });
+  } else {
+    landGold(-1);
+    auto coin = flyIcon("images/coin.png", place, below, 400, rt::Easing::InCubic);
+    loop().after(400, [coin]() mutable { coin.remove(); });
+  }
+}
+
+// The last life stays on the one device configured for testing.
+bool keepsLastLife() {
+  const std::string device = settings().text("testDeviceID");
+  return !device.empty() && G.deviceID == device;
+}
+
+void takeOneLife() {
+  if (lives() > 0 && !(lives() == 1 && keepsLastLife())) setLives(lives() - 1, "addToLives");
+  saveGame();
+  displayIconsIfNotOnTitleScreen();
+}
+
+void giveOneLife() {
+  setLives(lives() + 1, "addToLives");
+  saveGame();
+  displayIconsIfNotOnTitleScreen();
+}
+
+// The lives left, large in the middle of the match, shrinking away to the top.
+void showBigLivesNumber() {
+  auto& display = rt::app().display();
+  const std::string number = logText(std::floor(lives()));
+  float size = static_cast<float>(12 * V.mainFontSize);
+  auto big = display.newText(V.G_match.get(), number, static_cast<float>(V.MW), 0, {V.fonts[3], size});
+  if (big->boxSize().x > V.W) {
+    size = std::floor(size / 2);
+    big->setSize(size);
+  }
+  big->name = "bigLivesNumber";
+  big->anchorX = 0.5f;
+  big->y = static_cast<float>(0.45 * V.H) - size / 2;
+  big->fill = rt::Paint::solid(1, 1, 0);
+  rt::TransitionSpec spec;
+  spec.to.xScale = spec.to.yScale = 0.1f;
+  spec.to.y = 0;
+  spec.to.alpha = 0;
+  spec.time = 1000;
+  spec.easing = rt::Easing::InOutCubic;
+  loop().transition(big, spec);
+  rt::Ref<rt::Text> ref = big;
+  loop().after(1000, [ref]() mutable { ref.remove(); });
+}
+
+void livesUnit(bool up) {
+  auto icon = V.heart_D.lock();
+  if (!icon) {
+    up ? giveOneLife() : takeOneLife();
+    return;
+  }
+  const rt::Bounds place = icon->contentBounds();
+  if (up) {
+    auto heart = flyIcon("images/heart.png", belowTheScreen(5 * place.width()), place, 1500, rt::Easing::OutCubic);
+    loop().after(1500, [heart]() mutable {
+      heart.remove();
+      giveOneLife();
+      const double now = loop().now();
+      if (now - V.lastTimeWePlayedHarpSound > 1500) {
+        V.lastTimeWePlayedHarpSound = now;
+        playSound(V.s_harp);
+      }
+    });
+    return;
+  }
+  playSound(V.s_slidedown, 0.6);
+  takeOneLife();
+  auto heart = flyIcon("images/heart.png", place, belowTheScreen(6 * place.width()), 500, rt::Easing::InCubic);
+  loop().after(500, [heart]() mutable { heart.remove(); });
+  if (lives() <= 0) getMoreLivesAndGold("Lives", "AddToLives");
+  showBigLivesNumber();
+}
+
+void scoreStep(double remaining) {
+  const double step = remaining < 1 ? remaining : 1;
+  // Kept to hundredths: steps of 0.15 would otherwise drift (26.29999999999994 for 26.3).
+  G.score = std::round((G.score.number() + step) * 100) / 100;
+  displayScore();
+  if (std::fmod(G.score.number(), 50) == 0) addToGold(1);
+  displayIcons();
+  remaining -= 1;
+  if (remaining > 0) loop().after(20, [remaining] { scoreStep(remaining); });
+}
+
+}  // namespace
+
+void addToScore(double amount) {
+  if (!(amount > 0)) {
+    zprint('$', "addToScore: nothing to add (", amount, ")");
+    return;
+  }
+  scoreStep(amount);
+}
+
+bool addToGold(int amount) {
+  // Coins of earlier payments still on their way out are spent already.
+  const double available = gold() - V.goldOnItsWayOut;
+  if (amount <= 0 && available + amount < 0) {
+    zprint('$', "addToGold refused: ", amount, " with ", gold(), " gold");
+    getMoreLivesAndGold("Gold", "addToGold");
+    return false;
+  }
+  zprint('$', "addToGold ", amount);
+  if (!V.goldCoin_D) {
+    G.goldCoins = gold() + amount;
+    saveGame();
+    return true;
+  }
+  const int units = std::abs(amount);
+  const double interval = unitInterval(units);
+  if (amount < 0) V.goldOnItsWayOut += units;
+  for (int i = 1; i <= units; ++i) loop().after(i * interval, [up = amount > 0] { goldUnit(up); });
+  updateAfterLastUnit(units, interval);
+  return true;
+}
+
+void addToLives(int amount, const std::string& origin) {
+  zprint('L', "addToLives ", amount, " from ", origin);
+  if (!V.heart_D) {
+    setLives(std::max(0.0, lives() + amount), origin);
+    saveGame();
+    return;
+  }
+  const int units = std::abs(amount);
+  const double interval = unitInterval(units);
+  for (int i = 1; i <= units; ++i) loop().after(i * interval, [up = amount > 0] { livesUnit(up); });
+  updateAfterLastUnit(units, interval);
+}
+
+void addToLevel(int amount) {
+  if (amount <= 0) {
+    zprint('$', "addToLevel: nothing to add (", amount, ")");
+    return;
+  }
+  auto musicStarted = std::make_shared<bool>(false);
+  auto arrive = [musicStarted] {
+    if (!*musicStarted) {
+      *musicStarted = true;
+      playMusic(V.levelUpArrives, 0, 0, 2000);
+    }
+    G.level = G.level.number() + 1;
+    playSound(V.s_woosh);
+    saveGame();
+    displayIconsIfNotOnTitleScreen();
+  };
+  for (int i = 1; i <= amount; ++i) {
+    loop().after(i * 100.0, [arrive] {
+      auto icon = V.level_D.lock();
+      if (!icon) {
+        arrive();
+        return;
+      }
+      const rt::Bounds place = icon->contentBounds();
+      auto level = flyIcon("images/level.png", belowTheScreen(8 * place.width()), place, 1500, rt::Easing::OutCubic);
+      loop().after(1500, [level, arrive]() mutable {
+        level.remove();
+        arrive();
+      });
+    });
+  }
+}
+
+void setLives(double value, const std::string& origin) {
+  G.lives = value;
+  zprint('L', "Set Lives to:", value, " from ", origin);
+}
+
+}  // namespace tessaly

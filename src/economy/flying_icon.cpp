@@ -1,0 +1,31 @@
+#include "economy/flying_icon.h"
+
+#include "frame/variables.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+
+namespace tessaly {
+
+rt::Ref<rt::Image> flyIcon(const std::string& image, const rt::Bounds& from, const rt::Bounds& to, double ms,
+                           rt::Easing easing) {
+  auto& app = rt::app();
+  auto icon = app.display().newImage(nullptr, image, from.xMin, from.yMin, from.width(), from.height());
+  icon->name = "flying " + image;
+  rt::TransitionSpec spec;
+  spec.to.x = to.xMin;
+  spec.to.y = to.yMin;
+  spec.to.width = to.width();
+  spec.to.height = to.height();
+  spec.time = ms;
+  spec.easing = easing;
+  app.loop().transition(icon, spec);
+  return icon;
+}
+
+rt::Bounds belowTheScreen(float side) {
+  const float x = static_cast<float>(V.MW) - side / 2, y = static_cast<float>(V.H);
+  return {x, y, x + side, y + side};
+}
+
+}  // namespace tessaly

@@ -1,0 +1,229 @@
+#include "match/answer_words.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "bible/verse_lookup.h"
+#include "economy/counters.h"
+#include "effects/fireworks.h"
+#include "frame/buttons.h"
+#include "frame/diagnostics.h"
+#include "frame/go2.h"
+#include "frame/variables.h"
+#include "match/answer_judging.h"
+#include "match/answer_rows.h"
+#include "match/completion.h"
+#include "match/countdown.h"
+#include "match/passage_on_screen.h"
+#include "match/power_ups.h"
+#include "match/verse_display.h"
+#include "online/access_db.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+constexpr float kUsed = 0.35f;
+const rt::Color kDarkBlue{0, 0, 0.3f, 1};
+
+rt::TextStyle answerFont() { return {V.fonts[4], f(0.84 * V.mainFontSize)}; }
+
+std::shared_ptr<rt::Rect> band(rt::Group* group, const char* name, float y, float height, rt::Color colour) {
+  auto rect = rt::app().display().newRect(group, 0, y, f(V.W), height);
+  rect->name = name;
+  rect->fill = rt::Paint::solid(colour);
+  return rect;
+}
+
+void placeSeparator(float y) {
+  if (PassageOnScreen* passage = V.passage.get()) passage->separatorY = y;
+  if (auto* line = V.separator_D.get()) line->y = y;
+  const float below = y + f(V.H003);
+  for (const NodeRef* area : {&V.rectBehindButtons_D, &V.timerRect_D}) {
+    if (auto* rect = static_cast<rt::Rect*>(area->get())) {
+      rect->y = below;
+      rect->height = f(V.H) - below;
+    }
+  }
+}
+
+bool isActive(const rt::Node& button) { return button.alpha > 0.99f; }
+
+void setAnswerOpacity(std::size_t k, float alpha) {
+  if (k < V.wordDisplayTextAsAnswers_D.size()) {
+    if (auto* text = V.wordDisplayTextAsAnswers_D[k].get()) text->alpha = alpha;
+  }
+  if (k < V.wordDisplayTextAsAnswerHilightes_D.size()) {
+    if (auto* button = V.wordDisplayTextAsAnswerHilightes_D[k].get()) button->alpha = alpha;
+  }
+}
+
+void countAttempt(bool right) {
+  G.numberOfBlanksAttempted = G.numberOfBlanksAttempted.number() + 1;
+  if (right) G.numberOfBlanksFilledCorrectly = G.numberOfBlanksFilledCorrectly.number() + 1;
+  G.accuracy = accuracyPercent(G.numberOfBlanksFilledCorrectly.number(), G.numberOfBlanksAttempted.number());
+  sendCommandAfter(1, "updateMainGameVariables");
+}
+
+void finishPassage() {
+  zprint('v', "Passage finished: ", V.currentVersesTitleText);
+  playSound(V.s_rightAnswer);
+  playMusic(V.answeredRightMusic, 0, 0, 2000);
+  do10Fireworks();
+  removePowerupIcons();
+  showCountdown(bonusStepMs(V.countdownTimer), true);
+  completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(1500);
+}
+
+void fillRight(std::size_t k, PassageOnScreen& passage) {
+  restoreBombedAnswers();
+  setAnswerOpacity(k, kUsed);
+  if (auto* rect = unmarkCurrentBlank().get()) rect->visible = false;
+  if (PassageWord* word = passage.wordOfLegal(V.wordBlankPositionsInLegalWords[k])) {
+    if (auto* text = word->object.get()) {
+      text->visible = true;
+      text->fill = rt::Paint::solid(1, 1, 0);
+    }
+    if (auto* line = word->underline.get()) line->visible = false;
+  }
+  addToScore(5);
+  countAttempt(true);
+  if (selectNextBlank()) {
+    playSound(V.s_rightAnswer);
+  } else {
+    finishPassage();
+  }
+}
+
+void countWrong(const std::string& blankWord) {
+  if (std::find(V.wrongAnswers.begin(), V.wrongAnswers.end(), blankWord) == V.wrongAnswers.end()) {
+    V.wrongAnswers.push_back(blankWord);
+  }
+  V.automationWordCounter = 0;
+  playSound(V.s_wrongAnswerMusic);
+  addToLives(-1, "wrongAnswer");
+  countAttempt(false);
+}
+
+}  // namespace
+
+void drawFixedLayers() {
+  rt::Group* answers = V.G_showAnswers.get();
+  const PassageOnScreen* passage = V.passage.get();
+  if (!answers || !passage) return;
+  const float top = passage->versesTop;
+  const float line = f(V.H003);
+  band(answers, "coverAboveVerses", 0, top, kDarkBlue);
+  band(answers, "lineAboveVerses", top, line, {1, 1, 0, 1});
+  V.separator_D = band(answers, "separator", f(V.H), line, {1, 1, 0, 1});
+  V.rectBehindButtons_D = band(answers, "rectBehindButtons", f(V.H), 0, kDarkBlue);
+  V.timerRect_D = band(answers, "countdownBar", f(V.H), 0, {0, 0.4f, 0, 1});
+}
+
+void layOutAnswerWords() {
+  V.wordDisplayTextAsAnswers_D.clear();
+  V.wordDisplayTextAsAnswerHilightes_D.clear();
+  rt::Group* answers = V.G_showAnswers.get();
+  PassageOnScreen* passage = V.passage.get();
+  if (!answers || !passage) return;
+  auto& display = rt::app().display();
+  const rt::TextStyle font = answerFont();
+  const float unit = f(V.W03);
+  const int n = V.numberOfBlanks;
+
+  std::vector<std::string> labels;
+  for (int position : V.wordBlankPositionsInLegalWords) {
+    const PassageWord* word = passage->wordOfLegal(position);
+    labels.push_back(removeLeadingAndTrailingPunctuationMarks(word ? word->text : ""));
+  }
+  const std::vector<int> order = screenOrder(n, rt::app().random());
+  std::vector<float> widths;
+  for (int k : order) widths.push_back(display.textEngine().layout(labels[static_cast<std::size_t>(k)], font).size.x);
+  const AnswerRowMetrics metrics{f(V.verseDisplayIndent),         unit, f(V.W), font.size, f(V.display_lineHeight),
+                                 f(0.87 * V.H) - font.size - unit};
+  const std::vector<AnswerPlace> places = layOutAnswerRows(widths, metrics);
+
+  V.wordDisplayTextAsAnswers_D.resize(static_cast<std::size_t>(n));
+  V.wordDisplayTextAsAnswerHilightes_D.resize(static_cast<std::size_t>(n));
+  float highestRow = metrics.firstRowY - unit;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto k = static_cast<std::size_t>(order[i]);
+    const AnswerPlace& at = places[i];
+    auto button = display.newRoundedRect(answers, at.buttonX, at.buttonY, at.buttonWidth, at.buttonHeight, f(V.H02));
+    button->name = "answerButton";
+    button->fill = rt::Paint::solid(passage->colourScreen && k < V.colorsFilled.size() ? V.colorsFilled[k] : V.color0a);
+    button->strokeColor = V.strokeColor2a;
+    button->strokeWidth = std::floor(0.25f * f(V.H01)) + 1;
+    auto text = display.newText(answers, labels[k], at.textX, at.textY, font);
+    text->name = "answer";
+    text->fill = rt::Paint::solid(1, 1, 1);
+    V.wordDisplayTextAsAnswers_D[k] = text;
+    V.wordDisplayTextAsAnswerHilightes_D[k] = button;
+    rt::Rect* self = button.get();
+    fw_buttonTouch(
+        button,
+        [self, k](const rt::TouchEvent& e) {
+          if (e.phase != rt::TouchPhase::Ended) return;
+          self->enabled = true;  // answers take any number of taps; their opacity says whether they count
+          answerTapped(static_cast<int>(k));
+        },
+        "answer " + labels[k]);
+    highestRow = std::min(highestRow, at.buttonY);
+  }
+  placeSeparator(highestRow - f(V.H01));
+}
+
+void flyInAnswerWords() {
+  const float w = f(V.W);
+  for (std::size_t k = 0; k < V.wordDisplayTextAsAnswers_D.size(); ++k) {
+    // Answer 1 (counted from 1) comes from the left, answer 2 from the right, and so on.
+    const float side = k % 2 == 0 ? -w : w;
+    for (rt::Node* node : {static_cast<rt::Node*>(V.wordDisplayTextAsAnswers_D[k].get()),
+                           static_cast<rt::Node*>(V.wordDisplayTextAsAnswerHilightes_D[k].get())}) {
+      if (!node) continue;
+      const float x = node->x;
+      node->x += side;
+      rt::TransitionSpec spec;
+      spec.to.x = x;
+      spec.time = V.wordsFlyInTime;
+      spec.easing = rt::Easing::OutCubic;
+      rt::app().loop().transition(node->shared_from_this(), spec);
+    }
+  }
+}
+
+void answerTapped(int answer) {
+  PassageOnScreen* passage = V.passage.get();
+  const auto k = static_cast<std::size_t>(answer);
+  if (!passage || answer < 0 || k >= V.wordDisplayTextAsAnswerHilightes_D.size()) return;
+  const rt::Rect* button = V.wordDisplayTextAsAnswerHilightes_D[k].get();
+  if (!button) return;
+  const bool automation = processFlags.automationMode;
+  const bool active = isActive(*button);
+  // Once the passage is over (filled, bolted or out of time) no answer counts, not even in automation.
+  if ((!active && !automation) || V.boltClicked || V.readMode || V.matchScreenEnding || !V.currentBlank) return;
+
+  const LegalWord& current = passage->legalWords[static_cast<std::size_t>(*V.currentBlank)];
+  const bool wrongCounted =
+      std::find(V.wrongAnswers.begin(), V.wrongAnswers.end(), current.word) != V.wrongAnswers.end();
+  const TapOutcome outcome =
+      judgeTap(V.wordBlankPositionsInLegalWords[k] == *V.currentBlank, active, wrongCounted, automation);
+  zprint('v', "Answer ", answer + 1, " at blank \"", current.word, "\": ", static_cast<int>(outcome));
+  switch (outcome) {
+    case TapOutcome::Right: fillRight(k, *passage); break;
+    case TapOutcome::WrongCounted: countWrong(current.word); break;
+    case TapOutcome::RightUnusable:
+    case TapOutcome::WrongAgain: playSound(V.s_buzz); break;
+  }
+  V.automationButtonMode = 0;
+}
+
+}  // namespace tessaly

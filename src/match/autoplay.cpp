@@ -1,0 +1,84 @@
+#include "match/autoplay.h"
+
+#include <sstream>
+
+#include "effects/fireworks.h"
+#include "frame/variables.h"
+#include "match/match_screen.h"
+#include "match/reading_position.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/native/native.h"
+#include "runtime/runtime.h"
+#include "state/book_counters.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr double kChunkMs = 250;
+constexpr double kStuckAfterMs = 600000;
+
+}  // namespace
+
+AutoplayResult autoplay(int passages) {
+  auto& app = rt::app();
+  processFlags.automationMode = true;
+  app.display().setDefaultAnchor(0, 0);
+  prepareFireworks();
+  matchScreen();
+
+  AutoplayResult result;
+  const double start = G.screensPlayed.number();
+  double lastCompletion = app.loop().now();
+  double completed = 0;
+  while (completed < passages) {
+    app.loop().advance(kChunkMs);
+    auto& native = app.native();
+    if (native.alertShowing()) {
+      const auto buttons = native.topAlertButtons();
+      if (!buttons.empty()) native.answerTopAlert(buttons.front());
+    }
+    const double now = G.screensPlayed.number() - start;
+    if (now > completed) {
+      completed = now;
+      lastCompletion = app.loop().now();
+    } else if (app.loop().now() - lastCompletion > kStuckAfterMs) {
+      result.stuck = true;
+      break;
+    }
+  }
+  result.passages = static_cast<int>(completed);
+  result.playedMs = app.loop().now();
+  result.versesRecorded = P.size();
+  result.counterTotal = C.total();
+  result.score = G.score.number();
+  result.lives = G.lives.number();
+  result.gold = G.goldCoins.number();
+  result.accuracy = G.accuracy.number();
+  result.position = readingPosition();
+  return result;
+}
+
+std::string describe(const AutoplayResult& r) {
+  std::ostringstream out;
+  const auto& names = V.bookNames;
+  const std::string book = r.position.book >= 0 && r.position.book < static_cast<int>(names.size())
+                               ? names[static_cast<std::size_t>(r.position.book)]
+                               : "?";
+  out << "passages: " << r.passages << (r.stuck ? " (stopped: no passage completed for ten minutes of play)" : "")
+      << "\n"
+      << "verses recorded: " << r.versesRecorded << "\n"
+      << "counters total: " << r.counterTotal << "\n"
+      << "score: " << r.score << "\n"
+      << "lives: " << r.lives << "\n"
+      << "gold: " << r.gold << "\n"
+      << "accuracy: " << r.accuracy << "\n"
+      << "position: " << book << " " << r.position.chapter << ":" << r.position.verse << "\n"
+      << "played: " << r.playedMs / 1000 << " s of game time\n";
+  return out.str();
+}
+
+}  // namespace tessaly

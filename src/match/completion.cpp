@@ -1,0 +1,88 @@
+#include "match/completion.h"
+
+#include <cmath>
+
+#include "bible/full_progress.h"
+#include "frame/alerts.h"
+#include "frame/diagnostics.h"
+#include "frame/go2.h"
+#include "frame/variables.h"
+#include "identity/connect_screen.h"
+#include "match/bible_finished.h"
+#include "match/match_screen.h"
+#include "match/passage_on_screen.h"
+#include "match/reading_position.h"
+#include "online/access_db.h"
+#include "online/progress_ranking.h"
+#include "state/book_counters.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr std::size_t kVersesInBible = 31102;
+
+void recordVerse(int book, int chapter, int verse) {
+  const std::string entry = verseText(book, chapter, verse);
+  if (!P.add(entry)) return;
+  C.add(book);
+  ++V.countedVerses;
+  V.newProgressReport = entry;
+  accessDB(dbParams("reportProgress"));
+}
+
+}  // namespace
+
+void completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(double delayMs) {
+  const ReadingPosition at = readingPosition();
+  zprint('v', "Completed ", V.currentVersesTitleText);
+  for (int verse = at.verse; verse <= V.endingVerse; ++verse) recordVerse(at.book, at.chapter, verse);
+  G.screensPlayed = G.screensPlayed.number() + 1;
+  saveProgress();
+  const bool progressScreenDue = static_cast<long long>(G.screensPlayed.number()) % 3 == 0 || G.lives.number() < 1;
+  if (progressScreenDue) {
+    showNextVerses(true);
+    go2(Step{delayMs, "progressAndRankingScreen", progressAndRankingScreen});
+  } else {
+    go2(Step{delayMs, "showNextVerses", [] { showNextVerses(); }});
+  }
+}
+
+void showNextVerses(bool dontDisplay) {
+  V.hourglassRecommendation = false;
+  const ReadingPosition at = readingPosition();
+  const int last = V.lastGoodVerseToEnd.value_or(at.verse);
+  setReadingPosition(positionAfterPassage(at, last, V.versesInBookChapters));
+  V.dontScrollWhenInitiallyShowingNewVerse = false;
+  saveGame();
+  if (!dontDisplay) showVerses();
+}
+
+void go2AfterProgressRankingScreen() { go2(Step{1, "matchScreen", matchScreen}); }
+
+void continueFromProgressRankingScreen() {
+  if (P.size() >= kVersesInBible) {
+    showWholeBibleFinished();
+    return;
+  }
+  const bool offerConnect = G.registration.number() == 0 && static_cast<long long>(G.screensPlayed.number()) % 3 == 2 &&
+                            G.lives.number() >= 1;
+  if (offerConnect && !processFlags.automationMode) {
+    showAlert("Connect and Get Super Package",
+              "Connect to Get Free Lives, Gold, Unlimited Navigation, Ranking and more?", {"Yes", "No"},
+              [](const rt::AlertAnswer& answer) {
+                if (answer.index == 1) {
+                  go2(Step{1, "connectScreen", connectScreen});
+                } else {
+                  fullProgressScreen();
+                }
+              });
+    return;
+  }
+  go2(Step{1, "fullProgressScreen", fullProgressScreen});
+}
+
+}  // namespace tessaly

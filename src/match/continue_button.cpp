@@ -1,0 +1,236 @@
+#include "match/continue_button.h"
+
+#include <cmath>
+#include <memory>
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "bible/navigate_bible.h"
+#include "economy/level_up_screen.h"
+#include "effects/rotating_circles.h"
+#include "frame/alerts.h"
+#include "frame/buttons.h"
+#include "frame/diagnostics.h"
+#include "frame/go2.h"
+#include "frame/settings.h"
+#include "match/completion.h"
+#include "match/pending_calls.h"
+#include "online/access_db.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "screens/title_screen.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+rt::Loop& loop() { return rt::app().loop(); }
+
+enum class Screen { Intro, Match, Reading, Tutorial, Progress, FullProgress, Other };
+
+Screen screenOf(const rt::Group* group) {
+  if (!group) return Screen::Other;
+  if (group == V.G_intro.get()) return Screen::Intro;
+  if (group == V.G_read.get()) return Screen::Reading;
+  if (group == V.G_match.get()) return Screen::Match;
+  if (group == V.G_tutorial.get()) return Screen::Tutorial;
+  if (group == V.G_progress.get()) return Screen::Progress;
+  if (group == V.G_fullProgress.get()) return Screen::FullProgress;
+  return Screen::Other;
+}
+
+float buttonSize() { return f(0.155 * V.W * (V.H / V.W) / (16.0 / 9.0)); }
+
+bool raisedBottom() { return V.isIOS == 1 || processFlags.simulator; }
+
+void leaveFullProgress() {
+  const int target = static_cast<int>(std::floor(G.screensPlayed.number() / 3));
+  if (target > G.level.number() && V.level_D && G.lives.number() >= 1) {
+    go2(Step{1, "levelUpScreen", [target] { levelUpScreen(target); }});
+  } else {
+    go2(Step{1, "go2AfterProgressRankingScreen", go2AfterProgressRankingScreen});
+  }
+}
+
+void leaveTutorial() {
+  if (V.cameToTutorialPaneFrom == "FBonTitleScreen" && !V.noInternet) {
+    pending::loginToFacebook("afterConnectToFacebook_title");
+    loop().after(500, [] {
+      if (auto* button = V.continue_B.get()) button->enabled = true;
+    });
+    return;
+  }
+  go2(Step{1, "titleScreen", titleScreen});
+}
+
+void continuePressed(const GroupRef& screen) {
+  playSound(V.s_newselection, 0.5);
+  switch (screenOf(screen.get())) {
+    case Screen::Intro:
+      pending::reportPage(3);
+      go2(Step{1, "disclaimerScreen", pending::disclaimerScreen});
+      break;
+    case Screen::Match: completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(100); break;
+    case Screen::Reading:
+      V.G_read.remove();
+      V.readMode = false;
+      playNextGameMusic();
+      break;
+    case Screen::Tutorial: leaveTutorial(); break;
+    case Screen::Progress: continueFromProgressRankingScreen(); break;
+    case Screen::FullProgress: leaveFullProgress(); break;
+    case Screen::Other: zprint('T', "continue: the screen it stood on has gone"); break;
+  }
+}
+
+// The button presses itself for developers; it waits while a screen change runs.
+void pressForDevelopers(const GroupRef& screen, rt::Node* button) {
+  const bool progress = screenOf(screen.get()) == Screen::Progress;
+  rt::Ref<rt::Node> ref = button->shared_from_this();
+  auto press = [ref, screen] {
+    rt::Node* self = ref.get();
+    if (!self || !self->enabled) return false;
+    self->enabled = false;
+    zprint('A', "continue pressed by itself");
+    continuePressed(screen);
+    return true;
+  };
+  if (V.testAllVerses) {
+    const double wait = progress ? 2000 : 1000;
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [press, wait, attempt, ref] {
+      if (!ref) return;
+      if (V.transitionInStatus.empty() && V.transitionOutStatus.empty()) {
+        press();
+        return;
+      }
+      loop().after(wait, *attempt);
+    };
+    loop().after(wait, *attempt);
+  } else if (processFlags.automationMode && screenOf(screen.get()) != Screen::Reading) {
+    loop().after(progress ? 2500 : 1000, [press] { press(); });
+  }
+}
+
+void navigationUnlockedOnProgress(rt::Group& group, float size, float bottomY, rt::Node& circle, rt::Node& image) {
+  if (G.bibleNavigationUnlocked.number() == 1) {
+    if (!processFlags.automationMode)
+      showAlert("Congratulations!", "You have unlocked Unlimited Navigation!", {"Okay"});
+    G.bibleNavigationUnlocked = 2;
+    saveGame();
+  }
+  if (G.bibleNavigationUnlocked.number() != 2) return;
+  const float gap = (f(V.W) - 4 * size - 2 * f(V.W01)) / 3;
+  auto slotCentre = [&](int slot) { return f(V.W01) + static_cast<float>(slot - 1) * (size + gap) + size / 2; };
+  circle.x = image.x = slotCentre(3);
+  IconButtonParams bible;
+  bible.group = &group;
+  bible.filenames = {"bibleicon.png"};
+  bible.onEventRoutine = [](const rt::TouchEvent&) {
+    playSound(V.s_newselection, 0.5);
+    go2(Step{10, "navigateBibleScreen", navigateBibleScreen});
+  };
+  bible.x = slotCentre(2) - size / 2;
+  bible.y = bottomY - size;
+  bible.width = size;
+  bible.circles = true;
+  fw_newIconButton(bible).group->name = "bibleNavigationButton";
+}
+
+// The two pages linked from the progress screen; each invites with turning circles until used once.
+void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*clicked, const char* setting, float x,
+                float y, float size) {
+  auto& display = rt::app().display();
+  auto circle = display.newCircle(&group, x, y, size / 2);
+  circle->name = image;
+  circle->fill = rt::Paint::solid(0, 0, 0, 0.45f);
+  auto picture = display.newImage(&group, std::string("images/") + image, x, y, size, size);
+  auto circles = std::make_shared<std::optional<RotatingCircles>>();
+  if (!((G.*clicked) == "YES")) *circles = showRotatingCircles(&group, picture.get(), false);
+  rt::Node* self = picture.get();
+  fw_buttonTouch(
+      picture,
+      [self, clicked, setting, circles](const rt::TouchEvent& e) {
+        if (e.phase != rt::TouchPhase::Ended) return;
+        self->enabled = true;
+        const std::string address = settings().text(setting);
+        if ((G.*clicked) == "YES") {
+          pending::gotoURL(address);
+          return;
+        }
+        G.*clicked = "YES";
+        saveGame();
+        sendCommandAfter(10, "updateMainGameVariables");
+        if (*circles) {
+          loop().cancel((*circles)->turning);
+          (*circles)->image.remove();
+        }
+        go2(Step{1000, "gotoURL", [address] { pending::gotoURL(address); }});
+      },
+      image);
+}
+
+}  // namespace
+
+void displayAndManageContinueButton(const std::string& name, const GroupRef& screen) {
+  V.currentContinueButtonGroup = screen;
+  auto group = screen.lock();
+  if (!group) {
+    zprint('T', "displayAndManageContinueButton: ", name, " has gone");
+    return;
+  }
+  zprint('T', "displayAndManageContinueButton: ", name);
+  auto& display = rt::app().display();
+  const float size = buttonSize();
+  const float bottom = f(V.H01 + (raisedBottom() ? 0.017 * V.H : 0));
+  const float bottomY = f(V.H) - bottom;
+  loop().cancel(V.continueTransition);
+  V.G_continue.remove();
+
+  auto button = display.newGroup(nullptr);
+  button->name = "G_continue";
+  V.G_continue = button;
+  auto circle = display.newCircle(button.get(), f(V.MW), bottomY - size / 2, size / 2);
+  circle->name = "continueCircle";
+  circle->anchorX = circle->anchorY = 0.5f;
+  circle->fill = rt::Paint::solid(0, 0, 0, 0.65f);
+  V.continue_C = circle;
+  auto image = display.newImage(button.get(), "images/continue.png", f(V.MW), bottomY - size / 2, size, size);
+  image->name = "continue";
+  image->anchorX = image->anchorY = 0.5f;
+  V.continue_B = image;
+
+  const Screen on = screenOf(group.get());
+  if (on == Screen::Progress || on == Screen::FullProgress) {
+    navigationUnlockedOnProgress(*button, size, bottomY, *circle, *image);
+  }
+  if (auto circles = showRotatingCircles(button.get(), image.get(), false)) {
+    V.continueTransition = circles->turning;
+    V.continueCircles_D = circles->image.lock();
+  }
+  image->toFront();
+  group->insert(button);
+
+  if (on == Screen::Progress) {
+    const float link = size, inset = f(V.H01);
+    linkButton(*group, "knowgod.png", &GamerRecord::clickedKnowGod, "knowGodAddress", inset, f(V.H) - inset - link,
+               link);
+    linkButton(*group, "jfp.png", &GamerRecord::clickedJFP, "jesusFilmAddress", f(V.W) - inset - link,
+               f(V.H) - inset - link, link);
+  }
+
+  fw_buttonTouch(
+      image,
+      [screen](const rt::TouchEvent& e) {
+        if (e.phase == rt::TouchPhase::Ended) continuePressed(screen);
+      },
+      "continue " + name);
+  pressForDevelopers(screen, image.get());
+}
+
+}  // namespace tessaly

@@ -1,0 +1,14 @@
+#pragma once
+// The continue button: the one round button at the bottom centre with which the player leaves
+// the intro, the tutorial, a bolted passage, the Bible reading and both progress screens. What
+// it does depends on the screen it stands on.
+#include <string>
+
+#include "frame/variables.h"
+
+namespace tessaly {
+
+// Puts the button on `screen` (nothing when that group has gone); `name` is for the log.
+void displayAndManageContinueButton(const std::string& name, const GroupRef& screen);
+
+}  // namespace tessaly

@@ -1,0 +1,184 @@
+#include "match/countdown.h"
+
+#include <cmath>
+
+#include "audio/music.h"
+#include "economy/counters.h"
+#include "frame/alerts.h"
+#include "frame/diagnostics.h"
+#include "frame/go2.h"
+#include "frame/variables.h"
+#include "online/progress_ranking.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+rt::Loop& loop() { return rt::app().loop(); }
+
+void moveBar(double ms) {
+  auto bar = V.timerRect_D.lock();
+  if (!bar) return;
+  loop().cancel(V.timerTransition);
+  rt::TransitionSpec spec;
+  spec.to.width = f(V.W / (V.maxCountDownTimer + 1) * V.countdownTimer);
+  spec.time = ms;
+  V.timerTransition = loop().transition(bar, spec);
+}
+
+bool firstBlankStillOpen() {
+  return V.currentBlank && !V.wordBlankPositionsInLegalWords.empty() &&
+         *V.currentBlank == V.wordBlankPositionsInLegalWords.front();
+}
+
+// Shown in at most three passages, and again wherever the clock runs low before the first blank is filled.
+void maybeShowHourglassHint() {
+  if (V.hourglassRecommendation || V.matchScreenEnding || V.countdownTimer >= 10) return;
+  if (!firstBlankStillOpen() && G.hourglassClicks.number() >= 3) return;
+  V.hourglassRecommendation = true;
+  V.pauseCountdownTimer = true;
+  G.hourglassClicks = G.hourglassClicks.number() + 1;
+  showAlert("Get More Time", "To get more time, click the Hourglass icon at the bottom of screen!", {"Okay"},
+            [](const rt::AlertAnswer&) { V.pauseCountdownTimer = false; });
+}
+
+void showOutOfTimeBanner() {
+  rt::Group* match = V.G_match.get();
+  if (!match) return;
+  auto& display = rt::app().display();
+  auto text = display.newText(match, "Out of Time!", f(V.MW), f(V.H40), {V.fonts[3], f(1.3 * V.mainFontSize)});
+  text->name = "outOfTime";
+  text->anchorX = text->anchorY = 0.5f;
+  text->fill = rt::Paint::solid(1, 1, 0);
+  const rt::Vec2 size = text->boxSize();
+  auto panel = display.newRoundedRect(match, f(V.MW), f(V.H40), size.x + 2 * f(V.W03), size.y + 2 * f(V.H02), f(V.H03));
+  panel->name = "outOfTimePanel";
+  panel->anchorX = panel->anchorY = 0.5f;
+  panel->fill = rt::Paint::solid(0, 0, 0, 0.6f);
+  text->toFront();
+  for (std::shared_ptr<rt::Node> node :
+       {std::static_pointer_cast<rt::Node>(panel), std::static_pointer_cast<rt::Node>(text)}) {
+    rt::TransitionSpec fall;
+    fall.to.y = f(1.3 * V.H);
+    fall.delay = 500;
+    fall.time = 1500;
+    fall.easing = rt::Easing::InBack;
+    loop().transition(node, fall);
+  }
+}
+
+// The passage is not recorded: the same verses come again at the next match, with new blanks.
+void timeOut() {
+  zprint('v', "Out of time: ", V.currentVersesTitleText);
+  V.timeRanUp = true;
+  V.matchScreenEnding = true;
+  playMusic(V.timesUpMusic, 0, 0, 2000);
+  if (G.lives.number() > 1) addToLives(-1, "timeOut");
+  go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", progressAndRankingScreen}});
+}
+
+void dimEveryAnswer() {
+  for (auto& text : V.wordDisplayTextAsAnswers_D) {
+    if (auto* t = text.get()) t->alpha = 0.35f;
+  }
+  for (auto& button : V.wordDisplayTextAsAnswerHilightes_D) {
+    if (auto* b = button.get()) b->alpha = 0.35f;
+  }
+}
+
+void drawNumber() {
+  rt::Group* match = V.G_match.get();
+  const float size = f(V.topLineFontSize > 0 ? V.topLineFontSize : V.mainFontSize);
+  const rt::Node* close = V.close_D.get();
+  const float right = (close ? close->contentBounds().xMin : f(0.925 * V.W)) - f(V.W01);
+  auto number = rt::app().display().newText(match, logText(V.countdownTimer), right,
+                                            f(V.topLineFontY + V.H005) + size / 2, {V.fonts[2], size});
+  number->name = "countdown";
+  number->anchorX = 1;
+  number->anchorY = 0.5f;
+  number->fill = rt::Paint::solid(1, 1, 0);
+  V.timer_D = number;
+}
+
+void updateWarningCircle(bool bonus) {
+  if (V.countdownTimer > 10 || bonus) {
+    V.timer_C.remove();
+    return;
+  }
+  const rt::Node* shown = V.timer_D.get();
+  const rt::Bounds number = shown ? shown->contentBounds() : rt::Bounds{};
+  const float cx = (number.xMin + number.xMax) / 2, cy = (number.yMin + number.yMax) / 2;
+  if (auto* circle = V.timer_C.get()) {
+    circle->x = cx;
+    circle->y = cy;
+    return;
+  }
+  const float size = f(V.topLineFontSize > 0 ? V.topLineFontSize : V.mainFontSize);
+  auto circle = rt::app().display().newCircle(V.G_match.get(), cx, cy, 0.8f * size);
+  circle->name = "countdownWarning";
+  circle->anchorX = circle->anchorY = 0.5f;
+  circle->fill = rt::Paint::solid(1, 1, 1, 0.2f);
+  circle->strokeColor = {1, 1, 1, 1};
+  circle->strokeWidth = f(V.H01);
+  circle->alpha = 0;
+  rt::TransitionSpec pulse;
+  pulse.to.alpha = 1;
+  pulse.time = 1000;
+  pulse.easing = rt::Easing::ContinuousLoop;
+  pulse.iterations = 0;
+  V.timerCircleTransition = loop().transition(circle, pulse);
+  V.timer_C = circle;
+}
+
+}  // namespace
+
+void showCountdown(double stepMs, bool bonus) {
+  loop().cancel(V.countdownTimerCallHandle);
+  V.timeUntilNextCountdown = stepMs;
+  V.addToScoreOnCountdown = bonus;
+  V.timer_D.remove();
+  if (!V.G_match || G.lives.number() < 1 || V.boltClicked) return;
+
+  bool secondTaken = false;
+  if (V.countdownTimer > 0 && !V.readMode && !V.G_message && !V.pauseCountdownTimer) {
+    --V.countdownTimer;
+    secondTaken = true;
+    moveBar(stepMs);
+  }
+  if (V.countdownTimer > 0) maybeShowHourglassHint();
+  if (V.countdownTimer <= 0) {
+    if (!V.matchScreenEnding) timeOut();
+    removePowerupIcons();
+    dimEveryAnswer();
+  }
+  drawNumber();
+  // The bonus is paid per second left, so a paused step pays nothing.
+  if (bonus && secondTaken) addToScore(0.15);
+  updateWarningCircle(bonus);
+  if (V.countdownTimer > 0) V.countdownTimerCallHandle = loop().after(stepMs, doShowCountdownAgain);
+}
+
+void doShowCountdownAgain() { showCountdown(V.timeUntilNextCountdown, V.addToScoreOnCountdown); }
+
+void removePowerupIcons() {
+  V.matchScreenEnding = true;
+  for (auto& [key, ref] : V.iconGroups) {
+    auto icon = ref.lock();
+    if (!icon) continue;
+    rt::TransitionSpec fade;
+    fade.to.alpha = 0;
+    fade.time = 500;
+    loop().transition(icon, fade);
+    GroupRef gone = ref;
+    loop().after(500, [gone]() mutable { gone.remove(); });
+  }
+  V.iconGroups.clear();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,35 @@
+#include "match/pending_calls.h"
+
+#include "frame/diagnostics.h"
+#include "frame/variables.h"
+#include "runtime/native/native.h"
+#include "runtime/runtime.h"
+
+namespace tessaly::pending {
+
+void reportPage(int page) { zprint('D', "reportPage ", page, " (not built yet)"); }
+
+bool askForRating() {
+  zprint('T', "askForRating (not built yet)");
+  return false;
+}
+
+void askForShare() { zprint('T', "askForShare (not built yet)"); }
+
+void removeAd() {
+  V.ad_D.remove();
+  V.G_ad.remove();
+}
+
+void gotoURL(const std::string& address) {
+  zprint('T', "gotoURL ", address);
+  if (!address.empty()) rt::app().native().openURL(address);
+}
+
+void vibrate() { zprint('T', "vibrate (no vibration on this device)"); }
+void disclaimerScreen() { zprint('T', "disclaimerScreen (not built yet)"); }
+void loginToFacebook(const std::string& followUp) {
+  zprint('T', "loginToFacebook then ", followUp, " (not built yet)");
+}
+
+}  // namespace tessaly::pending

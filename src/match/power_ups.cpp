@@ -1,0 +1,308 @@
+#include "match/power_ups.h"
+
+#include <cmath>
+#include <string>
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "bible/verse_lookup.h"
+#include "economy/counters.h"
+#include "frame/buttons.h"
+#include "frame/diagnostics.h"
+#include "frame/go2.h"
+#include "frame/settings.h"
+#include "frame/variables.h"
+#include "match/answer_judging.h"
+#include "match/continue_button.h"
+#include "match/countdown.h"
+#include "match/passage_on_screen.h"
+#include "match/pending_calls.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+rt::Loop& loop() { return rt::app().loop(); }
+
+constexpr float kDimmed = 0.35f;
+
+enum class PowerUp { Bible, Hourglass, Bomb, Bolt };
+
+struct IconSpec {
+  PowerUp kind;
+  const char* key;
+  const char* image;
+  int Variables::*cost;
+  const char* onEvent;
+};
+
+const IconSpec kIcons[] = {
+    {PowerUp::Bible, kBibleIcon, "bibleiconleft.png", &Variables::costOfBiblePowerUp, "ended"},
+    {PowerUp::Hourglass, kHourglassIcon, "time.png", &Variables::costOfTimePowerUp, "began"},
+    {PowerUp::Bomb, kBombIcon, "bomb.png", &Variables::costOfBombPowerUp, "ended"},
+    {PowerUp::Bolt, kBoltIcon, "bolt.png", &Variables::costOfBoltPowerUp, "ended"},
+};
+
+// Where each icon slides in from: the Bible from the left, the bolt from the right, the two
+// between them from below.
+rt::Vec2 slideFrom(PowerUp kind, float size) {
+  switch (kind) {
+    case PowerUp::Bible: return {-2 * size, 0};
+    case PowerUp::Bolt: return {2 * size, 0};
+    default: return {0, 2 * size};
+  }
+}
+
+float iconSize() { return f(0.17 * V.W * (V.H / V.W) / (16.0 / 9.0)); }
+
+rt::Group* iconGroup(const char* key) {
+  auto it = V.iconGroups.find(key);
+  return it == V.iconGroups.end() ? nullptr : it->second.get();
+}
+
+void setAnswerOpacity(std::size_t k, float alpha) {
+  if (k < V.wordDisplayTextAsAnswers_D.size()) {
+    if (auto* text = V.wordDisplayTextAsAnswers_D[k].get()) text->alpha = alpha;
+  }
+  if (k < V.wordDisplayTextAsAnswerHilightes_D.size()) {
+    if (auto* button = V.wordDisplayTextAsAnswerHilightes_D[k].get()) button->alpha = alpha;
+  }
+}
+
+bool boltIsFree() {
+  if (G.environment == "simulator") return true;
+  const std::string first = settings().text("privilegedFirstName");
+  const std::string last = settings().text("privilegedLastName");
+  const std::string firstAlone = settings().text("privilegedFirstNameAlone");
+  if (!first.empty() && G.firstName == first && G.lastName == last) return true;
+  return !firstAlone.empty() && G.firstName == firstAlone;
+}
+
+void accepted() {
+  flashScreen(30);
+  pending::vibrate();
+}
+
+void openBibleReading() {
+  rt::Group* match = V.G_match.get();
+  const PassageOnScreen* passage = V.passage.get();
+  if (!match || !passage) return;
+  auto& display = rt::app().display();
+  V.G_read.remove();
+  auto read = display.newGroup(match);
+  read->name = "G_read";
+  V.G_read = read;
+  auto cover = display.newRect(read.get(), 0, 0, f(V.W), f(V.H));
+  cover->name = "readingCover";
+  cover->fill = rt::Paint::solid(V.color4a);
+  cover->hitTestable = true;
+  cover->onTouch = [](const rt::TouchEvent&) { return true; };
+
+  const float size = std::floor(0.85f * f(V.currentVersesTitleFontsize));
+  const rt::Node* scoreIcon = V.emoji_D.get();
+  const float top = (scoreIcon ? scoreIcon->contentBounds().yMax : f(V.bottomOfIcons)) + f(V.H03);
+  auto title = display.newText(read.get(), V.currentVersesTitleText, f(V.MW), top, {V.fonts[4], size});
+  title->name = "readingTitle";
+  title->anchorX = 0.5f;
+  title->fill = rt::Paint::solid(1, 1, 0);
+
+  std::string lines;
+  for (int verse = passage->firstVerse; verse <= passage->lastVerse; ++verse) {
+    const auto got =
+        loadAndGetBibleVerses(passage->book, std::to_string(passage->chapter) + ":" + std::to_string(verse), true);
+    if (got.empty()) continue;
+    if (!lines.empty()) lines += "\n";
+    lines += removeLeadingAndTrailingSpaces(got.front());
+  }
+  auto text = display.newText(read.get(), lines, f(V.W01), top + title->boxSize().y,
+                              {V.fonts[4], size, f(0.98 * V.W), rt::TextAlign::Left});
+  text->name = "readingText";
+  text->fill = rt::Paint::solid(1, 1, 1);
+
+  if (auto* bar = V.G_icons.get()) bar->toFront();
+  V.readMode = true;
+  playMusic(V.readBibleMusic, 0, 0, 2000);
+  go2(Step{1, "continueOnReading", [] { displayAndManageContinueButton("G_read", V.G_read); }});
+}
+
+void addTime() {
+  G.hourglassClicks = 3;
+  saveGame();
+  playSound(V.s_gong1);
+  playSound(V.s_gong2);
+  // The bar's scale stays, so it may run wider than the screen for a while.
+  V.countdownTimer += 45;
+}
+
+// The other active answers, in answer order.
+std::vector<std::size_t> otherActiveAnswers() {
+  std::vector<std::size_t> others;
+  for (std::size_t k = 0; k < V.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
+    const rt::Rect* button = V.wordDisplayTextAsAnswerHilightes_D[k].get();
+    const bool current = V.currentBlank && V.wordBlankPositionsInLegalWords[k] == *V.currentBlank;
+    if (button && button->alpha > 0.99f && !current) others.push_back(k);
+  }
+  return others;
+}
+
+void dropBomb() {
+  rt::Group* icon = iconGroup(kBombIcon);
+  if (!icon || icon->alpha < 0.99f) return;
+  const std::vector<std::size_t> others = otherActiveAnswers();
+  const int dim = bombDimCount(static_cast<int>(others.size()));
+  if (dim == 0) {
+    playSound(V.s_buzz);
+    icon->alpha = kDimmed;
+    return;
+  }
+  if (!addToGold(-V.costOfBombPowerUp)) return;
+  accepted();
+  playSound(V.s_bomb);
+  icon->alpha = kDimmed;
+  V.howManyToAnswersToDim = dim;
+  V.positionsListToDim.clear();
+  for (int i = 0; i < dim; ++i) {
+    setAnswerOpacity(others[static_cast<std::size_t>(i)], kDimmed);
+    V.positionsListToDim.push_back(static_cast<int>(others[static_cast<std::size_t>(i)]));
+  }
+}
+
+void strikeBolt() {
+  PassageOnScreen* passage = V.passage.get();
+  if (!passage) return;
+  playSound(V.s_bolt);
+  V.questionMark_D.remove();
+  V.boltClicked = true;
+  for (int position : V.wordBlankPositionsInLegalWords) {
+    PassageWord* word = passage->wordOfLegal(position);
+    if (!word) continue;
+    if (auto* text = word->object.get()) {
+      text->visible = true;
+      text->fill = rt::Paint::solid(1, 1, 0);
+    }
+    if (auto* rect = word->blank.get()) rect->visible = false;
+    if (auto* line = word->underline.get()) line->visible = false;
+  }
+  removePowerupIcons();
+  for (std::size_t k = 0; k < V.wordDisplayTextAsAnswerHilightes_D.size(); ++k) setAnswerOpacity(k, kDimmed);
+  if (auto* bar = V.timerRect_D.get()) bar->visible = false;
+  go2(Step{1, "continueOnMatch", [] { displayAndManageContinueButton("G_match", V.G_match); }});
+}
+
+void powerUpPressed(PowerUp kind) {
+  if (V.countdownTimer <= 0 || V.matchScreenEnding || V.readMode) return;
+  if (kind == PowerUp::Bomb) {
+    const rt::Group* icon = iconGroup(kBombIcon);
+    if (!icon || icon->alpha < 0.99f) return;
+  }
+  playSound(V.s_newselection, 0.5);
+  switch (kind) {
+    case PowerUp::Bible:
+      if (!addToGold(-V.costOfBiblePowerUp)) return;
+      accepted();
+      openBibleReading();
+      break;
+    case PowerUp::Hourglass:
+      if (!addToGold(-V.costOfTimePowerUp)) return;
+      accepted();
+      addTime();
+      break;
+    case PowerUp::Bomb: dropBomb(); break;
+    case PowerUp::Bolt:
+      if (!boltIsFree() && !addToGold(-V.costOfBoltPowerUp)) return;
+      accepted();
+      strikeBolt();
+      break;
+  }
+}
+
+void costCoin(rt::Group& icon, float x, float y, float size, int cost) {
+  auto& display = rt::app().display();
+  const float radius = 0.1f * size;
+  auto coin = display.newCircle(&icon, x + size - radius, y + size - radius, radius);
+  coin->name = "costCoin";
+  coin->anchorX = coin->anchorY = 0.5f;
+  coin->fill = rt::Paint::solid(1, 1, 0);
+  auto label = display.newText(&icon, "-" + std::to_string(cost), coin->x, coin->y, {V.fonts[2], 1.2f * radius});
+  label->name = "cost";
+  label->anchorX = label->anchorY = 0.5f;
+  label->fill = rt::Paint::solid(V.color4a);
+}
+
+}  // namespace
+
+void showPowerupIcons() {
+  rt::Group* match = V.G_match.get();
+  if (!match) return;
+  for (auto& [key, ref] : V.iconGroups) ref.remove();
+  V.iconGroups.clear();
+  const float s = iconSize(), m = f(V.H01);
+  const float boltX = f(V.W) - m - s;
+  const float gap = (boltX - (m + s) - 2 * s) / 3;
+  const float xs[] = {m, m + s + gap, m + 2 * s + 2 * gap, boltX};
+  const float bottomY = f(V.H) - m - s;
+  const bool raised = V.isIOS == 1 || processFlags.simulator;
+  for (std::size_t i = 0; i < std::size(kIcons); ++i) {
+    const IconSpec& spec = kIcons[i];
+    const bool middle = spec.kind == PowerUp::Hourglass || spec.kind == PowerUp::Bomb;
+    const float y = bottomY - (middle && raised ? m : 0);
+    IconButtonParams params;
+    params.group = match;
+    params.filenames = {spec.image};
+    params.onEvent = spec.onEvent;
+    params.onEventRoutine = [kind = spec.kind](const rt::TouchEvent&) { powerUpPressed(kind); };
+    params.x = xs[i];
+    params.y = y;
+    params.width = s;
+    params.multiPress = true;
+    params.circles = true;
+    IconButton button = fw_newIconButton(params, spec.key);
+    button.group->name = std::string("powerUp ") + spec.key;
+    costCoin(*button.group, xs[i], y, s, V.*spec.cost);
+  }
+}
+
+void slideInPowerupIcons() {
+  const float s = iconSize();
+  for (const IconSpec& spec : kIcons) {
+    auto it = V.iconGroups.find(spec.key);
+    if (it == V.iconGroups.end()) continue;
+    auto icon = it->second.lock();
+    if (!icon) continue;
+    const rt::Vec2 from = slideFrom(spec.kind, s);
+    icon->x += from.x;
+    icon->y += from.y;
+    rt::TransitionSpec slide;
+    slide.to.x = icon->x - from.x;
+    slide.to.y = icon->y - from.y;
+    slide.time = V.wordsFlyInTime;
+    slide.easing = rt::Easing::OutCubic;
+    loop().transition(icon, slide);
+  }
+}
+
+void restoreBombedAnswers() {
+  for (int k : V.positionsListToDim) setAnswerOpacity(static_cast<std::size_t>(k), 1);
+  V.positionsListToDim.clear();
+  V.howManyToAnswersToDim = 0;
+  if (rt::Group* icon = iconGroup(kBombIcon)) icon->alpha = 1;
+}
+
+void flashScreen(double ms) {
+  rt::Group* match = V.G_match.get();
+  if (!match) return;
+  auto flash = rt::app().display().newRect(match, 0, 0, f(V.W), f(V.H));
+  flash->name = "flash";
+  flash->fill = rt::Paint::solid(1, 1, 1);
+  rt::Ref<rt::Rect> ref = flash;
+  loop().after(ms, [ref]() mutable { ref.remove(); });
+}
+
+}  // namespace tessaly

@@ -1,0 +1,219 @@
+// The counters: score in steps, gold as payment and as flying coins, lives with their hearts, the
+// level, and the top bar.
+#include "economy/counters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "economy/top_bar.h"
+#include "frame/diagnostics.h"
+#include "frame/settings.h"
+#include "frame/variables.h"
+#include "runtime/display/display.h"
+#include "state/gamer_fields.h"
+#include "state/gamer_record.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using tessaly::G;
+using tessaly::V;
+
+class Counters : public tessaly::testing::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    tessaly::setUnsetGamerVariables();
+    tessaly::setLogCapture([this](char, std::string_view message) { log.emplace_back(message); });
+  }
+  void TearDown() override {
+    tessaly::setLogCapture({});
+    tessaly::settings().set("testDeviceID", "");
+    GameTest::TearDown();
+  }
+  int logged(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+  int updates() const { return logged("Access DB Command:updateMainGameVariables"); }
+  int flying(const std::string& image) {
+    int n = 0;
+    for (const auto& node : display().stage().children()) n += node->name == "flying " + image;
+    return n;
+  }
+  bool showsBigNumber() {
+    for (const auto& item : driver().dumpJson()) {
+      if (item.value("name", "") == "bigLivesNumber" && item.value("text", "") == "0") return true;
+    }
+    return false;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(Counters, GoldIsRefusedOnlyWhenTheAccountWouldGoBelowNothing) {
+  struct Case {
+    int gold, amount;
+    bool accepted;
+    int after;
+  } cases[] = {{10, -10, true, 0}, {9, -10, false, 9}, {0, 0, true, 0}, {0, 5, true, 5}, {3, -1, true, 2}};
+  for (const Case& c : cases) {
+    G.goldCoins = c.gold;
+    log.clear();
+    EXPECT_EQ(tessaly::addToGold(c.amount), c.accepted) << c.gold << " " << c.amount;
+    EXPECT_EQ(G.goldCoins.number(), c.after) << c.gold << " " << c.amount;
+    EXPECT_EQ(logged("getMoreLivesAndGold Gold from addToGold (not built yet)"), c.accepted ? 0 : 1);
+  }
+}
+
+TEST_F(Counters, WithoutTheBarChangesLandAtOnceAndSendNothing) {
+  tessaly::addToGold(5);
+  tessaly::addToLives(3);
+  EXPECT_EQ(G.goldCoins.number(), 55);
+  EXPECT_EQ(G.lives.number(), 10);
+  advance(10000);
+  EXPECT_EQ(updates(), 0);
+}
+
+// Forty units run 5000 ÷ 40 = 125 ms apart, so the whole run takes 5 s; the server hears of it
+// once, (40 + 2) × 125 = 5250 ms after the call.
+struct UnitRun {
+  const char* what;
+  double flight;  // ms from a unit's start to its landing
+};
+
+class FortyUnits : public Counters, public ::testing::WithParamInterface<UnitRun> {
+ protected:
+  double counter() const { return std::string(GetParam().what) == "gold" ? G.goldCoins.number() : G.lives.number(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Icons, FortyUnits, ::testing::Values(UnitRun{"gold", 400}, UnitRun{"lives", 1500}));
+
+TEST_P(FortyUnits, LandOneEvery125MillisecondsAndReportOnceAfterTheLast) {
+  tessaly::displayIcons();
+  const bool gold = std::string(GetParam().what) == "gold";
+  const double start = counter();
+  if (gold) {
+    EXPECT_TRUE(tessaly::addToGold(40));
+  } else {
+    tessaly::addToLives(40);
+  }
+  EXPECT_EQ(counter(), start);  // nothing has landed yet
+  const double flight = GetParam().flight;
+  advance(125 + flight - 1);
+  EXPECT_EQ(counter(), start);
+  advance(1);
+  EXPECT_EQ(counter(), start + 1);
+  advance(125);
+  EXPECT_EQ(counter(), start + 2);
+  EXPECT_GT(flying(gold ? "images/coin.png" : "images/heart.png"), 0);
+  advance(5250 - loop().now() - 1);
+  EXPECT_EQ(updates(), 0);
+  advance(1);
+  EXPECT_EQ(updates(), 1);
+  advance(5000 + flight - loop().now());
+  EXPECT_EQ(counter(), start + 40);
+  EXPECT_EQ(G.goldCoins.number() + G.lives.number(), 50 + 7 + 40);  // every unit reached the record
+}
+
+TEST_F(Counters, NothingToAddStillReportsAfterTwoIntervals) {
+  tessaly::displayIcons();
+  EXPECT_TRUE(tessaly::addToGold(0));
+  advance(499);
+  EXPECT_EQ(updates(), 0);
+  advance(1);
+  EXPECT_EQ(updates(), 1);
+  EXPECT_EQ(G.goldCoins.number(), 50);
+}
+
+TEST_F(Counters, AUnitWhoseIconHasGoneLandsAtOnce) {
+  tessaly::displayIcons();
+  tessaly::addToGold(-3);
+  advance(250);  // the first coin has left
+  EXPECT_EQ(G.goldCoins.number(), 49);
+  V.G_icons.remove();
+  advance(1000);
+  EXPECT_EQ(G.goldCoins.number(), 47);
+}
+
+TEST_F(Counters, TheScoreRisesInStepsAndEarnsGoldOnlyOnAnExactFifty) {
+  struct Case {
+    double from, after;
+    int gold;
+  } cases[] = {{45, 50, 1}, {45.15, 50.15, 0}, {40, 45, 0}};
+  for (const Case& c : cases) {
+    G.score = c.from;
+    G.goldCoins = 50;
+    tessaly::addToScore(5);
+    EXPECT_DOUBLE_EQ(G.score.number(), c.from + 1);  // the first step at once
+    advance(79);
+    EXPECT_DOUBLE_EQ(G.score.number(), c.from + 4);
+    advance(1);
+    EXPECT_DOUBLE_EQ(G.score.number(), c.after);
+    advance(1000);  // the bar is up now, so the gold flies in
+    EXPECT_EQ(G.goldCoins.number(), 50 + c.gold) << c.from;
+  }
+}
+
+TEST_F(Counters, AFractionIsAddedWholeInOneTick) {
+  G.score = 10;
+  tessaly::addToScore(0.15);
+  EXPECT_DOUBLE_EQ(G.score.number(), 10.15);
+  advance(100);
+  EXPECT_DOUBLE_EQ(G.score.number(), 10.15);
+}
+
+TEST_F(Counters, TheLastLifeOpensTheOfferAndShowsTheLargeNumber) {
+  tessaly::displayIcons();
+  G.lives = 1;
+  tessaly::addToLives(-1);
+  advance(250);
+  EXPECT_EQ(G.lives.number(), 0);
+  EXPECT_EQ(logged("getMoreLivesAndGold Lives from AddToLives (not built yet)"), 1);
+  EXPECT_TRUE(showsBigNumber());
+  // At none left nothing more is taken, but the player sees it again.
+  tessaly::addToLives(-1);
+  advance(250);
+  EXPECT_EQ(G.lives.number(), 0);
+  EXPECT_EQ(logged("getMoreLivesAndGold Lives from AddToLives (not built yet)"), 2);
+  advance(2000);
+  EXPECT_FALSE(showsBigNumber());
+}
+
+TEST_F(Counters, TheTestDeviceKeepsItsLastLife) {
+  tessaly::settings().set("testDeviceID", G.deviceID.text());
+  tessaly::displayIcons();
+  G.lives = 1;
+  tessaly::addToLives(-1);
+  advance(1000);
+  EXPECT_EQ(G.lives.number(), 1);
+  EXPECT_EQ(logged("getMoreLivesAndGold Lives from AddToLives (not built yet)"), 0);
+}
+
+TEST_F(Counters, LevelsFlyInOneEveryTenthOfASecond) {
+  tessaly::displayIcons();
+  tessaly::addToLevel(2);
+  advance(1599);
+  EXPECT_EQ(G.level.number(), 1);
+  advance(1);
+  EXPECT_EQ(G.level.number(), 2);
+  advance(100);
+  EXPECT_EQ(G.level.number(), 3);
+  EXPECT_EQ(V.currentMusic, V.levelUpArrives);
+}
+
+TEST_F(Counters, TheBarShrinksAsItsNumbersGrow) {
+  tessaly::displayIcons();
+  const rt::Node* score = V.scoreTextObj_D.get();
+  EXPECT_EQ(V.topLineFontSize, std::floor(1.5 * V.W / 23));
+  G.score = 123456789.15;
+  G.goldCoins = 99999;
+  tessaly::displayIcons();
+  EXPECT_EQ(V.scoreTextObj_D.get(), score);  // refreshed in place
+  // 12 characters of score, 1 of level, 1 of lives, 5 of gold, and 12.
+  EXPECT_EQ(V.topLineFontSize, std::floor(1.5 * V.W / 31));
+  EXPECT_NE(driver().find("123456789"), nullptr);
+  EXPECT_DOUBLE_EQ(V.bottomOfIcons, V.topLineFontSize + V.H005);
+}
+
+}  // namespace

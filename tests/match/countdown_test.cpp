@@ -1,0 +1,143 @@
+// The countdown of a passage: its start, the time-out and its life, the hint, the bonus and the
+// pause of the Bible reading.
+#include <gtest/gtest.h>
+
+#include "frame/variables.h"
+#include "match/answer_judging.h"
+#include "match/answer_words.h"
+#include "match/match_fixture.h"
+#include "match/power_ups.h"
+#include "runtime/native/native.h"
+#include "state/gamer_record.h"
+
+namespace {
+
+using tessaly::G;
+using tessaly::V;
+using tessaly::testing::shown;
+
+class CountdownFlow : public tessaly::testing::MatchTest {
+ protected:
+  std::string shownNumber() const {
+    const auto* number = static_cast<const rt::Text*>(V.timer_D.get());
+    return number ? number->text() : "";
+  }
+  // Steps until the countdown shows `seconds`, answering any alert at once.
+  void runDownTo(int seconds) {
+    for (int guard = 0; V.countdownTimer > seconds && guard < 2000; ++guard) {
+      if (app().native().alertShowing()) driver().answer("Okay");
+      advance(100);
+    }
+  }
+};
+
+struct TimeOutCase {
+  int lives, livesAfter;
+};
+
+class TimeOut : public CountdownFlow, public ::testing::WithParamInterface<TimeOutCase> {};
+
+// The last life is never taken by a time-out.
+INSTANTIATE_TEST_SUITE_P(Lives, TimeOut, ::testing::Values(TimeOutCase{1, 1}, TimeOutCase{2, 1}, TimeOutCase{7, 6}));
+
+TEST_P(TimeOut, StartsFromTheWordsShownAndRunsOutAfterAllButOneSecond) {
+  G.lives = GetParam().lives;
+  G.hourglassClicks = 3;  // and the first blank filled below: no hint pauses the clock
+  const double setUp = loop().now();
+  openMatch();
+  const int start = V.maxCountDownTimer;
+  EXPECT_EQ(start, tessaly::countdownStart(V.totalNumberOfWordsDisplayed));
+  EXPECT_EQ(shownNumber(), std::to_string(start - 1));
+  tapAnswer(rightAnswer());
+  advance(setUp + (start - 1) * 1000.0 - 1 - loop().now());
+  EXPECT_FALSE(V.timeRanUp);
+  advance(1);
+  EXPECT_TRUE(V.timeRanUp);
+  EXPECT_TRUE(V.matchScreenEnding);
+  advance(500);
+  EXPECT_NE(driver().find("Out of Time!"), nullptr);
+  EXPECT_EQ(G.lives.number(), GetParam().livesAfter);
+  EXPECT_EQ(countLogged('T', "progressAndRankingScreen (not built yet)"), 0);
+  advance(1500);
+  EXPECT_EQ(countLogged('T', "progressAndRankingScreen (not built yet)"), 1);
+  // Nothing was recorded: the same passage comes again.
+  EXPECT_EQ(G.screensPlayed.number(), 0);
+  EXPECT_EQ(G.verse.number(), 1);
+}
+
+TEST_F(CountdownFlow, TheHintShowsOncePerPassageAtNineSecondsLeft) {
+  openMatch();
+  for (int guard = 0; !app().native().alertShowing() && guard < 1000; ++guard) advance(100);
+  ASSERT_TRUE(app().native().alertShowing());
+  EXPECT_EQ(app().native().topAlertTitle(), "Get More Time");
+  EXPECT_EQ(V.countdownTimer, 9);
+  EXPECT_EQ(G.hourglassClicks.number(), 1);
+  advance(3000);
+  EXPECT_EQ(V.countdownTimer, 9);  // paused while it is up
+  EXPECT_EQ(driver().answer("Okay"), "");
+  advance(1001);
+  EXPECT_EQ(V.countdownTimer, 8);
+  runDownTo(0);
+  EXPECT_FALSE(app().native().alertShowing());
+  EXPECT_EQ(G.hourglassClicks.number(), 1);
+}
+
+TEST_F(CountdownFlow, OnceTheHourglassIsKnownTheHintStaysAwayWhenTheFirstBlankIsFilled) {
+  G.hourglassClicks = 3;
+  openMatch();
+  tapAnswer(rightAnswer());
+  for (int guard = 0; V.countdownTimer > 0 && guard < 1000; ++guard) {
+    ASSERT_FALSE(app().native().alertShowing()) << V.countdownTimer;
+    advance(500);
+  }
+}
+
+TEST_F(CountdownFlow, OnceTheHourglassIsKnownTheHintStillComesWhileTheFirstBlankIsOpen) {
+  G.hourglassClicks = 3;
+  openMatch();
+  for (int guard = 0; !app().native().alertShowing() && guard < 1000; ++guard) advance(100);
+  EXPECT_EQ(V.countdownTimer, 9);
+}
+
+TEST_F(CountdownFlow, TheLastBlankFilledWithOneSecondLeftEarnsTheBonusOfOneSecond) {
+  G.hourglassClicks = 3;
+  openMatch();
+  const int blanks = V.numberOfBlanks;
+  for (int filled = 0; filled < blanks - 1; ++filled) {
+    tapAnswer(rightAnswer());
+    advance(200);
+  }
+  runDownTo(1);
+  tapAnswer(rightAnswer());
+  advance(1500);
+  EXPECT_FALSE(V.timeRanUp);
+  EXPECT_DOUBLE_EQ(G.score.number(), 5.0 * blanks + 0.15);
+}
+
+TEST_F(CountdownFlow, TheBibleReadingStopsTheClockUntilThePlayerContinues) {
+  openMatch();
+  ASSERT_GT(V.countdownTimer, 21);
+  runDownTo(20);
+  tapIcon(tessaly::kBibleIcon);
+  EXPECT_TRUE(V.readMode);
+  ASSERT_TRUE(V.G_read);
+  advance(2000);
+  EXPECT_EQ(G.goldCoins.number(), 50 - V.costOfBiblePowerUp);
+  EXPECT_NE(driver().find(V.currentVersesTitleText), nullptr);
+  writeShot("bible-reading.png");
+  advance(8000);
+  EXPECT_EQ(V.countdownTimer, 20);
+  // Answers do nothing while reading.
+  const double attempted = G.numberOfBlanksAttempted.number();
+  tessaly::answerTapped(rightAnswer());
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), attempted);
+
+  const rt::Bounds b = shown(V.continue_B).contentBounds();
+  driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  EXPECT_FALSE(V.readMode);
+  EXPECT_FALSE(V.G_read);
+  advance(1000);
+  EXPECT_EQ(V.countdownTimer, 19);
+}
+
+}  // namespace

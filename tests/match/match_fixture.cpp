@@ -1,0 +1,83 @@
+#include "match/match_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "effects/fireworks.h"
+#include "frame/diagnostics.h"
+#include "frame/variables.h"
+#include "match/match_screen.h"
+#include "state/gamer_fields.h"
+
+namespace tessaly::testing {
+
+void MatchTest::SetUp() {
+  GameTest::SetUp();
+  setUnsetGamerVariables();
+  app().random().seed(7);
+  setLogCapture([this](char category, std::string_view message) {
+    logs_[static_cast<unsigned char>(category)].emplace_back(message);
+  });
+  prepareFireworks();
+}
+
+void MatchTest::TearDown() {
+  setLogCapture({});
+  GameTest::TearDown();
+}
+
+void MatchTest::openMatch() {
+  matchScreen();
+  advance(800);
+}
+
+void MatchTest::tapAnswer(int k) {
+  const auto* button = V.wordDisplayTextAsAnswerHilightes_D.at(static_cast<std::size_t>(k)).get();
+  ASSERT_NE(button, nullptr);
+  const rt::Bounds b = button->contentBounds();
+  EXPECT_EQ(driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), "");
+}
+
+int MatchTest::rightAnswer() const {
+  if (!V.currentBlank) return -1;
+  const auto& blanks = V.wordBlankPositionsInLegalWords;
+  const auto it = std::find(blanks.begin(), blanks.end(), *V.currentBlank);
+  return it == blanks.end() ? -1 : static_cast<int>(it - blanks.begin());
+}
+
+int MatchTest::wrongAnswer() const {
+  const int right = rightAnswer();
+  for (int k = 0; k < V.numberOfBlanks; ++k) {
+    if (k != right && shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(k)]).alpha > 0.99f) return k;
+  }
+  return -1;
+}
+
+void MatchTest::fillEveryBlank(double ms) {
+  for (int k = rightAnswer(); k >= 0; k = rightAnswer()) {
+    tapAnswer(k);
+    advance(ms);
+  }
+}
+
+void MatchTest::tapIcon(const char* key) {
+  auto it = V.iconGroups.find(key);
+  ASSERT_NE(it, V.iconGroups.end());
+  auto* group = it->second.get();
+  ASSERT_NE(group, nullptr);
+  const rt::Bounds b = group->contentBounds();
+  EXPECT_EQ(driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), "");
+}
+
+int MatchTest::countLogged(char category, const std::string& text) const {
+  const auto& lines = logs_[static_cast<unsigned char>(category)];
+  return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+}
+
+void MatchTest::writeShot(const std::string& name) {
+  const auto folder = std::filesystem::path(TESSALY_BINARY_DIR) / "match-shots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(app().screenshot(folder / name));
+}
+
+}  // namespace tessaly::testing

@@ -1,0 +1,109 @@
+// The match screen around the passage: opening it, its layers, scrolling, the warning circle,
+// the registration reward, automation and the development opening.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "frame/variables.h"
+#include "match/match_fixture.h"
+#include "match/open_for_development.h"
+#include "match/passage_on_screen.h"
+#include "runtime/input/input.h"
+#include "state/gamer_record.h"
+
+namespace {
+
+using tessaly::G;
+using tessaly::V;
+using tessaly::testing::shown;
+
+class MatchScreen : public tessaly::testing::MatchTest {};
+
+TEST_F(MatchScreen, TheAnswerAreaStaysInFrontOfVersesScrolledBeneathIt) {
+  openMatch();
+  const auto& children = shown(V.G_match).children();
+  const auto at = [&](const tessaly::GroupRef& g) {
+    return std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == g.get(); });
+  };
+  EXPECT_LT(at(V.G_showVerses), at(V.G_showAnswers));
+  // The answers' rows sit above the separator, and the dark area and the bar start below it.
+  const float separator = V.passage->separatorY;
+  for (const auto& button : V.wordDisplayTextAsAnswerHilightes_D)
+    EXPECT_GT(shown(button).contentBounds().yMin, separator);
+  EXPECT_GT(shown(V.rectBehindButtons_D).contentBounds().yMin, separator);
+  EXPECT_FLOAT_EQ(shown(V.timerRect_D).contentBounds().yMax, static_cast<float>(V.H));
+}
+
+TEST_F(MatchScreen, DraggingMovesTheVersesButNeverBelowTheirPlace) {
+  openMatch();
+  auto& input = app().input();
+  rt::Group* verses = V.G_showVerses.get();
+  const rt::Bounds word = shown(V.passage->verses[0][1].object).contentBounds();
+  const float x = (word.xMin + word.xMax) / 2, y = (word.yMin + word.yMax) / 2;
+  input.touch(rt::TouchPhase::Began, x, y);
+  input.touch(rt::TouchPhase::Moved, x, y - 60);
+  input.touch(rt::TouchPhase::Moved, x, y - 100);
+  input.touch(rt::TouchPhase::Ended, x, y - 100);
+  EXPECT_FLOAT_EQ(verses->y, -100);
+  // A new drag starts afresh; pulling down past the top stops at it.
+  input.touch(rt::TouchPhase::Began, x, y - 100);
+  input.touch(rt::TouchPhase::Moved, x, y - 50);
+  input.touch(rt::TouchPhase::Moved, x, y + 200);
+  input.touch(rt::TouchPhase::Ended, x, y + 200);
+  EXPECT_FLOAT_EQ(verses->y, -50);
+}
+
+TEST_F(MatchScreen, TheWarningCirclePulsesOverTheLastTenSeconds) {
+  G.hourglassClicks = 3;
+  openMatch();
+  tapAnswer(rightAnswer());
+  while (V.countdownTimer > 11) advance(100);
+  EXPECT_FALSE(V.timer_C);
+  advance(1000);
+  ASSERT_EQ(V.countdownTimer, 10);
+  ASSERT_TRUE(V.timer_C);
+  const rt::Bounds circle = shown(V.timer_C).contentBounds(), number = shown(V.timer_D).contentBounds();
+  EXPECT_NEAR((circle.xMin + circle.xMax) / 2, (number.xMin + number.xMax) / 2, 1);
+  advance(500);
+  EXPECT_GT(shown(V.timer_C).alpha, 0.9f);
+  advance(500);
+  EXPECT_LT(shown(V.timer_C).alpha, 0.1f);
+}
+
+TEST_F(MatchScreen, AFirstRegistrationIsRewardedWhenTheMatchOpens) {
+  V.getRewardForRegistration = true;
+  openMatch();
+  EXPECT_FALSE(V.getRewardForRegistration);
+  advance(10000);
+  EXPECT_EQ(G.lives.number(), 7 + V.livesForRegistration);
+  EXPECT_EQ(G.goldCoins.number(), 50 + V.goldForRegistration);
+}
+
+TEST_F(MatchScreen, TheFirstMatchOfAProcessReportsItsSessionOnce) {
+  openMatch();
+  openMatch();
+  EXPECT_EQ(countLogged('D', "Access DB Command:reportSession"), 1);
+}
+
+TEST_F(MatchScreen, AutomationGetsTenRightThenOneWrong) {
+  tessaly::processFlags.automationMode = true;
+  G.hourglassClicks = 3;
+  openMatch();
+  for (int guard = 0; G.numberOfBlanksAttempted.number() < 12 && guard < 2000; ++guard) advance(100);
+  ASSERT_GE(G.numberOfBlanksAttempted.number(), 12);
+  EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), G.numberOfBlanksAttempted.number() - 1);
+  EXPECT_EQ(countLogged('A', "It's time to get it wrong"), 1);
+}
+
+TEST_F(MatchScreen, OpenedForDevelopmentOnceTheStartHasHandedOver) {
+  tessaly::openScreenForDevelopment("title");
+  tessaly::openScreenForDevelopment("match");
+  advance(5000);
+  EXPECT_FALSE(V.G_match);  // the start has not finished
+  tessaly::processFlags.finallyFinishedInit = true;
+  advance(2300);
+  EXPECT_TRUE(V.G_match);
+  EXPECT_EQ(countLogged('T', "--open: no screen called \"title\" can be opened"), 1);
+}
+
+}  // namespace
