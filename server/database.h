@@ -26,6 +26,11 @@ struct ResultRows {
 struct DatabaseError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// The database takes the statement for no statement at all: a form made of optional parts the
+// client never puts together (both or neither of two alternatives).
+struct PrepareError : DatabaseError {
+  using DatabaseError::DatabaseError;
+};
 
 // One connection, used by one thread at a time. Statements are prepared once per connection.
 class Connection {

@@ -70,6 +70,9 @@ std::string Gateway::accessDatabase(const std::string& q, const std::string& che
     }
     if (several) connection->commit();
     return answerText({{"success", true}, {"result", resultOf(last)}});
+  } catch (const PrepareError& e) {
+    connection.discard();
+    return refuse(std::string("no statement of the game (") + e.what() + ")", q, caller);
   } catch (const DatabaseError& e) {
     logLine("statement " + std::string(form.command) + " from " + caller + " did not run: " + e.what());
     connection.discard();  // closing it undoes whatever of a transaction had run

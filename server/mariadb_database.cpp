@@ -1,7 +1,10 @@
 #include "server/mariadb_database.h"
 
 #include <mariadb/mysql.h>
+#include <mariadb/mysqld_error.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 
@@ -10,6 +13,22 @@
 namespace tessaly::server {
 
 namespace {
+
+bool isText(enum_field_types type) {
+  switch (type) {
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_JSON:
+      return true;
+    default:
+      return false;
+  }
+}
 
 class MariaDbConnection final : public Connection {
  public:
@@ -65,22 +84,25 @@ class MariaDbConnection final : public Connection {
     }
     out.reading = true;
     const unsigned columns = mysql_num_fields(meta);
-    for (unsigned c = 0; c < columns; ++c) {
-      const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, c);
-      out.columns.emplace_back(field->name, field->name_length);
-    }
-    mysql_free_result(meta);
-    // Every column arrives as text, converted by the client library; its length is learnt
-    // first, then the value fetched whole.
+    // Every column arrives as text, converted by the client library. Numbers, dates and times
+    // fit a small buffer; a text's length is learnt first, then the text fetched whole.
     std::vector<MYSQL_BIND> cells(columns);
     std::vector<unsigned long> cellLengths(columns);
     std::vector<my_bool> nulls(columns), errors(columns);
+    std::vector<std::array<char, 64>> small(columns);
     for (unsigned c = 0; c < columns; ++c) {
+      const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, c);
+      out.columns.emplace_back(field->name, field->name_length);
       cells[c].buffer_type = MYSQL_TYPE_STRING;
       cells[c].length = &cellLengths[c];
       cells[c].is_null = &nulls[c];
       cells[c].error = &errors[c];
+      if (!isText(field->type)) {
+        cells[c].buffer = small[c].data();
+        cells[c].buffer_length = small[c].size();
+      }
     }
+    mysql_free_result(meta);
     if (mysql_stmt_bind_result(statement, cells.data())) throw failure(statement);
     for (;;) {
       const int fetched = mysql_stmt_fetch(statement);
@@ -89,6 +111,10 @@ class MariaDbConnection final : public Connection {
       std::vector<Cell> row(columns);
       for (unsigned c = 0; c < columns; ++c) {
         if (nulls[c]) continue;
+        if (cells[c].buffer) {
+          row[c] = std::string(small[c].data(), std::min<std::size_t>(cellLengths[c], small[c].size()));
+          continue;
+        }
         std::string value(cellLengths[c], '\0');
         if (cellLengths[c] > 0) {
           MYSQL_BIND one{};
@@ -146,7 +172,9 @@ class MariaDbConnection final : public Connection {
     if (!statement) throw DatabaseError("out of memory");
     if (mysql_stmt_prepare(statement, sql.data(), static_cast<unsigned long>(sql.size()))) {
       const std::string why = mysql_stmt_error(statement);
+      const bool syntax = mysql_stmt_errno(statement) == ER_PARSE_ERROR;
       mysql_stmt_close(statement);
+      if (syntax) throw PrepareError("cannot prepare: " + why);
       throw DatabaseError("cannot prepare: " + why);
     }
     prepared_.emplace(sql, statement);

@@ -132,10 +132,10 @@ class SqliteConnection final : public Connection {
     if (const auto found = prepared_.find(sql); found != prepared_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                           &tail) != SQLITE_OK) {
-      throw DatabaseError(std::string("cannot prepare: ") + sqlite3_errmsg(db_));
-    }
+    const int prepared = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                            &statement, &tail);
+    if (prepared == SQLITE_ERROR) throw PrepareError(std::string("cannot prepare: ") + sqlite3_errmsg(db_));
+    if (prepared != SQLITE_OK) throw DatabaseError(std::string("cannot prepare: ") + sqlite3_errmsg(db_));
     if (tail && *tail) {  // never: the server's statements are one each
       sqlite3_finalize(statement);
       throw DatabaseError("more than one statement in a prepared text");

@@ -37,6 +37,8 @@ class MariaDbServer {
   const std::string& problem() const { return problem_; }
   // True when the failure was the server not starting (as opposed to a fault of ours).
   bool couldNotStart() const { return couldNotStart_; }
+  // The unix socket the server listens on (it takes no network connections).
+  const std::string& socket() const { return socket_; }
 
   // Runs the text exactly as given (several statements separated by ";" included).
   QueryOutcome run(std::string_view text);

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "server/geo_locator.h"
+#include "server/server_config.h"
+
+namespace tessaly::server {
+namespace {
+
+TEST(ServerConfig, PlainHttpOnlyOnLoopbackAndNoPasswordAmongTheSettings) {
+  const std::vector<std::string> base{"--set", "checksumMultiplier=7", "--set", "locationRequestToken=t"};
+  struct Case {
+    std::vector<std::string> more;
+    bool accepted;
+  } cases[] = {
+      {{}, true},
+      {{"--set", "listen=::1"}, true},
+      {{"--set", "listen=127.0.0.5"}, true},
+      {{"--set", "listen=0.0.0.0"}, false},
+      {{"--set", "listen=192.0.2.2"}, false},
+      {{"--set", "listen=0.0.0.0", "--set", "tlsCertificate=c.pem", "--set", "tlsKey=k.pem"}, true},
+      {{"--set", "tlsCertificate=c.pem"}, false},
+      {{"--set", "mariadbPassword=secret"}, false},
+      {{"--set", "database=oracle"}, false},
+      {{"--set", "port=70000"}, false},
+      {{"--set", "port=eighty"}, false},
+      {{"--set", "checksumMultiplier=0"}, false},
+      {{"--set", "trustedProxies=[\"10.0.0.1\", \"::ffff:127.0.0.1\"]"}, true},
+      {{"--set", "trustedProxies=[\"proxy.example\"]"}, false},
+      {{"--config", "/nonexistent.json"}, false},
+      {{"--bogus"}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    std::string error;
+    EXPECT_EQ(loadServerConfig(args, error).has_value(), c.accepted) << testing::PrintToString(c.more) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(loadServerConfig({"--set", "locationRequestToken=t"}, error)) << "no multiplier";
+}
+
+TEST(ServerConfig, TheCallerIsThePeerUnlessATrustedProxyForwardsForSomeoneElse) {
+  const std::vector<std::string> proxies{"127.0.0.1", "10.0.0.2"};
+  struct Case {
+    const char* peer;
+    const char* header;
+    const char* caller;
+  } cases[] = {
+      {"198.51.100.7", "", "198.51.100.7"},
+      {"198.51.100.7", "8.8.8.8", "198.51.100.7"},          // not a proxy: its header counts for nothing
+      {"127.0.0.1", "", "127.0.0.1"},
+      {"127.0.0.1", "8.8.8.8", "8.8.8.8"},
+      {"127.0.0.1", "1.1.1.1, 8.8.8.8", "8.8.8.8"},         // the first entries are the caller's own say
+      {"127.0.0.1", "1.1.1.1, 8.8.8.8, 10.0.0.2", "8.8.8.8"},  // past every trusted proxy
+      {"127.0.0.1", "8.8.8.8, junk", "127.0.0.1"},
+      {"::ffff:127.0.0.1", " 2001:db8::1 ", "2001:db8::1"},
+      {"127.0.0.1", "::ffff:8.8.4.4", "8.8.4.4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(callerAddress(c.peer, c.header, proxies), c.caller) << c.peer << " " << c.header;
+}
+
+TEST(ServerConfig, DebiansCountryDatabaseNamesTheCountryOfAnAddress) {
+  GeoLocator geo;
+  std::string error;
+  if (!geo.open("/usr/share/GeoIP/GeoIP.dat", "/usr/share/GeoIP/GeoIPv6.dat", error)) GTEST_SKIP() << error;
+  const auto google = geo.locate("8.8.8.8");
+  ASSERT_TRUE(google);
+  EXPECT_EQ(google->country, "US");
+  EXPECT_FALSE(google->coordinates);
+  EXPECT_FALSE(geo.locate("127.0.0.1"));
+  EXPECT_FALSE(geo.locate("not an address"));
+  EXPECT_FALSE(GeoLocator().locate("8.8.8.8"));
+}
+
+}  // namespace
+}  // namespace tessaly::server
