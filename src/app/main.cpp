@@ -7,6 +7,7 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/variables.h"
+#include "match/open_for_development.h"
 #include "runtime/driver/driver.h"
 #include "runtime/runtime.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     processFlags.automationMode = options->automation;
     processFlags.testAllVerses = options->testAllVerses;
     entry();
+    if (!options->open.empty()) openScreenForDevelopment(options->open);
     if (!options->runtime.headless) return runtime.runWindowed();
 
     rt::Driver driver(runtime);
