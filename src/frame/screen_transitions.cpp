@@ -33,6 +33,10 @@ void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries) {
       if (!keepFaded) ref.remove();
       if (--*running == 0) V.transitionOutStatus.clear();
     };
+    // A group removed while it goes out still counts as gone, so the flag clears.
+    auto dropped = [running] {
+      if (--*running == 0) V.transitionOutStatus.clear();
+    };
     switch (entry.mode) {
       case 1: {
         rt::TransitionSpec spec;
@@ -40,6 +44,7 @@ void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries) {
         spec.time = time;
         spec.easing = rt::Easing::OutCubic;
         spec.onComplete = finished;
+        spec.onDropped = dropped;
         loop.transition(group, spec);
         break;
       }
@@ -52,6 +57,7 @@ void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries) {
         spec.to.alpha = 0;
         spec.time = 0.75 * time;
         spec.onComplete = finished;
+        spec.onDropped = dropped;
         loop.transition(group, spec);
         break;
       }
@@ -82,6 +88,8 @@ void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries) {
       V.transitionInStatus.clear();
       if (last) last();
     };
+    // A screen removed while it comes in never completes; the buttons must not stay blocked.
+    spec.onDropped = [] { V.transitionInStatus.clear(); };
     loop.transition(group, spec);
   }
 }

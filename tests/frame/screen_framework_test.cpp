@@ -103,6 +103,20 @@ TEST_F(Framework, OutModesTimingsAndKeepingFadedGroups) {
   EXPECT_TRUE(kept->parent() && slid->parent());  // the last entry is mode 2: all stay
 }
 
+TEST_F(Framework, AScreenRemovedMidTransitionDoesNotBlockButtonsForever) {
+  auto coming = screen("G_coming");
+  coming->y = static_cast<float>(V.H);
+  auto going = screen("G_going");
+  tessaly::groupsIn(1, {{1, "G_coming", coming}});
+  tessaly::groupsOut(1, {{1, "G_going", going}});
+  advance(100);
+  coming->removeSelf();
+  going->removeSelf();
+  advance(20);
+  EXPECT_TRUE(V.transitionInStatus.empty());
+  EXPECT_TRUE(V.transitionOutStatus.empty());
+}
+
 TEST_F(Framework, ClearingDuringATransitionRunsItsFollowOnOnce) {
   auto title = screen("G_title");
   V.G_title = title;

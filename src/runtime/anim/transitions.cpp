@@ -102,6 +102,7 @@ void Transitions::step(Millis now) {
     Item& item = items_[i];
     auto node = item.node.lock();
     if (!node || node->removed()) {  // the object went away: the transition goes with it
+      if (item.spec.onDropped) completions.push_back(std::move(item.spec.onDropped));
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }

@@ -27,6 +27,9 @@ struct TransitionSpec {
   Easing easing = Easing::Linear;
   int iterations = 1;  // 0 or less: repeat forever
   std::function<void()> onComplete;  // after the last iteration (never for endless ones)
+  // When the object is removed before the end: the transition ends without completing, and
+  // whoever waited for it hears so (never for an explicit cancel).
+  std::function<void()> onDropped;
 };
 
 using TransitionId = Id<struct TransitionTag>;
