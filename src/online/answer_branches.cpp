@@ -3,7 +3,9 @@
 #include "frame/diagnostics.h"
 #include "frame/variables.h"
 #include "online/access_db.h"
+#include "online/account_sync.h"
 #include "online/db_commands.h"
+#include "online/location.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {
@@ -40,10 +42,19 @@ void runAnswerBranch(int position, const DBAnswer& answer) {
     case dbPosition("updateMainGameVariables"): updateMainGameVariablesAnswer(answer); break;
     case dbPosition("reportPurchase"): reportPurchaseAnswer(answer); break;
     case dbPosition("reportProgress"): reportProgressAnswer(answer); break;
-    // Not built yet: account synchronisation (getDB_id, createRecord, restoreDeviceRecord,
-    // createFirstFields, findIDfromIOSplayerID, sumTotalPurchase, get/setBestFinishedAccuracy,
-    // reportSession, restoreProgress), the ranking (positions 12–15, 29, 30) and the location
-    // (getLocation, sendLocation). Their answers are logged like those that need nothing more.
+    case dbPosition("getDB_id"): getDB_idAnswer(answer); break;
+    case dbPosition("createRecord"): createRecordAnswer(answer); break;
+    case dbPosition("restoreDeviceRecord"): restoreDeviceRecordAnswer(answer); break;
+    case dbPosition("createFirstFields"): createFirstFieldsAnswer(answer); break;
+    case dbPosition("findIDfromIOSplayerID"): findIDfromIOSplayerIDAnswer(answer); break;
+    case dbPosition("restoreProgress"): restoreProgressAnswer(answer); break;
+    case dbPosition("sumTotalPurchase"): sumTotalPurchaseAnswer(answer); break;
+    case dbPosition("getBestFinishedAccuracy"): getBestFinishedAccuracyAnswer(answer); break;
+    case dbPosition("setBestFinishedAccuracy"): setBestFinishedAccuracyAnswer(answer); break;
+    case dbPosition("getLocation"): getLocationAnswer(answer); break;
+    case dbPosition("sendLocation"): sendLocationAnswer(answer); break;
+    // Not built yet: the ranking (positions 12–15, 29, 30). Their answers are logged like those
+    // that need nothing more (reportSession among them).
     default: logOnly(position, answer);
   }
 }

@@ -1,0 +1,203 @@
+// Account synchronisation against the real server: the game's whole start, its own HTTP client
+// (libcurl) and a tessaly-server process with its SQLite file. A first start makes and fills
+// the record; the same device with its documents wiped is asked whether to restore, and either
+// gets its game back or starts over on the same record.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "frame/diagnostics.h"
+#include "frame/settings.h"
+#include "frame/startup.h"
+#include "frame/variables.h"
+#include "runtime/display/display.h"
+#include "runtime/http/curl_http.h"
+#include "runtime/platform/device.h"
+#include "server/running_server.h"
+#include "server/sqlite_database.h"
+#include "state/book_counters.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+#include "support/game_fixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+using nlohmann::json;
+
+// The game's HTTP client as it is, but for the reachability check: the server is on loopback,
+// which counts for nothing when the machine asks whether it has a network.
+class LoopbackHttp final : public rt::Http {
+ public:
+  explicit LoopbackHttp(rt::Loop& loop) : curl_(loop) {}
+  bool networkAvailable() override { return true; }
+  void get(const std::string& url, rt::HttpListener listener) override { curl_.get(url, std::move(listener)); }
+
+ private:
+  rt::CurlHttp curl_;
+};
+
+class AccountsOnTheServer : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_TRUE(server_.started()) << server_.problem();
+    settings().set("serverPrefix", "http://");
+    settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_.port()));
+    settings().set("checksumMultiplier", 7);
+    settings().set("locationRequestToken", "whereAmI");
+    app().setHttp(std::make_unique<LoopbackHttp>(loop()));
+    app().device().details().deviceID = "e2e-device-1";
+    setLogCapture([this](char, std::string_view m) {
+      if (m.starts_with("Access DB Command:")) commands_.emplace_back(m.substr(18));
+    });
+  }
+  void TearDown() override {
+    setLogCapture({});
+    GameTest::TearDown();
+  }
+
+  // Runs the game's clock a frame at a time, giving the real server real time to answer.
+  bool runUntil(const std::function<bool()>& done, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      advance(16);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  }
+  json row(const std::string& id) {
+    const json answer = json::parse(server_.send("SELECT * FROM players WHERE id='" + id + "'"));
+    json out = json::object();
+    if (answer["result"].size() < 2) return out;
+    for (std::size_t i = 0; i < answer["result"][0].size(); ++i) out[answer["result"][0][i]] = answer["result"][1][i];
+    return out;
+  }
+
+  bool sent(const std::string& command) const {
+    return std::find(commands_.begin(), commands_.end(), command) != commands_.end();
+  }
+
+  // A new start of the program on this machine after the documents folder was emptied: nothing
+  // of the last run is left but the device identifier.
+  void wipeAndStartAgain() {
+    loop().timers().clear();
+    loop().transitions().clear();
+    while (app().native().alertShowing()) app().native().answerTopAlert(app().native().topAlertButtons().front());
+    display().stage().clear();
+    display().overlay().clear();
+    for (const auto& file : std::filesystem::directory_iterator(documents())) std::filesystem::remove_all(file);
+    resetGameRecords();
+    commands_.clear();
+    entry();
+  }
+
+  // The first start of this device, up to its filled record; the record's id.
+  std::string firstStart() {
+    entry();
+    EXPECT_TRUE(runUntil([&] { return sent("updateMainGameVariables") && !row(G.DB_id.text()).empty() &&
+                                      row(G.DB_id.text())["ipAddress"] == "127.0.0.1"; }))
+        << ::testing::PrintToString(commands_);
+    return G.DB_id.text();
+  }
+
+  RunningServer server_;
+  std::vector<std::string> commands_;
+};
+
+TEST_F(AccountsOnTheServer, AFirstStartCreatesAndFillsTheRecordWithoutAQuestion) {
+  const std::string id = firstStart();
+  ASSERT_NE(id, "0");
+  std::vector<std::string> chain;
+  for (const auto& c : commands_) {
+    if (chain.empty() || c != chain.back()) chain.push_back(c);
+  }
+  const std::vector<std::string> expected{"getDB_id", "createRecord", "getDB_id", "createFirstFields", "getLocation",
+                                          "updateMainGameVariables"};
+  auto at = chain.begin();
+  for (const auto& step : expected) {
+    at = std::find(at, chain.end(), step);
+    ASSERT_NE(at, chain.end()) << step << " missing or out of order in " << ::testing::PrintToString(commands_);
+  }
+  EXPECT_FALSE(app().native().alertShowing() && app().native().topAlertTitle() == "New Game");
+  const json r = row(id);
+  EXPECT_EQ(r["deviceID"], "e2e-device-1");
+  EXPECT_EQ(r["devicePlatform"], G.platform.text());
+  EXPECT_NE(r["dateFirstPlayed"], nullptr);
+  EXPECT_EQ(r["lives"], "7");
+  EXPECT_EQ(r["goldCoins"], "50");
+  EXPECT_EQ(G.ipAddress.text(), "127.0.0.1");
+}
+
+class ReturningDevice : public AccountsOnTheServer {
+ protected:
+  // A device that played: its record holds a better game than a fresh one, and three verses.
+  // Then its documents are wiped and the game starts again, up to the question.
+  void SetUp() override {
+    AccountsOnTheServer::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    id_ = firstStart();
+    auto db = server::SqliteDatabase(server_.sqliteFile(), 10000).connect();
+    for (const char* verse : {"43:1:1", "43:1:2", "1:1:1"}) {
+      db->run("INSERT INTO verse_progress (deviceID, progress) VALUES ('e2e-device-1', ?)", {std::string(verse)});
+    }
+    db->run("UPDATE players SET score=1234.5, level=5, lives=3, goldCoins=80, bookNumber=1, chapter=2, verse=3, "
+            "screensPlayed=15, nickName='Ruth', clickedAd='YES' WHERE id=?",
+            {id_});
+    wipeAndStartAgain();
+    ASSERT_TRUE(runUntil([&] { return app().native().alertShowing() && app().native().topAlertTitle() == "New Game"; }))
+        << ::testing::PrintToString(commands_);
+    EXPECT_EQ(G.DB_id.text(), id_);
+    EXPECT_FALSE(sent("createRecord"));
+  }
+
+  std::string id_;
+};
+
+TEST_F(ReturningDevice, RestoreMyGameBringsTheGameBackAndRestarts) {
+  ASSERT_EQ(driver().answer("Restore My Game"), "");
+  ASSERT_TRUE(runUntil([&] { return P.size() == 3; })) << ::testing::PrintToString(commands_);
+  EXPECT_TRUE(processFlags.justRestoredGame);
+  // The restart two seconds on reads the files back, with the restored game in them.
+  ASSERT_TRUE(runUntil([&] { return std::count(commands_.begin(), commands_.end(), "getLocation") >= 2; }));
+  runUntil([] { return false; }, 1);
+  EXPECT_EQ(G.score.number(), 1234.5);
+  EXPECT_EQ(G.level.number(), 5);
+  EXPECT_EQ(G.lives.number(), 7);  // the device's 7 beat the server's 3
+  EXPECT_EQ(G.goldCoins.number(), 80);
+  EXPECT_EQ(G.screensPlayed.number(), 15);
+  EXPECT_EQ(G.bookNumber.number(), 1);
+  EXPECT_EQ(G.chapter.number(), 2);
+  EXPECT_EQ(G.verse.number(), 3);
+  EXPECT_EQ(G.nickName.text(), "Ruth");
+  EXPECT_EQ(G.agreeToTerms.text(), "yes");
+  EXPECT_EQ(G.DB_id.text(), id_);
+  for (const char* verse : {"43:1:1", "43:1:2", "1:1:1"}) EXPECT_TRUE(P.contains(verse)) << verse;
+  EXPECT_EQ(C[43], 2);
+  EXPECT_EQ(C[1], 1);
+  EXPECT_FALSE(processFlags.restoringGame);
+  EXPECT_EQ(row(id_)["lives"], "7");  // the restored game went back to the server
+}
+
+TEST_F(ReturningDevice, StartOverThenYesResetsTheGameOnTheSameRecord) {
+  ASSERT_EQ(driver().answer("Start Over"), "");
+  advance(16);
+  ASSERT_EQ(app().native().topAlertTitle(), "New Game");
+  ASSERT_EQ(driver().answer("Yes"), "");
+  ASSERT_TRUE(runUntil([&] { return row(id_)["score"] == "0.0" || row(id_)["score"] == "0"; }))
+      << row(id_).dump();
+  EXPECT_EQ(G.DB_id.text(), id_);
+  EXPECT_EQ(G.score.number(), 0);
+  EXPECT_EQ(G.level.number(), 1);
+  EXPECT_EQ(G.lives.number(), 7);
+  EXPECT_TRUE(P.empty());
+  EXPECT_EQ(row(id_)["level"], "1");
+  EXPECT_FALSE(sent("restoreDeviceRecord"));
+}
+
+}  // namespace
+}  // namespace tessaly::testing
