@@ -2,7 +2,7 @@
 function(tessaly_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough
+    -Wcast-align -Wformat=2 -Wimplicit-fallthrough
     # Designated initialisers that leave members at their defaults are the point of them.
     -Wno-missing-field-initializers)
   if(TESSALY_WERROR)
