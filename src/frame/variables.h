@@ -242,6 +242,8 @@ struct ProcessFlags {
   std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
   bool newRecordCreated = false;  // server protocol: this run created the player's server record
   bool alreadyRecordedSession = false;  // match: this process has sent reportSession
+  bool justRestoredGame = false;  // a restore from the server ran: the next title screen records today
+  bool askForNotificationsOnlyOncePerSession = false;  // cleared by a restore, so the question may come again
 
   // Effects: firework counts and burst radius, sized for the device once per run (0 until
   // then), and the run-wide counter of the firework shown last (1 … count).
