@@ -84,14 +84,14 @@ struct Scene {
         n->strokeWidth = 2;
         n->strokeColor = {0, 0, 0, 1};
       }
-      rt::TransitionSpec spec;
-      spec.to.x = x + uni(-80, 80);
-      spec.to.rotation = uni(-180, 180);
-      spec.to.alpha = uni(0.3f, 1);
-      spec.time = uni(600, 2400);
-      spec.easing = rt::Easing::ContinuousLoop;
-      spec.iterations = 0;
-      transitions.to(n, spec, now);
+      rt::TransitionSpec tween;
+      tween.to.x = x + uni(-80, 80);
+      tween.to.rotation = uni(-180, 180);
+      tween.to.alpha = uni(0.3f, 1);
+      tween.time = uni(600, 2400);
+      tween.easing = rt::Easing::ContinuousLoop;
+      tween.iterations = 0;
+      transitions.to(n, tween, now);
     }
   }
 

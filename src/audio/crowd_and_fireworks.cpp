@@ -25,12 +25,12 @@ void bringProgressTitleBack() {
   auto title = V.progressTitle_D.lock();
   if (!title) return;
   title->toFront();
-  rt::TransitionSpec spec;
-  spec.to.x = V.progressTitleHomeX;
-  spec.to.y = V.progressTitleHomeY;
-  spec.time = 10000;
-  spec.easing = rt::Easing::OutCubic;
-  rt::app().loop().transition(title, spec);
+  rt::TransitionSpec tween;
+  tween.to.x = V.progressTitleHomeX;
+  tween.to.y = V.progressTitleHomeY;
+  tween.time = 10000;
+  tween.easing = rt::Easing::OutCubic;
+  rt::app().loop().transition(title, tween);
 }
 
 }  // namespace

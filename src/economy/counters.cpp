@@ -100,13 +100,13 @@ void showBigLivesNumber() {
   big->anchorX = 0.5f;
   big->y = static_cast<float>(0.45 * V.H) - size / 2;
   big->fill = rt::Paint::solid(1, 1, 0);
-  rt::TransitionSpec spec;
-  spec.to.xScale = spec.to.yScale = 0.1f;
-  spec.to.y = 0;
-  spec.to.alpha = 0;
-  spec.time = 1000;
-  spec.easing = rt::Easing::InOutCubic;
-  loop().transition(big, spec);
+  rt::TransitionSpec tween;
+  tween.to.xScale = tween.to.yScale = 0.1f;
+  tween.to.y = 0;
+  tween.to.alpha = 0;
+  tween.time = 1000;
+  tween.easing = rt::Easing::InOutCubic;
+  loop().transition(big, tween);
   rt::Ref<rt::Text> ref = big;
   loop().after(1000, [ref]() mutable { ref.remove(); });
 }

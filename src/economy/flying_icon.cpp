@@ -12,14 +12,14 @@ rt::Ref<rt::Image> flyIcon(const std::string& image, const rt::Bounds& from, con
   auto& app = rt::app();
   auto icon = app.display().newImage(nullptr, image, from.xMin, from.yMin, from.width(), from.height());
   icon->name = "flying " + image;
-  rt::TransitionSpec spec;
-  spec.to.x = to.xMin;
-  spec.to.y = to.yMin;
-  spec.to.width = to.width();
-  spec.to.height = to.height();
-  spec.time = ms;
-  spec.easing = easing;
-  app.loop().transition(icon, spec);
+  rt::TransitionSpec tween;
+  tween.to.x = to.xMin;
+  tween.to.y = to.yMin;
+  tween.to.width = to.width();
+  tween.to.height = to.height();
+  tween.time = ms;
+  tween.easing = easing;
+  app.loop().transition(icon, tween);
   return icon;
 }
 

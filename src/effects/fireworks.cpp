@@ -119,17 +119,17 @@ void showFirework(double x, double y) {
     restStar(*star, entry.start);
     star->visible = true;
 
-    rt::TransitionSpec spec;
-    spec.to.x = entry.target.x;
-    spec.to.y = entry.target.y;
-    spec.to.alpha = 0.1f;
-    spec.to.rotation = static_cast<float>(randomBetween(-300, 300));
-    spec.delay = static_cast<rt::Millis>(randomBetween(1, 40));
-    spec.time = static_cast<rt::Millis>(randomBetween(400, 1000));
-    spec.onComplete = [image = entry.image, start = entry.start] {
+    rt::TransitionSpec tween;
+    tween.to.x = entry.target.x;
+    tween.to.y = entry.target.y;
+    tween.to.alpha = 0.1f;
+    tween.to.rotation = static_cast<float>(randomBetween(-300, 300));
+    tween.delay = static_cast<rt::Millis>(randomBetween(1, 40));
+    tween.time = static_cast<rt::Millis>(randomBetween(400, 1000));
+    tween.onComplete = [image = entry.image, start = entry.start] {
       if (auto s = image.lock()) restStar(*s, start);
     };
-    loop.transition(star, std::move(spec));
+    loop.transition(star, std::move(tween));
   }
   firework->x = static_cast<float>(x);
   firework->y = static_cast<float>(y);

@@ -39,13 +39,13 @@ void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries) {
     };
     switch (entry.mode) {
       case 1: {
-        rt::TransitionSpec spec;
-        spec.to.y = static_cast<float>(-1.5 * V.H);
-        spec.time = time;
-        spec.easing = rt::Easing::OutCubic;
-        spec.onComplete = finished;
-        spec.onDropped = dropped;
-        loop.transition(group, spec);
+        rt::TransitionSpec tween;
+        tween.to.y = static_cast<float>(-1.5 * V.H);
+        tween.time = time;
+        tween.easing = rt::Easing::OutCubic;
+        tween.onComplete = finished;
+        tween.onDropped = dropped;
+        loop.transition(group, tween);
         break;
       }
       case 3:
@@ -53,12 +53,12 @@ void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries) {
         loop.after(time, finished);
         break;
       default: {  // 0 and 2
-        rt::TransitionSpec spec;
-        spec.to.alpha = 0;
-        spec.time = 0.75 * time;
-        spec.onComplete = finished;
-        spec.onDropped = dropped;
-        loop.transition(group, spec);
+        rt::TransitionSpec tween;
+        tween.to.alpha = 0;
+        tween.time = 0.75 * time;
+        tween.onComplete = finished;
+        tween.onDropped = dropped;
+        loop.transition(group, tween);
         break;
       }
     }
@@ -73,24 +73,24 @@ void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries) {
     auto group = entry.group.lock();
     if (!group) continue;
     V.transitionInStatus = kInProcess;
-    rt::TransitionSpec spec;
-    spec.time = V.transitionTime;
-    spec.easing = rt::Easing::OutCubic;
+    rt::TransitionSpec tween;
+    tween.time = V.transitionTime;
+    tween.easing = rt::Easing::OutCubic;
     if (entry.mode == 0) {
       group->alpha = 0;
       group->y = 0;
-      spec.to.alpha = 1;
+      tween.to.alpha = 1;
     } else {
-      spec.to.y = 0;
+      tween.to.y = 0;
     }
     std::function<void()> last = entries[count - 1].onComplete;
-    spec.onComplete = [last] {
+    tween.onComplete = [last] {
       V.transitionInStatus.clear();
       if (last) last();
     };
     // A screen removed while it comes in never completes; the buttons must not stay blocked.
-    spec.onDropped = [] { V.transitionInStatus.clear(); };
-    loop.transition(group, spec);
+    tween.onDropped = [] { V.transitionInStatus.clear(); };
+    loop.transition(group, tween);
   }
 }
 

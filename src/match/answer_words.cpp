@@ -191,11 +191,11 @@ void flyInAnswerWords() {
       if (!node) continue;
       const float x = node->x;
       node->x += side;
-      rt::TransitionSpec spec;
-      spec.to.x = x;
-      spec.time = V.wordsFlyInTime;
-      spec.easing = rt::Easing::OutCubic;
-      rt::app().loop().transition(node->shared_from_this(), spec);
+      rt::TransitionSpec tween;
+      tween.to.x = x;
+      tween.time = V.wordsFlyInTime;
+      tween.easing = rt::Easing::OutCubic;
+      rt::app().loop().transition(node->shared_from_this(), tween);
     }
   }
 }

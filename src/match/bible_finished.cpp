@@ -26,12 +26,12 @@ float f(double v) { return static_cast<float>(v); }
 rt::Loop& loop() { return rt::app().loop(); }
 
 void slideTo(const std::shared_ptr<rt::Node>& node, float y, double delay, double ms) {
-  rt::TransitionSpec spec;
-  spec.to.y = y;
-  spec.delay = delay;
-  spec.time = ms;
-  spec.easing = rt::Easing::OutCubic;
-  loop().transition(node, spec);
+  rt::TransitionSpec tween;
+  tween.to.y = y;
+  tween.delay = delay;
+  tween.time = ms;
+  tween.easing = rt::Easing::OutCubic;
+  loop().transition(node, tween);
 }
 
 // The title waits below the screen; the second cheer brings it back to its place.

@@ -26,10 +26,10 @@ void moveBar(double ms) {
   auto bar = V.timerRect_D.lock();
   if (!bar) return;
   loop().cancel(V.timerTransition);
-  rt::TransitionSpec spec;
-  spec.to.width = f(V.W / (V.maxCountDownTimer + 1) * V.countdownTimer);
-  spec.time = ms;
-  V.timerTransition = loop().transition(bar, spec);
+  rt::TransitionSpec tween;
+  tween.to.width = f(V.W / (V.maxCountDownTimer + 1) * V.countdownTimer);
+  tween.time = ms;
+  V.timerTransition = loop().transition(bar, tween);
 }
 
 bool firstBlankStillOpen() {

@@ -250,33 +250,33 @@ void showPowerupIcons() {
   const float bottomY = f(V.H) - m - s;
   const bool raised = V.isIOS == 1 || processFlags.simulator;
   for (std::size_t i = 0; i < std::size(kIcons); ++i) {
-    const IconSpec& spec = kIcons[i];
-    const bool middle = spec.kind == PowerUp::Hourglass || spec.kind == PowerUp::Bomb;
+    const IconSpec& tween = kIcons[i];
+    const bool middle = tween.kind == PowerUp::Hourglass || tween.kind == PowerUp::Bomb;
     const float y = bottomY - (middle && raised ? m : 0);
     IconButtonParams params;
     params.group = match;
-    params.filenames = {spec.image};
-    params.onEvent = spec.onEvent;
-    params.onEventRoutine = [kind = spec.kind](const rt::TouchEvent&) { powerUpPressed(kind); };
+    params.filenames = {tween.image};
+    params.onEvent = tween.onEvent;
+    params.onEventRoutine = [kind = tween.kind](const rt::TouchEvent&) { powerUpPressed(kind); };
     params.x = xs[i];
     params.y = y;
     params.width = s;
     params.multiPress = true;
     params.circles = true;
-    IconButton button = fw_newIconButton(params, spec.key);
-    button.group->name = std::string("powerUp ") + spec.key;
-    costCoin(*button.group, xs[i], y, s, V.*spec.cost);
+    IconButton button = fw_newIconButton(params, tween.key);
+    button.group->name = std::string("powerUp ") + tween.key;
+    costCoin(*button.group, xs[i], y, s, V.*tween.cost);
   }
 }
 
 void slideInPowerupIcons() {
   const float s = iconSize();
-  for (const IconSpec& spec : kIcons) {
-    auto it = V.iconGroups.find(spec.key);
+  for (const IconSpec& tween : kIcons) {
+    auto it = V.iconGroups.find(tween.key);
     if (it == V.iconGroups.end()) continue;
     auto icon = it->second.lock();
     if (!icon) continue;
-    const rt::Vec2 from = slideFrom(spec.kind, s);
+    const rt::Vec2 from = slideFrom(tween.kind, s);
     icon->x += from.x;
     icon->y += from.y;
     rt::TransitionSpec slide;

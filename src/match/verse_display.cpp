@@ -59,12 +59,12 @@ void moveBy(rt::Node& node, float dx, float dy, double ms) {
   const float x = node.x, y = node.y;
   node.x += dx;
   node.y += dy;
-  rt::TransitionSpec spec;
-  spec.to.x = x;
-  spec.to.y = y;
-  spec.time = ms;
-  spec.easing = rt::Easing::OutCubic;
-  rt::app().loop().transition(node.shared_from_this(), spec);
+  rt::TransitionSpec tween;
+  tween.to.x = x;
+  tween.to.y = y;
+  tween.time = ms;
+  tween.easing = rt::Easing::OutCubic;
+  rt::app().loop().transition(node.shared_from_this(), tween);
 }
 
 // A new player's first passage and the one after every third completed passage pair each blank
@@ -267,11 +267,11 @@ bool selectNextBlank() {
     V.dontScrollWhenInitiallyShowingNewVerse = true;
   } else if (target < 0) {
     if (auto verses = V.G_showVerses.lock()) {
-      rt::TransitionSpec spec;
-      spec.to.y = target;
-      spec.time = 1000;
-      spec.easing = rt::Easing::OutCubic;
-      rt::app().loop().transition(verses, spec);
+      rt::TransitionSpec tween;
+      tween.to.y = target;
+      tween.time = 1000;
+      tween.easing = rt::Easing::OutCubic;
+      rt::app().loop().transition(verses, tween);
     }
   }
   return true;
@@ -293,10 +293,10 @@ void flyInPassage() {
   }
   if (auto question = V.questionMark_D.lock()) {
     question->alpha = 0;
-    rt::TransitionSpec spec;
-    spec.to.alpha = 1;
-    spec.time = ms;
-    rt::app().loop().transition(question, spec);
+    rt::TransitionSpec tween;
+    tween.to.alpha = 1;
+    tween.time = ms;
+    rt::app().loop().transition(question, tween);
   }
 }
 

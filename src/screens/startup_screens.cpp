@@ -102,11 +102,11 @@ void startMovingBackground() {
   rt::app().loop().after(5000, [turning] {
     auto p = turning.lock();
     if (!p) return;
-    rt::TransitionSpec spec;
-    spec.to.rotation = p->rotation - 360;
-    spec.time = 756000;
-    spec.easing = rt::Easing::ContinuousLoop;
-    rt::app().loop().transition(p, spec);
+    rt::TransitionSpec tween;
+    tween.to.rotation = p->rotation - 360;
+    tween.time = 756000;
+    tween.easing = rt::Easing::ContinuousLoop;
+    rt::app().loop().transition(p, tween);
   });
 }
 

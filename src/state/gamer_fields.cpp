@@ -33,8 +33,8 @@ const GamerFieldSpec* findGamerField(std::string_view name) {
   return it == kFields.end() ? nullptr : &*it;
 }
 
-nlohmann::json gamerDefault(const GamerFieldSpec& spec) {
-  const GamerDefault& d = spec.defaultValue;
+nlohmann::json gamerDefault(const GamerFieldSpec& entry) {
+  const GamerDefault& d = entry.defaultValue;
   GamerField value;
   switch (d.kind) {
     case GamerDefault::Kind::None: break;
@@ -52,18 +52,18 @@ nlohmann::json gamerDefault(const GamerFieldSpec& spec) {
 
 void setUnsetGamerVariables() {
   zprint('a', "Starting setUnsetGamerVariables");
-  for (const GamerFieldSpec& spec : kFields) {
-    GamerField& field = G.*spec.member;
-    if (field.absent()) field.setJson(gamerDefault(spec));
+  for (const GamerFieldSpec& entry : kFields) {
+    GamerField& field = G.*entry.member;
+    if (field.absent()) field.setJson(gamerDefault(entry));
   }
   zprint('a', "Ending setUnsetGamerVariables");
 }
 
 nlohmann::json gamerRecordToJson(const GamerRecord& record) {
   nlohmann::json object = record.unknownFields.is_object() ? record.unknownFields : nlohmann::json::object();
-  for (const GamerFieldSpec& spec : kFields) {
-    const GamerField& field = record.*spec.member;
-    if (!field.absent()) object[std::string(spec.name)] = field.json();
+  for (const GamerFieldSpec& entry : kFields) {
+    const GamerField& field = record.*entry.member;
+    if (!field.absent()) object[std::string(entry.name)] = field.json();
   }
   return object;
 }
@@ -72,8 +72,8 @@ GamerRecord gamerRecordFromJson(const nlohmann::json& object) {
   GamerRecord record;
   if (!object.is_object()) return record;
   for (const auto& [key, value] : object.items()) {
-    if (const GamerFieldSpec* spec = findGamerField(key)) {
-      (record.*spec->member).setJson(value);
+    if (const GamerFieldSpec* entry = findGamerField(key)) {
+      (record.*entry->member).setJson(value);
     } else {
       record.unknownFields[key] = value;
     }

@@ -32,7 +32,7 @@ const GamerFieldSpec* findGamerField(std::string_view name);
 
 // The default the repair rule would give now (gold and lives depend on the simulator flag and
 // on V), or null for a field without one.
-nlohmann::json gamerDefault(const GamerFieldSpec& spec);
+nlohmann::json gamerDefault(const GamerFieldSpec& entry);
 
 // Repair rule: every absent field of the table gets its default; present values, whatever
 // their kind, and unknown fields stay as they are.

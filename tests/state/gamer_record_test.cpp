@@ -14,12 +14,12 @@ TEST_F(GamerRecordTest, FirstStartWritesEveryDefault) {
   start();
   json saved = jsonDoc("game.json");
   ASSERT_TRUE(saved.is_object());
-  for (const GamerFieldSpec& spec : gamerFields()) {
-    const json expected = gamerDefault(spec);
+  for (const GamerFieldSpec& entry : gamerFields()) {
+    const json expected = gamerDefault(entry);
     if (expected.is_null()) {
-      EXPECT_FALSE(saved.contains(spec.name)) << spec.name;
+      EXPECT_FALSE(saved.contains(entry.name)) << entry.name;
     } else {
-      EXPECT_EQ(saved.value(std::string(spec.name), json()), expected) << spec.name;
+      EXPECT_EQ(saved.value(std::string(entry.name), json()), expected) << entry.name;
     }
   }
   // A new installation, as the player meets it.
@@ -36,7 +36,7 @@ TEST_F(GamerRecordTest, FirstStartWritesEveryDefault) {
 
 TEST_F(GamerRecordTest, FieldNamesAreUnique) {
   std::set<std::string_view> names;
-  for (const GamerFieldSpec& spec : gamerFields()) EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
+  for (const GamerFieldSpec& entry : gamerFields()) EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
   EXPECT_EQ(findGamerField("goldCoins")->member, &GamerRecord::goldCoins);
   EXPECT_EQ(findGamerField("nothing"), nullptr);
 }

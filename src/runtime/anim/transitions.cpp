@@ -24,11 +24,11 @@ float* boxHeight(Node& n) {
 
 }  // namespace
 
-TransitionId Transitions::to(const std::shared_ptr<Node>& node, TransitionSpec spec, Millis now) {
+TransitionId Transitions::to(const std::shared_ptr<Node>& node, TransitionSpec tween, Millis now) {
   if (!node || node->removed()) return {};
   const std::uint64_t id = next_++;
-  const Millis start = now + std::max<Millis>(0, spec.delay);
-  items_.push_back(Item{id, node, std::move(spec), start, false, 0, {}});
+  const Millis start = now + std::max<Millis>(0, tween.delay);
+  items_.push_back(Item{id, node, std::move(tween), start, false, 0, {}});
   return TransitionId(id);
 }
 
@@ -55,16 +55,16 @@ void Transitions::complete(TransitionId id) {
   if (it == items_.end()) return;
   Item item = std::move(*it);
   items_.erase(it);
-  if (item.spec.iterations <= 0) return;
+  if (item.tween.iterations <= 0) return;
   if (auto node = item.node.lock(); node && !node->removed()) {
     if (!item.begun) capture(item, *node);
-    apply(item, *node, ease(item.spec.easing, 1.0));
+    apply(item, *node, ease(item.tween.easing, 1.0));
   }
-  if (item.spec.onComplete) item.spec.onComplete();
+  if (item.tween.onComplete) item.tween.onComplete();
 }
 
 void Transitions::capture(Item& item, Node& node) {
-  const TransitionTargets& to = item.spec.to;
+  const TransitionTargets& to = item.tween.to;
   TransitionTargets& from = item.from;
   if (to.x) from.x = node.x;
   if (to.y) from.y = node.y;
@@ -81,7 +81,7 @@ void Transitions::capture(Item& item, Node& node) {
 }
 
 void Transitions::apply(const Item& item, Node& node, double f) {
-  const TransitionTargets& to = item.spec.to;
+  const TransitionTargets& to = item.tween.to;
   const TransitionTargets& from = item.from;
   if (to.x) node.x = lerp(*from.x, *to.x, f);
   if (to.y) node.y = lerp(*from.y, *to.y, f);
@@ -102,7 +102,7 @@ void Transitions::step(Millis now) {
     Item& item = items_[i];
     auto node = item.node.lock();
     if (!node || node->removed()) {  // the object went away: the transition goes with it
-      if (item.spec.onDropped) completions.push_back(std::move(item.spec.onDropped));
+      if (item.tween.onDropped) completions.push_back(std::move(item.tween.onDropped));
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
@@ -111,18 +111,18 @@ void Transitions::step(Millis now) {
       continue;
     }
     if (!item.begun) capture(item, *node);
-    const Millis duration = std::max<Millis>(item.spec.time, 0);
+    const Millis duration = std::max<Millis>(item.tween.time, 0);
     bool finished = false;
     while (!finished) {
       const double t = duration > 0 ? (now - item.start) / duration : 1.0;
       if (t < 1.0) {
-        apply(item, *node, ease(item.spec.easing, t));
+        apply(item, *node, ease(item.tween.easing, t));
         break;
       }
-      apply(item, *node, ease(item.spec.easing, 1.0));
+      apply(item, *node, ease(item.tween.easing, 1.0));
       ++item.iterationsDone;
-      const bool endless = item.spec.iterations <= 0;
-      if (!endless && item.iterationsDone >= item.spec.iterations) {
+      const bool endless = item.tween.iterations <= 0;
+      if (!endless && item.iterationsDone >= item.tween.iterations) {
         finished = true;
         break;
       }
@@ -131,7 +131,7 @@ void Transitions::step(Millis now) {
       if (duration <= 0) break;
     }
     if (finished) {
-      if (item.spec.onComplete) completions.push_back(std::move(item.spec.onComplete));
+      if (item.tween.onComplete) completions.push_back(std::move(item.tween.onComplete));
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }

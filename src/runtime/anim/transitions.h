@@ -37,7 +37,7 @@ using TransitionId = Id<struct TransitionTag>;
 class Transitions {
  public:
   // Starts at `now` (+ delay): the start values are read when the delay has passed.
-  TransitionId to(const std::shared_ptr<Node>& node, TransitionSpec spec, Millis now);
+  TransitionId to(const std::shared_ptr<Node>& node, TransitionSpec tween, Millis now);
   // Cancels without completing; returns true when it was running.
   bool cancel(TransitionId id);
   void cancelAll(const Node* node);
@@ -57,7 +57,7 @@ class Transitions {
   struct Item {
     std::uint64_t id;
     std::weak_ptr<Node> node;
-    TransitionSpec spec;
+    TransitionSpec tween;
     Millis start;          // when the current iteration began (after the delay)
     bool begun = false;    // start values captured
     int iterationsDone = 0;

@@ -27,8 +27,8 @@ class Loop {
   bool pending(TimerId id) const { return timers_.pending(id); }
   Timers& timers() { return timers_; }
 
-  TransitionId transition(const std::shared_ptr<Node>& node, TransitionSpec spec) {
-    return transitions_.to(node, std::move(spec), now_);
+  TransitionId transition(const std::shared_ptr<Node>& node, TransitionSpec tween) {
+    return transitions_.to(node, std::move(tween), now_);
   }
   bool cancel(TransitionId id) { return transitions_.cancel(id); }
   Transitions& transitions() { return transitions_; }
