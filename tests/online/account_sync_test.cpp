@@ -1,0 +1,244 @@
+// The answers of account synchronisation and location, played by the scripted transport.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "frame/variables.h"
+#include "online/access_db.h"
+#include "online/db_answer.h"
+#include "online/db_commands.h"
+#include "online/location.h"
+#include "online_fixture.h"
+#include "state/book_counters.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+
+namespace tessaly::testing {
+namespace {
+
+using nlohmann::json;
+
+json table(const std::vector<std::vector<json>>& rows) {
+  json out = json::array();
+  for (const auto& row : rows) out.push_back(json(row));
+  return out;
+}
+
+std::string ok(const json& result) { return json{{"success", true}, {"result", result}}.dump(); }
+
+class AccountSync : public OnlineTest {
+ protected:
+  void SetUp() override {
+    OnlineTest::SetUp();
+    G.deviceID = "dev-1";
+    V.isAndroid = 0;
+    processFlags.finallyFinishedInit = true;
+  }
+  // The command of request i, from its statement (or the location path).
+  std::string command(std::size_t i) const {
+    const std::string& u = url(i);
+    if (u.find("returnIPandLocation") != std::string::npos) return "getLocation";
+    for (const char* prefix : {"SELECT+id%2C+email+FROM+players+WHERE+deviceID", "INSERT+INTO+players+", "SELECT+%2A+FROM+players",
+                               "SELECT+id%2C+email+FROM+players+WHERE+iOSplayerID", "SELECT+%2A+FROM+verse%5Fprogress"}) {
+      if (u.find(prefix) != std::string::npos) {
+        if (std::string(prefix).find("deviceID") != std::string::npos) return "getDB_id";
+        if (std::string(prefix).find("INSERT") != std::string::npos) return "createRecord";
+        if (std::string(prefix).find("iOSplayerID") != std::string::npos) return "findIDfromIOSplayerID";
+        if (std::string(prefix).find("verse") != std::string::npos) return "restoreProgress";
+        return "restoreDeviceRecord";
+      }
+    }
+    for (const char* set : {"UPDATE+players+SET+dateLastPlayed%3DCURDATE%28%29%2C+timeLastPlayed%3DCURTIME%28%29%2C+"
+                            "localTimeLastPlayed%3D%27"}) {
+      if (u.find(set) != std::string::npos) {
+        return u.find("deviceID%3D") != std::string::npos && u.find("blanksAttempted") != std::string::npos
+                   ? "updateMainGameVariables"
+                   : "createFirstFields";
+      }
+    }
+    if (u.find("ipAddress") != std::string::npos) return "sendLocation";
+    if (u.find("bestFinishedAccuracy%3D") != std::string::npos) return "setBestFinishedAccuracy";
+    if (u.find("sum%28amount%29") != std::string::npos) return "sumTotalPurchase";
+    return "other";
+  }
+  std::vector<std::string> commandsFrom(std::size_t first) const {
+    std::vector<std::string> out;
+    for (std::size_t i = first; i < sent(); ++i) out.push_back(command(i));
+    return out;
+  }
+  void answerLast(const std::string& body) {
+    http().answer(sent() - 1, body);
+    advance(1);   // the answer comes in the next frame,
+    advance(20);  // and the command after it 1 ms later
+  }
+  // The player's row, as restoreDeviceRecord answers it.
+  std::string restoreAnswer(const std::map<std::string, json>& columns) {
+    std::vector<json> names{"id"}, values{G.DB_id.text()};
+    for (const auto& [name, value] : columns) {
+      names.push_back(name);
+      values.push_back(value);
+    }
+    return ok(table({names, values}));
+  }
+};
+
+TEST_F(AccountSync, TheRestoreKeepsTheLargerCountersAndRestartsTwoSecondsLater) {
+  G.DB_id = "12";
+  G.score = 100;
+  G.level = 4;
+  G.lives = 2;
+  G.goldCoins = 90;
+  G.screensPlayed = 30;
+  G.bibleNavigationUnlocked = 0;
+  accessDB(dbParams("restoreDeviceRecord"));
+  answerLast(restoreAnswer({{"score", "99.5"}, {"level", 7}, {"lives", "5"}, {"goldCoins", "80"},
+                            {"screensPlayed", "abc"}, {"bookNumber", "2"}, {"rating", "Yes"}, {"buyer", "1"},
+                            {"facebook_ID", "12"}, {"amountSpent", "4.97"}}));
+  EXPECT_EQ(G.score.number(), 100);
+  EXPECT_EQ(G.level.number(), 7);
+  EXPECT_EQ(G.lives.number(), 5);
+  EXPECT_EQ(G.goldCoins.number(), 90);
+  EXPECT_EQ(G.screensPlayed.number(), 30);
+  EXPECT_EQ(G.bibleNavigationUnlocked.number(), 2);
+  EXPECT_EQ(G.bookNumber.number(), 2);
+  EXPECT_EQ(G.rating.text(), "Yes");
+  EXPECT_EQ(G.buyer.json(), json("1"));  // as it comes
+  EXPECT_EQ(G.facebook_ID.text(), "0");  // too short to be an id
+  EXPECT_EQ(G.amountSpent.number(), 4.97);
+  EXPECT_TRUE(processFlags.justRestoredGame);
+  EXPECT_EQ(commandsFrom(1), (std::vector<std::string>{"restoreProgress", "updateMainGameVariables"}));
+}
+
+TEST_F(AccountSync, TheRowsRegistrationCountsOnlyForFacebookOrAConfirmedSignInWithApple) {
+  struct Case {
+    json authType, code;
+    int registered;
+  } cases[] = {
+      {"FB", "123", 1}, {"FB", nullptr, 1}, {"email", "", 1}, {"email", "9", 0}, {"email", nullptr, 0},
+      {"Email", "", 0}, {nullptr, "", 0},  {"", "", 0},
+  };
+  for (const auto& c : cases) {
+    G.registration = 0;
+    G.auth_type = "";
+    G.DB_id = "12";
+    accessDB(dbParams("restoreDeviceRecord"));
+    answerLast(restoreAnswer({{"auth_type", c.authType}, {"emailValidationCode", c.code}}));
+    EXPECT_EQ(G.registration.number(), c.registered) << c.authType << " " << c.code;
+    advance(300);
+  }
+}
+
+TEST_F(AccountSync, ARestoreAnswerForAnotherRecordTakesNothingButStillRestarts) {
+  G.DB_id = "12";
+  G.score = 1;
+  accessDB(dbParams("restoreDeviceRecord"));
+  answerLast(ok(table({{"id", "score"}, {"13", "500"}})));
+  EXPECT_EQ(G.score.number(), 1);
+  EXPECT_FALSE(processFlags.restoringGame);
+  EXPECT_EQ(commandsFrom(1), std::vector<std::string>{"updateMainGameVariables"});
+}
+
+TEST_F(AccountSync, WithoutGameCenterTheRecordIsCreatedAfterSevenChecksASecondApart) {
+  G.iOSplayerID = "";
+  accessDB(dbParams("getDB_id"));
+  answerLast(ok(table({{"id", "email"}})));
+  advance(5960);
+  EXPECT_EQ(commandsFrom(1), std::vector<std::string>{});
+  advance(30);
+  EXPECT_EQ(commandsFrom(1), std::vector<std::string>{"createRecord"});
+  EXPECT_EQ(V.noDBrecordYet, "YES");
+}
+
+// Game Center's "none" means nobody is signed in; looking records up by it would offer this
+// player the game of every other player without Game Center.
+TEST_F(AccountSync, NobodySignedInToGameCenterCreatesARecordAtOnce) {
+  G.iOSplayerID = "none";
+  accessDB(dbParams("getDB_id"));
+  answerLast(ok(table({{"id", "email"}})));
+  EXPECT_EQ(commandsFrom(1), std::vector<std::string>{"createRecord"});
+}
+
+TEST_F(AccountSync, AGameCenterPlayerWithARecordElsewhereIsAskedToRestore) {
+  G.iOSplayerID = "G:1234";
+  accessDB(dbParams("getDB_id"));
+  answerLast(ok(table({{"id", "email"}})));
+  ASSERT_EQ(commandsFrom(1), std::vector<std::string>{"findIDfromIOSplayerID"});
+  answerLast(ok(table({{"id", "email"}, {"77", "a@b"}})));
+  EXPECT_EQ(G.DB_id.text(), "77");
+  ASSERT_TRUE(app().native().alertShowing());
+  EXPECT_EQ(app().native().topAlertTitle(), "New Game");
+  EXPECT_EQ(V.noPromptToRestore, 1);
+  ASSERT_EQ(driver().answer("Start Over"), "");
+  advance(2);
+  ASSERT_EQ(driver().answer("No"), "");  // "No" restores after all
+  advance(2);
+  EXPECT_EQ(commandsFrom(2).back(), "restoreDeviceRecord");
+  EXPECT_TRUE(processFlags.restoringGame);
+}
+
+TEST_F(AccountSync, AnAnswerThatSaysNothingAboutTheRowsCreatesNoSecondRecord) {
+  for (const std::string& body : {std::string(R"({"success":false,"error":"the statement did not run"})"),
+                                  std::string(R"({"success":true})"), std::string("not json")}) {
+    const std::size_t before = sent();
+    V.isAndroid = 1;
+    accessDB(dbParams("getDB_id"));
+    answerLast(body);
+    advance(10);
+    EXPECT_EQ(sent(), before + 1) << body;
+  }
+}
+
+TEST_F(AccountSync, RestoredProgressAddsAndCountsOnlyVersesNotYetListed) {
+  P.add("43:3:16");
+  accessDB(dbParams("restoreProgress"));
+  answerLast(ok(table({{"id", "deviceID", "progress"}, {"1", "dev-1", "43:3:16"}, {"2", "dev-1", "1:1:1"},
+                       {"3", "dev-1", "1:1:1"}, {"4", "dev-1", "nonsense"}, {"5", "dev-1", nullptr}})));
+  EXPECT_EQ(P.entries(), (std::vector<std::string>{"43:3:16", "1:1:1"}));
+  EXPECT_EQ(C[43], 0);
+  EXPECT_EQ(C[1], 1);
+  EXPECT_EQ(V.countedVerses, 1);
+}
+
+TEST_F(AccountSync, TheBestAccuracyIsRaisedOnlyWhenTheServersIsLower) {
+  G.DB_id = "12";
+  G.bestFinishedAccuracy = 80;
+  for (const auto& [server, next] : {std::pair{"80", 0}, {"95", 0}, {"79.5", 1}}) {
+    const std::size_t before = sent();
+    accessDB(dbParams("getBestFinishedAccuracy"));
+    answerLast(ok(table({{"bestFinishedAccuracy"}, {server}})));
+    EXPECT_EQ(sent() - before - 1, static_cast<std::size_t>(next)) << server;
+    advance(300);
+  }
+  EXPECT_EQ(command(sent() - 1), "setBestFinishedAccuracy");
+  answerLast(ok(json::array({1})));
+  EXPECT_EQ(command(sent() - 1), "sumTotalPurchase");
+  answerLast(ok(table({{"sum(amount)"}, {"7.98"}})));
+  EXPECT_EQ(G.amountSpent.number(), 7.98);
+  EXPECT_EQ(command(sent() - 1), "updateMainGameVariables");
+}
+
+TEST_F(AccountSync, TheLocationTakesWhatItIsToldAndWritesTheRowOnlyWhenThereIsOne) {
+  G.ipAddress = "old";
+  getIPandCountry();
+  advance(2);
+  answerLast(ok({{"country", "US"}}));
+  EXPECT_EQ(G.ipCountry.text(), "US");
+  EXPECT_EQ(G.ipAddress.text(), "old");
+  EXPECT_EQ(sent(), 1u);  // no record yet: nothing to write
+  G.DB_id = "12";
+  getIPandCountry();
+  advance(2);
+  answerLast(ok({{"ip", "198.51.100.7"}, {"cityAndState", "Springfield, Illinois"}, {"latitude", "39.8"}}));
+  EXPECT_EQ(G.cityAndState.text(), "Springfield, Illinois");
+  ASSERT_EQ(command(sent() - 1), "sendLocation");
+  V.noPromptToRestore = 1;  // the restore question sends its own update
+  answerLast(ok(json::array({1})));
+  EXPECT_EQ(command(sent() - 1), "sendLocation");
+  V.noPromptToRestore = 0;
+  accessDB(dbParams("sendLocation"));
+  answerLast(ok(json::array({1})));
+  EXPECT_EQ(command(sent() - 1), "updateMainGameVariables");
+}
+
+}  // namespace
+}  // namespace tessaly::testing
