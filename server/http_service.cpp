@@ -35,6 +35,7 @@ HttpService::HttpService(const ServerConfig& config, Gateway& gateway) : config_
   s.set_read_timeout(10);
   s.set_write_timeout(10);
   s.set_keep_alive_timeout(30);
+  s.set_tcp_nodelay(true);  // answers are small: waiting to fill a packet only adds latency
   s.set_payload_max_length(0);  // a GET has no body
   s.set_default_headers({{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}});
 

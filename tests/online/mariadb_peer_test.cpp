@@ -434,6 +434,7 @@ TEST_F(MariaDbPeer, ReadingCommandsAnswerWithTheColumnNamesFirst) {
   EXPECT_EQ(exchange("getDB_id")["result"], table({{"id", "email"}, {me, email}}));
   EXPECT_EQ(exchange("findIDfromIOSplayerID")["result"], table({{"id", "email"}, {me, email}}));
   EXPECT_EQ(exchange("getBestFinishedAccuracy")["result"], table({{"bestFinishedAccuracy"}, {"91.25"}}));
+  const std::string device = G.deviceID.text();  // the restore reads the device's own details back into G
   const json restored = exchange("restoreDeviceRecord")["result"];
   expectOnlyChanged(before);
   json columns = json::array();
@@ -445,7 +446,7 @@ TEST_F(MariaDbPeer, ReadingCommandsAnswerWithTheColumnNamesFirst) {
   EXPECT_EQ(restored[0], columns);
   EXPECT_EQ(getDBfieldResponse("id", restored), json(me));
   EXPECT_EQ(getDBfieldResponse("nickName", restored), json(longName()));
-  EXPECT_EQ(getDBfieldResponse("deviceID", restored), json(G.deviceID.text()));
+  EXPECT_EQ(getDBfieldResponse("deviceID", restored), json(device));
 
   // No purchase yet: the sum is null, which the client reads as absent.
   const json none = exchange("sumTotalPurchase")["result"];
