@@ -54,7 +54,7 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
     } else if (a == "--test-all-verses") {
       o.testAllVerses = true;
     } else if (a == "--size" || a == "--documents" || a == "--resources" || a == "--script" || a == "--set" ||
-               a == "--top-inset" || a == "--seed" || a == "--open") {
+               a == "--top-inset" || a == "--seed" || a == "--open" || a == "--device-id") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
       if (a == "--size") {
@@ -72,6 +72,8 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
         o.settingOverrides.push_back(*v);
       } else if (a == "--open") {
         o.open = *v;
+      } else if (a == "--device-id") {
+        o.runtime.deviceID = *v;
       } else if (a == "--top-inset") {
         float inset = 0;
         auto r = std::from_chars(v->data(), v->data() + v->size(), inset);

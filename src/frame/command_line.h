@@ -10,6 +10,7 @@
 //   --test-all-verses     development: passages run through without a player
 //   --top-inset N         pretend a notch of N content units
 //   --seed N              fixed random seed
+//   --device-id ID        act as the device with this identifier (one machine as two devices)
 //   --set KEY=VALUE       override a deployment setting
 #include <optional>
 #include <string>

@@ -86,6 +86,7 @@ Runtime::Runtime(RuntimeOptions options)
   native_ = std::make_unique<Native>(*display_, *loop_, *input_, TtfTextEngine::kFallbackFont);
   native_->headless = options_.headless;
   device_ = std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
+  if (!options_.deviceID.empty()) device_->details().deviceID = options_.deviceID;
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
   http_ = std::make_unique<CurlHttp>(*loop_);

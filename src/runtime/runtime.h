@@ -32,6 +32,7 @@ struct RuntimeOptions {
   std::string windowTitle = "Tessaly";
   float topInset = 0;             // pretend a notch of this height (content units)
   std::uint64_t seed = 0;         // 0: seeded by the game from the wall clock
+  std::string deviceID;           // when set, the device identifier instead of the kept one
 };
 
 class Runtime {

@@ -7,7 +7,8 @@ namespace {
 TEST(CommandLine, HeadlessScriptRun) {
   std::string error;
   auto o = tessaly::parseCommandLine(
-      {"--headless", "--size", "1080x1920", "--documents", "/tmp/d", "--script", "s.txt", "--set", "serverDomain=x.org"},
+      {"--headless", "--size", "1080x1920", "--documents", "/tmp/d", "--script", "s.txt", "--set", "serverDomain=x.org",
+       "--device-id", "second-phone"},
       error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->runtime.headless);
@@ -16,6 +17,7 @@ TEST(CommandLine, HeadlessScriptRun) {
   EXPECT_EQ(o->runtime.documents, "/tmp/d");
   EXPECT_EQ(o->script, "s.txt");
   EXPECT_EQ(o->settingOverrides, std::vector<std::string>{"serverDomain=x.org"});
+  EXPECT_EQ(o->runtime.deviceID, "second-phone");
   EXPECT_FALSE(o->runtime.resources.empty());
 }
 
