@@ -89,7 +89,7 @@ Runtime::Runtime(RuntimeOptions options)
   if (!options_.deviceID.empty()) device_->details().deviceID = options_.deviceID;
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
-  http_ = std::make_unique<CurlHttp>(*loop_);
+  http_ = std::make_unique<CurlHttp>(*loop_, CurlHttp::kDefaultTimeout, options_.headless ? 100 : 0);
   if (options_.seed != 0) random_.seed(options_.seed);
   current = this;
 }

@@ -32,7 +32,7 @@ using nlohmann::json;
 // which counts for nothing when the machine asks whether it has a network.
 class LoopbackHttp final : public rt::Http {
  public:
-  explicit LoopbackHttp(rt::Loop& loop) : curl_(loop) {}
+  explicit LoopbackHttp(rt::Loop& loop) : curl_(loop, rt::CurlHttp::kDefaultTimeout, 100) {}
   bool networkAvailable() override { return true; }
   void get(const std::string& url, rt::HttpListener listener) override { curl_.get(url, std::move(listener)); }
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -62,6 +63,23 @@ struct CurlHttp::Transfers {
   // Outcomes known before any transfer (refused addresses), told in the next frame.
   std::vector<std::pair<HttpListener, HttpResponse>> refused;
 
+  Millis waitPerFrame = 0;
+
+  // Moves every finished transfer's outcome into `done`.
+  void collect(std::vector<std::pair<HttpListener, HttpResponse>>& done) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      auto found = running.find(message->easy_handle);
+      if (found == running.end()) continue;
+      std::unique_ptr<Transfer> transfer = std::move(found->second);
+      running.erase(found);
+      done.emplace_back(std::move(transfer->listener), outcome(*transfer, message->data.result, timeout));
+      curl_multi_remove_handle(multi, transfer->easy);
+      curl_easy_cleanup(transfer->easy);
+    }
+  }
+
   ~Transfers() {
     for (auto& [easy, transfer] : running) {
       curl_multi_remove_handle(multi, easy);
@@ -74,18 +92,17 @@ struct CurlHttp::Transfers {
     std::vector<std::pair<HttpListener, HttpResponse>> done;
     done.swap(refused);
     if (!running.empty()) {
-      int stillRunning = 0;
-      curl_multi_perform(multi, &stillRunning);
-      int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        auto found = running.find(message->easy_handle);
-        if (found == running.end()) continue;
-        std::unique_ptr<Transfer> transfer = std::move(found->second);
-        running.erase(found);
-        done.emplace_back(std::move(transfer->listener), outcome(*transfer, message->data.result, timeout));
-        curl_multi_remove_handle(multi, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
+      // Headless runs wait a little for open transfers, so the virtual clock cannot run ahead
+      // of the answers of a real server; windowed runs never block a frame.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(waitPerFrame);
+      for (;;) {
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        collect(done);
+        if (!done.empty() || stillRunning == 0 || waitPerFrame <= 0) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(left.count()), nullptr);
       }
     }
     // Listeners run last: they may start new requests.
@@ -95,11 +112,12 @@ struct CurlHttp::Transfers {
   }
 };
 
-CurlHttp::CurlHttp(Loop& loop, Millis timeout) : transfers_(std::make_shared<Transfers>()) {
+CurlHttp::CurlHttp(Loop& loop, Millis timeout, Millis waitPerFrame) : transfers_(std::make_shared<Transfers>()) {
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   transfers_->multi = curl_multi_init();
   transfers_->timeout = timeout;
+  transfers_->waitPerFrame = waitPerFrame;
   loop.addFrameHook([weak = std::weak_ptr<Transfers>(transfers_)] {
     if (auto transfers = weak.lock()) transfers->poll();
   });

@@ -16,7 +16,9 @@ class CurlHttp final : public Http {
   // A request that has not finished after `timeout` ms ends with a transport error.
   static constexpr Millis kDefaultTimeout = 30000;
 
-  explicit CurlHttp(Loop& loop, Millis timeout = kDefaultTimeout);
+  // `waitPerFrame`: how long a frame may wait for open transfers (headless runs on a virtual
+  // clock; 0 in a window, where a frame never blocks).
+  explicit CurlHttp(Loop& loop, Millis timeout = kDefaultTimeout, Millis waitPerFrame = 0);
   ~CurlHttp() override;
 
   bool networkAvailable() override;
