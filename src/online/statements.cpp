@@ -27,9 +27,9 @@ SlotValue fieldValue(const GamerField& field) {
 
 std::optional<SlotValue> slotValue(std::string_view name) {
   if (name.starts_with("G.")) {
-    const GamerFieldSpec* spec = findGamerField(name.substr(2));
-    if (!spec) return std::nullopt;
-    return fieldValue(G.*(spec->member));
+    const GamerFieldSpec* entry = findGamerField(name.substr(2));
+    if (!entry) return std::nullopt;
+    return fieldValue(G.*(entry->member));
   }
   static const std::map<std::string_view, std::function<SlotValue()>> values{
       {"V.gameVersion", [] { return V.gameVersion; }},

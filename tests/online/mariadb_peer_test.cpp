@@ -212,10 +212,10 @@ class MariaDbPeer : public OnlineTest {
   // Every text field the server row mirrors gets a value of its own built to break statements.
   void giveHostileRecord() {
     std::size_t i = 0;
-    for (const auto& spec : gamerFields()) {
-      if (spec.serverColumn.empty() || spec.defaultValue.kind != GamerDefault::Kind::Text) continue;
-      if (spec.name == "DB_id" || spec.name == "amountSpent") continue;
-      G.*(spec.member) = hostile(i++) + " " + std::string(spec.name);
+    for (const auto& entry : gamerFields()) {
+      if (entry.serverColumn.empty() || entry.defaultValue.kind != GamerDefault::Kind::Text) continue;
+      if (entry.name == "DB_id" || entry.name == "amountSpent") continue;
+      G.*(entry.member) = hostile(i++) + " " + std::string(entry.name);
     }
     G.level = 12;
     G.score = 1234.56789012345;
