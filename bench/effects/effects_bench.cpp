@@ -20,6 +20,7 @@
 #include "runtime/display/renderer.h"
 #include "runtime/display/ttf_text_engine.h"
 #include "runtime/runtime.h"
+#include "support/raw_replay.h"
 
 namespace {
 
@@ -70,13 +71,7 @@ void BM_VolleyAndRaysFrame(benchmark::State& state) {
       SDL_RenderFlush(sdl);
     };
     auto replay = [&](const std::vector<rt::DrawBatch>& list) {
-      SDL_SetRenderDrawColor(sdl, 0, 0, 40, 255);
-      SDL_RenderClear(sdl);
-      for (const rt::DrawBatch& b : list) {
-        SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                           static_cast<int>(b.indices.size()));
-      }
-      SDL_RenderFlush(sdl);
+      tessaly::bench::replayDrawList(sdl, list, {0, 0, 40, 255});
     };
 
     frame();  // fills the texture caches

@@ -30,6 +30,7 @@
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "support/raw_replay.h"
 
 namespace {
 
@@ -125,13 +126,7 @@ void BM_MatchFrameWithVolley(benchmark::State& state) {
       SDL_RenderFlush(sdl);
     };
     auto replay = [&](const std::vector<rt::DrawBatch>& list) {
-      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-      SDL_RenderClear(sdl);
-      for (const rt::DrawBatch& b : list) {
-        SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                           static_cast<int>(b.indices.size()));
-      }
-      SDL_RenderFlush(sdl);
+      tessaly::bench::replayDrawList(sdl, list, {0, 0, 0, 255});
     };
     frame();  // fills the texture caches
     std::vector<rt::DrawBatch> list;

@@ -17,6 +17,7 @@
 #include "runtime/display/display.h"
 #include "runtime/display/renderer.h"
 #include "runtime/display/ttf_text_engine.h"
+#include "support/raw_replay.h"
 
 namespace {
 
@@ -104,15 +105,7 @@ struct Scene {
     SDL_RenderFlush(sdl);
   }
 
-  void replay(const std::vector<rt::DrawBatch>& list) {
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    for (const rt::DrawBatch& b : list) {
-      SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                         static_cast<int>(b.indices.size()));
-    }
-    SDL_RenderFlush(sdl);
-  }
+  void replay(const std::vector<rt::DrawBatch>& list) { tessaly::bench::replayDrawList(sdl, list, {0, 0, 0, 255}); }
 
   std::filesystem::path resources;
   SDL_Surface* surface = nullptr;
