@@ -73,6 +73,7 @@ class Runtime {
   Files files_;
   Random random_;
   std::unique_ptr<Sdl> sdl_;  // declared before what draws with it, so it goes last
+  bool mouseDown_ = false;    // the mouse is the finger: a touch lasts while the button is held
   std::unique_ptr<Display> display_;
   std::unique_ptr<Loop> loop_;
   std::unique_ptr<Input> input_;

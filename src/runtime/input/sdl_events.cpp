@@ -10,7 +10,7 @@ namespace rt {
 
 void Runtime::pumpEvents() {
   SDL_Event e;
-  static bool mouseDown = false;
+  bool& mouseDown = mouseDown_;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
