@@ -14,7 +14,7 @@ constexpr const char* kNoConnection = "No Network Connection";
 
 std::optional<std::string> networkRequest(NetworkRequest request) {
   auto& http = rt::app().http();
-  if (!http.networkAvailable()) {
+  if (!http.networkAvailableFor(request.url)) {
     zprint('W', "---- No Network Connection:", request.url);
     V.webListenerString = kNoConnection;
     go2(Step(50, "network request without connection", std::move(request.onError)));

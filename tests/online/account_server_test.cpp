@@ -28,18 +28,6 @@ namespace {
 
 using nlohmann::json;
 
-// The game's HTTP client as it is, but for the reachability check: the server is on loopback,
-// which counts for nothing when the machine asks whether it has a network.
-class LoopbackHttp final : public rt::Http {
- public:
-  explicit LoopbackHttp(rt::Loop& loop) : curl_(loop, rt::CurlHttp::kDefaultTimeout, 100) {}
-  bool networkAvailable() override { return true; }
-  void get(const std::string& url, rt::HttpListener listener) override { curl_.get(url, std::move(listener)); }
-
- private:
-  rt::CurlHttp curl_;
-};
-
 class AccountsOnTheServer : public GameTest {
  protected:
   void SetUp() override {
@@ -49,7 +37,8 @@ class AccountsOnTheServer : public GameTest {
     settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_.port()));
     settings().set("checksumMultiplier", 7);
     settings().set("locationRequestToken", "whereAmI");
-    app().setHttp(std::make_unique<LoopbackHttp>(loop()));
+    // The game's own client, waiting for open transfers as headless runs do.
+    app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
     app().device().details().deviceID = "e2e-device-1";
     setLogCapture([this](char, std::string_view m) {
       if (m.starts_with("Access DB Command:")) commands_.emplace_back(m.substr(18));

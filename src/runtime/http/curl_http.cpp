@@ -127,6 +127,8 @@ CurlHttp::~CurlHttp() = default;
 
 bool CurlHttp::networkAvailable() { return hasNetworkInterface(); }
 
+bool CurlHttp::networkAvailableFor(const std::string& url) { return isLoopbackUrl(url) || networkAvailable(); }
+
 void CurlHttp::get(const std::string& url, HttpListener listener) {
   auto& t = *transfers_;
   if (std::string reason = refuseUrl(url); !reason.empty()) {

@@ -22,6 +22,7 @@ class CurlHttp final : public Http {
   ~CurlHttp() override;
 
   bool networkAvailable() override;
+  bool networkAvailableFor(const std::string& url) override;
   void get(const std::string& url, HttpListener listener) override;
 
  private:

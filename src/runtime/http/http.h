@@ -20,6 +20,8 @@ class Http {
  public:
   virtual ~Http() = default;
   virtual bool networkAvailable() = 0;
+  // Whether `url` can be reached: a server on this machine needs no network.
+  virtual bool networkAvailableFor(const std::string& /*url*/) { return networkAvailable(); }
   // Sends a GET without body or extra headers; the listener hears the outcome exactly once,
   // unless this object goes first.
   virtual void get(const std::string& url, HttpListener listener) = 0;

@@ -7,5 +7,7 @@ namespace rt {
 
 // Empty when the address may be requested, else the reason it is refused.
 std::string refuseUrl(const std::string& url);
+// True when the address names this machine (localhost, 127.x, [::1]).
+bool isLoopbackUrl(const std::string& url);
 
 }  // namespace rt

@@ -158,6 +158,18 @@ TEST(UrlPolicy, HttpsAnywherePlainHttpOnlyToThisMachine) {
   for (const auto& c : cases) EXPECT_EQ(refuseUrl(c.url).empty(), c.allowed) << c.url << ": " << refuseUrl(c.url);
 }
 
+TEST(UrlPolicy, AServerOnThisMachineNeedsNoNetwork) {
+  rt::Loop loop;
+  rt::CurlHttp http(loop);
+  for (const char* local : {"http://127.0.0.1:8421/x", "https://localhost/x", "http://[::1]/x"}) {
+    EXPECT_TRUE(isLoopbackUrl(local)) << local;
+    EXPECT_TRUE(http.networkAvailableFor(local)) << local;
+  }
+  for (const char* away : {"https://www.tessaly.example/x", "http://127.0.0.1.tessaly.example/x", "not an address"}) {
+    EXPECT_FALSE(isLoopbackUrl(away)) << away;
+  }
+}
+
 TEST(CurlHttp, PendingListenersGoWithTheBackend) {
   LoopbackServer server(std::nullopt);
   Loop loop;
