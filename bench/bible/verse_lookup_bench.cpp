@@ -17,20 +17,21 @@
 namespace tessaly {
 namespace {
 
-void openBible() {
-  static const std::unique_ptr<rt::Runtime> runtime = [] {
-    auto r = std::make_unique<rt::Runtime>(rt::RuntimeOptions{
-        .headless = true, .resources = TESSALY_BENCH_RESOURCES, .documents = std::filesystem::temp_directory_path()});
+// A runtime over the shipped resources for one run of a benchmark: only one runtime may exist
+// at a time, and the other benchmarks make their own.
+struct OpenBible {
+  rt::Runtime runtime{rt::RuntimeOptions{
+      .headless = true, .resources = TESSALY_BENCH_RESOURCES, .documents = std::filesystem::temp_directory_path()}};
+  OpenBible() {
     setBibleTables(V);
-    return r;
-  }();
-  G.translation = "KJV";
-}
+    G.translation = "KJV";
+  }
+};
 
 // John 3:16-22, one verse at a time, as the match lays out a passage.
 template <class Lookup>
 void passage(benchmark::State& state, Lookup lookup) {
-  openBible();
+  OpenBible bible;
   for (auto _ : state) {
     for (int verse = 16; verse <= 22; ++verse) benchmark::DoNotOptimize(lookup(43, "3:" + std::to_string(verse)));
   }
@@ -38,7 +39,7 @@ void passage(benchmark::State& state, Lookup lookup) {
 
 template <class Count>
 void psalmsCounts(benchmark::State& state, Count count) {
-  openBible();
+  OpenBible bible;
   for (auto _ : state) {
     for (int chapter = 1; chapter <= 150; ++chapter) benchmark::DoNotOptimize(count(19, chapter));
   }
@@ -52,12 +53,12 @@ void BM_PsalmsVerseCounts(benchmark::State& state) { psalmsCounts(state, howMany
 void BM_PsalmsVerseCountsPlain(benchmark::State& state) { psalmsCounts(state, plain::howManyVerses); }
 
 void BM_WholeBibleCheck(benchmark::State& state) {
-  openBible();
+  OpenBible bible;
   for (auto _ : state) benchmark::DoNotOptimize(testTranslation("KJV"));
 }
 
 void BM_WholeBibleCheckPlain(benchmark::State& state) {
-  openBible();
+  OpenBible bible;
   for (auto _ : state) {
     int errors = 0;
     for (int book = 1; book <= 66; ++book) {

@@ -38,22 +38,20 @@ using namespace tessaly;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-// A fresh new player in a headless runtime of its own (or the one a benchmark before left up).
+// A fresh new player in a headless runtime of its own.
 class Game {
  public:
   Game() {
     documents_ = std::filesystem::temp_directory_path() / ("match-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(documents_);
-    if (!rt::hasApp()) {
-      rt::RuntimeOptions o;
-      o.headless = true;
-      o.width = kWidth;
-      o.height = kHeight;
-      o.resources = TESSALY_BENCH_RESOURCES;
-      o.documents = documents_;
-      o.seed = 3;
-      runtime_.emplace(o);
-    }
+    rt::RuntimeOptions o;
+    o.headless = true;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.resources = TESSALY_BENCH_RESOURCES;
+    o.documents = documents_;
+    o.seed = 3;
+    runtime_.emplace(o);
     // No server is asked while measuring.
     auto offline = std::make_unique<rt::FakeHttp>(rt::app().loop());
     offline->online = false;
