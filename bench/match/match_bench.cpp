@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -123,33 +122,7 @@ void BM_MatchFrameWithVolley(benchmark::State& state) {
       renderer.draw(stage);
       SDL_RenderFlush(sdl);
     };
-    auto replay = [&](const std::vector<rt::DrawBatch>& list) {
-      tessaly::bench::replayDrawList(sdl, list, {0, 0, 0, 255});
-    };
-    frame();  // fills the texture caches
-    std::vector<rt::DrawBatch> list;
-    renderer.setCapture(&list);
-    renderer.resetStats();
-    frame();
-    renderer.setCapture(nullptr);
-    const rt::RenderStats drawn = renderer.stats();
-
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double, std::milli> sceneTime{0}, rawTime{0};
-    for (auto _ : state) {
-      const auto t0 = Clock::now();
-      frame();
-      const auto t1 = Clock::now();
-      replay(list);
-      rawTime += Clock::now() - t1;
-      sceneTime += t1 - t0;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["scene_ms"] = sceneTime.count() / n;
-    state.counters["raw_ms"] = rawTime.count() / n;
-    state.counters["ratio"] = sceneTime.count() / std::max(rawTime.count(), 1e-9);
-    state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
-    state.counters["triangles"] = static_cast<double>(drawn.triangles);
+    tessaly::bench::measureSceneAgainstRaw(state, renderer, sdl, {0, 0, 0, 255}, frame);
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -105,8 +104,6 @@ struct Scene {
     SDL_RenderFlush(sdl);
   }
 
-  void replay(const std::vector<rt::DrawBatch>& list) { tessaly::bench::replayDrawList(sdl, list, {0, 0, 0, 255}); }
-
   std::filesystem::path resources;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
@@ -120,30 +117,7 @@ void BM_SceneVsRaw(benchmark::State& state) {
   const auto resources = makeResources();
   {
     Scene scene(resources);
-    scene.frame();  // fills the texture caches
-    std::vector<rt::DrawBatch> list;
-    scene.renderer->setCapture(&list);
-    scene.renderer->resetStats();
-    scene.frame();
-    scene.renderer->setCapture(nullptr);
-    const rt::RenderStats drawn = scene.renderer->stats();
-
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double, std::milli> sceneTime{0}, rawTime{0};
-    for (auto _ : state) {
-      const auto t0 = Clock::now();
-      scene.frame();
-      const auto t1 = Clock::now();
-      scene.replay(list);
-      rawTime += Clock::now() - t1;
-      sceneTime += t1 - t0;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["scene_ms"] = sceneTime.count() / n;
-    state.counters["raw_ms"] = rawTime.count() / n;
-    state.counters["scene/raw ratio"] = sceneTime.count() / rawTime.count();
-    state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
-    state.counters["triangles"] = static_cast<double>(drawn.triangles);
+    tessaly::bench::measureSceneAgainstRaw(state, *scene.renderer, scene.sdl, {0, 0, 0, 255}, [&] { scene.frame(); });
   }
   std::filesystem::remove_all(resources);
 }
