@@ -10,7 +10,7 @@
 #include "bible/bible_dev_tools.h"
 #include "bible/book_tables.h"
 #include "bible/verse_lookup.h"
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 

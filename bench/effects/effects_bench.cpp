@@ -12,14 +12,15 @@
 
 #include "effects/fireworks.h"
 #include "effects/light_rays.h"
-#include "frame/initialize_variables.h"
-#include "frame/variables.h"
+#include "flow/initialize_variables.h"
+#include "base/variables.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/display/renderer.h"
 #include "runtime/display/ttf_text_engine.h"
 #include "runtime/runtime.h"
 #include "support/raw_replay.h"
+#include "flow/process_reset.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ void BM_VolleyAndRaysFrame(benchmark::State& state) {
     o.documents = documents;
     o.seed = 11;
     rt::Runtime runtime(o);
-    tessaly::V = tessaly::Variables{};
-    tessaly::processFlags = tessaly::ProcessFlags{};
+    tessaly::resetProcess();
     tessaly::initializeVariablesOnce();
     tessaly::prepareFireworks();
     tessaly::do10Fireworks();
@@ -76,7 +76,7 @@ void BM_VolleyAndRaysFrame(benchmark::State& state) {
     renderer.reset();
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
-    tessaly::V = tessaly::Variables{};
+    tessaly::resetProcess();
   }
   std::filesystem::remove_all(documents);
 }

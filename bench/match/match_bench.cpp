@@ -14,11 +14,11 @@
 
 #include "economy/top_bar.h"
 #include "effects/fireworks.h"
-#include "frame/initialize_variables.h"
-#include "frame/variables.h"
+#include "flow/initialize_variables.h"
+#include "base/variables.h"
 #include "match/answer_words.h"
 #include "match/autoplay.h"
-#include "match/match_screen.h"
+#include "screens/match_screen.h"
 #include "match/verse_display.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -30,6 +30,7 @@
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "support/raw_replay.h"
+#include "flow/process_reset.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ class Game {
     auto offline = std::make_unique<rt::FakeHttp>(rt::app().loop());
     offline->online = false;
     rt::app().setHttp(std::move(offline));
-    V = Variables{};
-    processFlags = ProcessFlags{};
+    resetProcess();
     resetSavedState();
     initializeVariablesOnce();
     setUnsetGamerVariables();

@@ -3,11 +3,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "frame/command_line.h"
-#include "frame/settings.h"
-#include "frame/startup.h"
-#include "frame/variables.h"
-#include "match/open_for_development.h"
+#include "base/command_line.h"
+#include "base/settings.h"
+#include "flow/startup.h"
+#include "base/variables.h"
+#include "flow/open_for_development.h"
+#include "flow/process_reset.h"
 #include "runtime/driver/driver.h"
 #include "runtime/runtime.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   }
 
   try {
+    resetProcess();
     rt::Runtime runtime(options->runtime);
     for (const auto& problem : settings().load(runtime.files(), options->settingOverrides)) {
       std::cerr << "tessaly: settings: " << problem << "\n";
@@ -39,7 +41,10 @@ int main(int argc, char** argv) {
     processFlags.automationMode = options->automation;
     processFlags.testAllVerses = options->testAllVerses;
     entry();
-    if (!options->open.empty()) openScreenForDevelopment(options->open);
+    if (!options->open.empty() && !openScreenForDevelopment(options->open, error)) {
+      std::cerr << "tessaly: " << error << "\n";
+      return 2;
+    }
     if (!options->runtime.headless) return runtime.runWindowed();
 
     rt::Driver driver(runtime);

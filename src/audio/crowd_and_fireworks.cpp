@@ -3,7 +3,7 @@
 #include <array>
 
 #include "audio/sound_effects.h"
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "runtime/anim/transitions.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "audio/sound_effects.h"
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"

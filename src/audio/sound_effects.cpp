@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "runtime/audio/audio.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"

@@ -5,7 +5,7 @@
 
 #include "bible/book_data.h"
 #include "bible/book_file_index.h"
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 

@@ -8,12 +8,12 @@
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "economy/flying_icon.h"
-#include "economy/more_lives_and_gold.h"
 #include "economy/top_bar.h"
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/settings.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -135,7 +135,7 @@ void livesUnit(bool up) {
   takeOneLife();
   auto heart = flyIcon("images/heart.png", place, belowTheScreen(6 * place.width()), 500, rt::Easing::InCubic);
   loop().after(500, [heart]() mutable { heart.remove(); });
-  if (lives() <= 0) getMoreLivesAndGold("Lives", "AddToLives");
+  if (lives() <= 0) openScreen("getMoreLivesAndGold", {"Lives", "AddToLives"});
   showBigLivesNumber();
 }
 
@@ -165,7 +165,7 @@ bool addToGold(int amount) {
   const double available = gold() - V.goldOnItsWayOut;
   if (amount <= 0 && available + amount < 0) {
     zprint('$', "addToGold refused: ", amount, " with ", gold(), " gold");
-    getMoreLivesAndGold("Gold", "addToGold");
+    openScreen("getMoreLivesAndGold", {"Gold", "addToGold"});
     return false;
   }
   zprint('$', "addToGold ", amount);

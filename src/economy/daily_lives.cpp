@@ -1,6 +1,6 @@
 #include "economy/daily_lives.h"
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace tessaly {
 

@@ -1,6 +1,6 @@
 #include "economy/flying_icon.h"
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"

@@ -1,7 +1,7 @@
 #include "economy/store.h"
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {

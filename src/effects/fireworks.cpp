@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "audio/crowd_and_fireworks.h"
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/variables.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"

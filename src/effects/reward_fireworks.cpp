@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "frame/go2.h"
-#include "frame/variables.h"
+#include "base/go2.h"
+#include "base/variables.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"

@@ -1,6 +1,6 @@
 #include "identity/facebook.h"
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace tessaly {
 

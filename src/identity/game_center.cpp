@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/variables.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 #include "runtime/services/game_center.h"

@@ -1,7 +1,7 @@
 #include "match/automation.h"
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "match/answer_words.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "effects/fireworks.h"
-#include "frame/variables.h"
-#include "match/match_screen.h"
+#include "base/variables.h"
+#include "base/screen_registry.h"
 #include "match/reading_position.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -28,7 +28,7 @@ AutoplayResult autoplay(int passages) {
   processFlags.automationMode = true;
   app.display().setDefaultAnchor(0, 0);
   prepareFireworks();
-  matchScreen();
+  openScreen("matchScreen");
 
   AutoplayResult result;
   const double start = G.screensPlayed.number();

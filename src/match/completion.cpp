@@ -2,18 +2,15 @@
 
 #include <cmath>
 
-#include "bible/full_progress.h"
-#include "frame/alerts.h"
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/variables.h"
-#include "identity/connect_screen.h"
-#include "match/bible_finished.h"
-#include "match/match_screen.h"
+#include "base/alerts.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/variables.h"
+#include "match/show_verses.h"
 #include "match/passage_on_screen.h"
 #include "match/reading_position.h"
 #include "online/access_db.h"
-#include "online/progress_ranking.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
@@ -45,7 +42,7 @@ void completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(double delayM
   const bool progressScreenDue = static_cast<long long>(G.screensPlayed.number()) % 3 == 0 || G.lives.number() < 1;
   if (progressScreenDue) {
     showNextVerses(true);
-    go2(Step{delayMs, "progressAndRankingScreen", progressAndRankingScreen});
+    goToScreen("progressAndRankingScreen", delayMs);
   } else {
     go2(Step{delayMs, "showNextVerses", [] { showNextVerses(); }});
   }
@@ -61,11 +58,11 @@ void showNextVerses(bool dontDisplay) {
   if (!dontDisplay) showVerses();
 }
 
-void go2AfterProgressRankingScreen() { go2(Step{1, "matchScreen", matchScreen}); }
+void go2AfterProgressRankingScreen() { goToScreen("matchScreen"); }
 
 void continueFromProgressRankingScreen() {
   if (P.size() >= kVersesInBible) {
-    showWholeBibleFinished();
+    openScreen("showWholeBibleFinished");
     return;
   }
   const bool offerConnect = G.registration.number() == 0 && static_cast<long long>(G.screensPlayed.number()) % 3 == 2 &&
@@ -75,14 +72,14 @@ void continueFromProgressRankingScreen() {
               "Connect to Get Free Lives, Gold, Unlimited Navigation, Ranking and more?", {"Yes", "No"},
               [](const rt::AlertAnswer& answer) {
                 if (answer.index == 1) {
-                  go2(Step{1, "connectScreen", connectScreen});
+                  goToScreen("connectScreen");
                 } else {
-                  fullProgressScreen();
+                  openScreen("fullProgressScreen");
                 }
               });
     return;
   }
-  go2(Step{1, "fullProgressScreen", fullProgressScreen});
+  goToScreen("fullProgressScreen");
 }
 
 }  // namespace tessaly

@@ -5,21 +5,19 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "bible/navigate_bible.h"
-#include "economy/level_up_screen.h"
 #include "effects/rotating_circles.h"
-#include "frame/alerts.h"
-#include "frame/buttons.h"
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/settings.h"
+#include "base/alerts.h"
+#include "ui/buttons.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/settings.h"
 #include "match/completion.h"
 #include "match/pending_calls.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
-#include "screens/title_screen.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 
@@ -51,7 +49,7 @@ bool raisedBottom() { return V.isIOS == 1 || processFlags.simulator; }
 void leaveFullProgress() {
   const int target = static_cast<int>(std::floor(G.screensPlayed.number() / 3));
   if (target > G.level.number() && V.level_D && G.lives.number() >= 1) {
-    go2(Step{1, "levelUpScreen", [target] { levelUpScreen(target); }});
+    goToScreen("levelUpScreen", 1, {std::to_string(target)});
   } else {
     go2(Step{1, "go2AfterProgressRankingScreen", go2AfterProgressRankingScreen});
   }
@@ -65,7 +63,7 @@ void leaveTutorial() {
     });
     return;
   }
-  go2(Step{1, "titleScreen", titleScreen});
+  goToScreen("titleScreen");
 }
 
 void continuePressed(const GroupRef& screen) {
@@ -133,7 +131,7 @@ void navigationUnlockedOnProgress(rt::Group& group, float size, float bottomY, r
   bible.filenames = {"bibleicon.png"};
   bible.onEventRoutine = [](const rt::TouchEvent&) {
     playSound(V.s_newselection, 0.5);
-    go2(Step{10, "navigateBibleScreen", navigateBibleScreen});
+    goToScreen("navigateBibleScreen", 10);
   };
   bible.x = slotCentre(2) - size / 2;
   bible.y = bottomY - size;

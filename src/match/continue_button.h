@@ -4,7 +4,7 @@
 // it does depends on the screen it stands on.
 #include <string>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 
 namespace tessaly {
 

@@ -4,11 +4,11 @@
 
 #include "audio/music.h"
 #include "economy/counters.h"
-#include "frame/alerts.h"
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/variables.h"
-#include "online/progress_ranking.h"
+#include "base/alerts.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/variables.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -80,7 +80,7 @@ void timeOut() {
   V.matchScreenEnding = true;
   playMusic(V.timesUpMusic, 0, 0, 2000);
   if (G.lives.number() > 1) addToLives(-1, "timeOut");
-  go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", progressAndRankingScreen}});
+  go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", [] { openScreen("progressAndRankingScreen"); }}});
 }
 
 void dimEveryAnswer() {

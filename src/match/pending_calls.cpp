@@ -1,7 +1,7 @@
 #include "match/pending_calls.h"
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
 

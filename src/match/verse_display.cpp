@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "bible/verse_lookup.h"
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "match/blank_choice.h"
 #include "match/passage_on_screen.h"
 #include "match/passage_text.h"

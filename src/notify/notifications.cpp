@@ -1,6 +1,6 @@
 #include "notify/notifications.h"
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace tessaly {
 

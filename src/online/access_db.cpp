@@ -1,9 +1,9 @@
 #include "online/access_db.h"
 
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/layers.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/layers.h"
+#include "base/variables.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/db_request.h"

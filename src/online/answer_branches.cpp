@@ -1,9 +1,10 @@
 #include "online/answer_branches.h"
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include <array>
+
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "online/access_db.h"
-#include "online/account_sync.h"
 #include "online/db_commands.h"
 #include "online/location.h"
 #include "state/gamer_record.h"
@@ -34,27 +35,33 @@ void reportProgressAnswer(const DBAnswer& answer) {
   if (answer.resultPresent() && answer.success) sendCommandAfter(1, "updateMainGameVariables");
 }
 
+std::array<AnswerBranch, kDBCommands.size() + 1> setBranches{};  // by position, counted from 1
+
 }  // namespace
 
+void setAnswerBranch(std::string_view command, AnswerBranch branch) {
+  for (int position = 1; position <= static_cast<int>(kDBCommands.size()); ++position) {
+    if (dbCommandAt(position).name == command) {
+      setBranches[static_cast<std::size_t>(position)] = branch;
+      return;
+    }
+  }
+  zprint('D', "setAnswerBranch: no command called ", std::string(command));
+}
+
 void runAnswerBranch(int position, const DBAnswer& answer) {
+  if (position >= 1 && position <= static_cast<int>(kDBCommands.size())) {
+    if (AnswerBranch branch = setBranches[static_cast<std::size_t>(position)]) return branch(answer);
+  }
   switch (position) {
     case dbPosition("sendIPandCountry"): sendIPandCountryAnswer(answer); break;
     case dbPosition("updateMainGameVariables"): updateMainGameVariablesAnswer(answer); break;
     case dbPosition("reportPurchase"): reportPurchaseAnswer(answer); break;
     case dbPosition("reportProgress"): reportProgressAnswer(answer); break;
-    case dbPosition("getDB_id"): getDB_idAnswer(answer); break;
-    case dbPosition("createRecord"): createRecordAnswer(answer); break;
-    case dbPosition("restoreDeviceRecord"): restoreDeviceRecordAnswer(answer); break;
-    case dbPosition("createFirstFields"): createFirstFieldsAnswer(answer); break;
-    case dbPosition("findIDfromIOSplayerID"): findIDfromIOSplayerIDAnswer(answer); break;
-    case dbPosition("restoreProgress"): restoreProgressAnswer(answer); break;
-    case dbPosition("sumTotalPurchase"): sumTotalPurchaseAnswer(answer); break;
-    case dbPosition("getBestFinishedAccuracy"): getBestFinishedAccuracyAnswer(answer); break;
-    case dbPosition("setBestFinishedAccuracy"): setBestFinishedAccuracyAnswer(answer); break;
     case dbPosition("getLocation"): getLocationAnswer(answer); break;
     case dbPosition("sendLocation"): sendLocationAnswer(answer); break;
-    // Not built yet: the ranking (positions 12–15, 29, 30). Their answers are logged like those
-    // that need nothing more (reportSession among them).
+    // Account synchronisation and the ranking set their own branches; the rest need nothing
+    // more (reportSession among them).
     default: logOnly(position, answer);
   }
 }

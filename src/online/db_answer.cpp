@@ -1,7 +1,7 @@
 #include "online/db_answer.h"
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "online/answer_branches.h"
 #include "online/db_commands.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "frame/diagnostics.h"
-#include "frame/settings.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "online/db_commands.h"
 #include "online/statements.h"
 #include "online/url_encode.h"

@@ -1,6 +1,6 @@
 #include "online/location.h"
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "online/access_db.h"
 #include "online/answer_values.h"
 #include "state/gamer_record.h"

@@ -1,8 +1,8 @@
 #include "online/network_request.h"
 
-#include "frame/diagnostics.h"
-#include "frame/go2.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/variables.h"
 #include "runtime/http/http.h"
 #include "runtime/runtime.h"
 

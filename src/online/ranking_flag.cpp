@@ -1,7 +1,7 @@
 #include "online/ranking_flag.h"
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 
 namespace tessaly {
 

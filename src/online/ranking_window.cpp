@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "online/db_text.h"
 #include "state/gamer_record.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "online/db_commands.h"
 #include "online/db_text.h"
 #include "online/ranking_window.h"

@@ -1,6 +1,6 @@
 #include "screens/remove_ad.h"
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace tessaly {
 

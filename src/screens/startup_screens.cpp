@@ -1,8 +1,8 @@
 #include "screens/startup_screens.h"
 
 #include "audio/music.h"
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"

@@ -1,6 +1,6 @@
 #include "screens/title_screen.h"
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace tessaly {
 

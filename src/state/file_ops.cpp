@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 #include "runtime/runtime.h"
 
 namespace tessaly {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 
 namespace tessaly {
 namespace {

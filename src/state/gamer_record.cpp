@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace tessaly {
 

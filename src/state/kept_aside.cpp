@@ -3,7 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 

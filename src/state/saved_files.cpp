@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "runtime/runtime.h"
 #include "state/file_ops.h"
 #include "state/gamer_fields.h"

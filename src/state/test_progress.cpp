@@ -1,7 +1,7 @@
 #include "state/test_progress.h"
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
 #include "state/saved_files.h"

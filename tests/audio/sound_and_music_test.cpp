@@ -9,9 +9,9 @@
 #include "audio/crowd_and_fireworks.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "frame/diagnostics.h"
-#include "frame/initialize_variables.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "flow/initialize_variables.h"
+#include "base/variables.h"
 #include "runtime/audio/audio.h"
 #include "runtime/display/display.h"
 #include "state/gamer_record.h"
@@ -19,6 +19,7 @@
 #include "state/saved_files.h"
 #include "state/verse_text.h"
 #include "support/headless.h"
+#include "flow/process_reset.h"
 
 namespace tessaly::testing {
 namespace {
@@ -27,7 +28,7 @@ class SoundAndMusicTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    V = Variables{};
+    resetProcess();
     resetSavedState();
     G.musicOn = 1;
     G.soundOn = 1;
@@ -40,7 +41,7 @@ class SoundAndMusicTest : public HeadlessTest {
   void TearDown() override {
     setLogCapture({});
     resetSavedState();
-    V = Variables{};
+    resetProcess();
     HeadlessTest::TearDown();
   }
   rt::Audio& audio() { return app().audio(); }

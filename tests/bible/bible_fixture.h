@@ -11,12 +11,13 @@
 
 #include "bible/book_tables.h"
 #include "bible/verse_lookup.h"
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "runtime/core/files.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "support/headless.h"
+#include "flow/process_reset.h"
 
 namespace tessaly::testing {
 
@@ -25,7 +26,7 @@ class BibleTest : public ::testing::Test {
   virtual std::filesystem::path resources() const { return TESSALY_TEST_RESOURCES; }
 
   void SetUp() override {
-    V = Variables{};
+    resetProcess();
     setBibleTables(V);
     savedTranslation_ = G.translation;
     G.translation = "KJV";

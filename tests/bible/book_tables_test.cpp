@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 
 namespace tessaly {
 namespace {

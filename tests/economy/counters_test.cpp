@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "economy/top_bar.h"
-#include "frame/diagnostics.h"
-#include "frame/settings.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "runtime/display/display.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"

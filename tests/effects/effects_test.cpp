@@ -14,13 +14,14 @@
 #include "effects/light_rays.h"
 #include "effects/reward_fireworks.h"
 #include "effects/rotating_circles.h"
-#include "frame/diagnostics.h"
-#include "frame/initialize_variables.h"
+#include "base/diagnostics.h"
+#include "flow/initialize_variables.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
+#include "flow/process_reset.h"
 
 namespace tessaly {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(Effects, SizesAreKeptForTheRunAndStarsBuiltOncePerStart) {
 
   // A restart builds the stars anew with the sizes of the run, whatever the record says now.
   V.G_stars.remove();
-  V = Variables{};
+  resetForRestart();
   initializeVariablesOnce();
   V.isAndroid = 1;
   G.androidApiLeveloriOSmodel = "21";

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
+#include "flow/process_reset.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ class Log : public ::testing::Test {
   std::vector<std::string> lines;
   void SetUp() override {
     if (!tessaly::developerLogAvailable()) GTEST_SKIP() << "this build has no developer log";
-    V = tessaly::Variables{};
+    tessaly::resetProcess();
     tessaly::setLogCapture([this](char c, std::string_view m) { lines.push_back(std::string(1, c) + " " + std::string(m)); });
   }
   void TearDown() override {
     tessaly::setLogCapture(nullptr);
-    V = tessaly::Variables{};
+    tessaly::resetProcess();
   }
 };
 

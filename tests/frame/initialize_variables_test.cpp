@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "frame/initialize_variables.h"
-#include "frame/variables.h"
+#include "flow/initialize_variables.h"
+#include "base/variables.h"
 #include "support/headless.h"
+#include "flow/process_reset.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ class Settings1080 : public tessaly::testing::HeadlessTest {
   Settings1080() : HeadlessTest(1080, 1920) {}
   void SetUp() override {
     HeadlessTest::SetUp();
-    V = tessaly::Variables{};
+    tessaly::resetProcess();
     tessaly::initializeVariablesOnce();
   }
   void TearDown() override {
-    V = tessaly::Variables{};
+    tessaly::resetProcess();
     HeadlessTest::TearDown();
   }
 };
@@ -50,7 +51,7 @@ TEST_F(Settings1080, ARestartBringsBackTheInitialValues) {
   V.gameMusicIndex = 4;
   V.transitionInStatus = "inProcess";
   V.currentMusic = "m2331_02.mp3";
-  V = tessaly::Variables{};
+  tessaly::resetProcess();
   tessaly::initializeVariablesOnce();
   EXPECT_EQ(V.gameMusicIndex, 1);
   EXPECT_TRUE(V.transitionInStatus.empty());

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/alerts.h"
-#include "frame/buttons.h"
-#include "frame/clear_groups.h"
-#include "frame/go2.h"
-#include "frame/layers.h"
-#include "frame/message_window.h"
-#include "frame/screen_transitions.h"
+#include "base/alerts.h"
+#include "ui/buttons.h"
+#include "base/clear_groups.h"
+#include "base/go2.h"
+#include "base/layers.h"
+#include "ui/message_window.h"
+#include "base/screen_transitions.h"
 #include "support/game_fixture.h"
 
 namespace {

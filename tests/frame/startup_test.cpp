@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/diagnostics.h"
-#include "frame/startup.h"
+#include "base/diagnostics.h"
+#include "flow/startup.h"
 #include "runtime/core/files.h"
 #include "runtime/platform/device.h"
 #include "runtime/services/game_center.h"
@@ -14,6 +14,7 @@
 #include "state/progress_list.h"
 #include "state/saved_files.h"
 #include "support/game_fixture.h"
+#include "flow/process_reset.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class StartUp : public tessaly::testing::GameTest {
   std::vector<std::string> log;
   void SetUp() override {
     GameTest::SetUp();
-    V = tessaly::Variables{};  // the entry runs before any V exists
+    tessaly::resetProcess();  // the entry runs before any V exists
     tessaly::setLogCapture([this](char c, std::string_view m) { log.push_back(std::string(1, c) + " " + std::string(m)); });
   }
   void TearDown() override {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "match/blank_choice.h"
 
 namespace {

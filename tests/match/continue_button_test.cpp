@@ -6,8 +6,8 @@
 
 #include "bible/book_data.h"
 #include "economy/top_bar.h"
-#include "frame/settings.h"
-#include "frame/variables.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "match/match_fixture.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"

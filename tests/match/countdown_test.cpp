@@ -2,7 +2,7 @@
 // pause of the Bible reading.
 #include <gtest/gtest.h>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/match_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bible/verse_lookup.h"
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "match/verse_display.h"

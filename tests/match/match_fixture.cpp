@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "effects/fireworks.h"
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
-#include "match/match_screen.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
+#include "screens/match_screen.h"
 #include "state/gamer_fields.h"
 
 namespace tessaly::testing {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "match/match_fixture.h"
-#include "match/open_for_development.h"
+#include "flow/open_for_development.h"
 #include "match/passage_on_screen.h"
 #include "runtime/input/input.h"
 #include "state/gamer_record.h"
@@ -96,14 +96,15 @@ TEST_F(MatchScreen, AutomationGetsTenRightThenOneWrong) {
 }
 
 TEST_F(MatchScreen, OpenedForDevelopmentOnceTheStartHasHandedOver) {
-  tessaly::openScreenForDevelopment("title");
-  tessaly::openScreenForDevelopment("match");
+  std::string error;
+  EXPECT_FALSE(tessaly::openScreenForDevelopment("nowhere", error));
+  EXPECT_NE(error.find("matchScreen"), std::string::npos);  // the message lists the screens there are
+  EXPECT_TRUE(tessaly::openScreenForDevelopment("match", error));
   advance(5000);
   EXPECT_FALSE(V.G_match);  // the start has not finished
   tessaly::processFlags.finallyFinishedInit = true;
   advance(2300);
   EXPECT_TRUE(V.G_match);
-  EXPECT_EQ(countLogged('T', "--open: no screen called \"title\" can be opened"), 1);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "frame/settings.h"
+#include "base/settings.h"
 #include "online/db_commands.h"
 #include "online/statements.h"
 #include "online/url_encode.h"

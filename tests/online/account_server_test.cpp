@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "frame/diagnostics.h"
-#include "frame/settings.h"
-#include "frame/startup.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/settings.h"
+#include "flow/startup.h"
+#include "base/variables.h"
 #include "runtime/display/display.h"
 #include "runtime/http/curl_http.h"
 #include "runtime/platform/device.h"
@@ -33,10 +33,7 @@ class AccountsOnTheServer : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     ASSERT_TRUE(server_.started()) << server_.problem();
-    settings().set("serverPrefix", "http://");
-    settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_.port()));
-    settings().set("checksumMultiplier", 7);
-    settings().set("locationRequestToken", "whereAmI");
+    useTheServer();
     // The game's own client, waiting for open transfers as headless runs do.
     app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
     app().device().details().deviceID = "e2e-device-1";
@@ -47,6 +44,14 @@ class AccountsOnTheServer : public GameTest {
   void TearDown() override {
     setLogCapture({});
     GameTest::TearDown();
+  }
+
+  // The settings a deployment against the test server would load at every start.
+  void useTheServer() {
+    settings().set("serverPrefix", "http://");
+    settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_.port()));
+    settings().set("checksumMultiplier", 7);
+    settings().set("locationRequestToken", "whereAmI");
   }
 
   // Runs the game's clock a frame at a time, giving the real server real time to answer.
@@ -81,6 +86,7 @@ class AccountsOnTheServer : public GameTest {
     display().overlay().clear();
     for (const auto& file : std::filesystem::directory_iterator(documents())) std::filesystem::remove_all(file);
     resetGameRecords();
+    useTheServer();
     commands_.clear();
     entry();
   }

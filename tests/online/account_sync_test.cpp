@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "online/access_db.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"

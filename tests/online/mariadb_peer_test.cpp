@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "mariadb_server.h"
 #include "online/access_db.h"
 #include "online/db_answer.h"

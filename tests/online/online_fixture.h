@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "frame/diagnostics.h"
-#include "frame/settings.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "runtime/http/fake_http.h"
 #include "state/gamer_fields.h"
 #include "support/game_fixture.h"

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/diagnostics.h"
-#include "frame/variables.h"
+#include "base/diagnostics.h"
+#include "base/variables.h"
 #include "runtime/runtime.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
+#include "flow/process_reset.h"
 
 namespace tessaly {
 
@@ -50,7 +51,7 @@ class ScratchFolder {
 class SavedStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    V = Variables{};
+    resetProcess();
     processFlags.simulator = false;
     resetSavedState();
     runtime_ = std::make_unique<rt::Runtime>(

@@ -1,15 +1,12 @@
 #include "support/game_fixture.h"
 
-#include "frame/initialize_variables.h"
+#include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
 #include "state/saved_files.h"
 
 namespace tessaly::testing {
 
-void resetGameRecords() {
-  V = Variables{};
-  processFlags = ProcessFlags{};
-  resetSavedState();
-}
+void resetGameRecords() { resetProcess(); }
 
 void GameTest::SetUp() {
   HeadlessTest::SetUp();

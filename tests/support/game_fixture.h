@@ -1,7 +1,7 @@
 #pragma once
 // A headless runtime with the game's records fresh for this start: V filled by
 // initializeVariablesOnce, G, P and C empty, process flags as for a new process.
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "support/headless.h"
 
 namespace tessaly::testing {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/dev/dev_commands.h"
-#include "frame/command_line.h"
+#include "base/command_line.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "frame/command_line.h"
-#include "frame/initialize_variables.h"
-#include "frame/settings.h"
-#include "frame/variables.h"
+#include "base/command_line.h"
+#include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "state/gamer_fields.h"
 
 namespace tessaly::dev {
@@ -66,9 +67,9 @@ std::unique_ptr<rt::Runtime> openRuntime(const Args& args) {
     });
     o.documents = scratch;
   }
+  resetProcess();
   auto runtime = std::make_unique<rt::Runtime>(o);
   for (const auto& problem : settings().load(runtime->files(), {})) std::cerr << "tessaly-dev: settings: " << problem << "\n";
-  V = Variables{};
   initializeVariablesOnce();
   setUnsetGamerVariables();
   return runtime;

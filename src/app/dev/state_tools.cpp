@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/dev/dev_commands.h"
-#include "frame/variables.h"
+#include "base/variables.h"
 #include "state/progress_list.h"
 #include "state/saved_files.h"
 #include "state/test_progress.h"

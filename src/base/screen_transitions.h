@@ -1,0 +1,24 @@
+#pragma once
+// Bringing screens in and taking them out. While either runs, V.transitionInStatus or
+// V.transitionOutStatus is "inProcess" and no framework button reacts.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/variables.h"
+
+namespace tessaly {
+
+struct TransitionEntry {
+  // Out: 0 fade (0.75 × transitionTime), 1 slide up, 2 fade and keep when last, 3 hide at
+  // once and wait. In: 0 fade in at y = 0, any other mode slides to y = 0.
+  int mode = 0;
+  std::string label;  // the group's name, for the log
+  GroupRef group;
+  std::function<void()> onComplete;  // groupsIn: called when the last entry's transition ends
+};
+
+void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries);
+void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries);
+
+}  // namespace tessaly

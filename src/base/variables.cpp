@@ -1,0 +1,8 @@
+#include "base/variables.h"
+
+namespace tessaly {
+
+Variables V;
+ProcessFlags processFlags;
+
+}  // namespace tessaly

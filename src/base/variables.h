@@ -1,0 +1,263 @@
+#pragma once
+// V: the run-time state. Rebuilt empty at every start and filled by initializeVariablesOnce;
+// never saved. Display handles are weak (`rt::Ref`): a removed group reads as absent even
+// while its field still names it. Subsystems add their own fields here as they are built.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/anim/transitions.h"
+#include "runtime/audio/sound.h"
+#include "runtime/display/geometry.h"
+#include "runtime/display/node.h"
+#include "runtime/native/native.h"
+
+namespace tessaly {
+
+// The 27 layout fractions of one screen axis, named by the digits after the decimal point.
+#define TESSALY_LAYOUT_FRACTIONS(X)                                                                 \
+  X(001, 0.001) X(002, 0.002) X(003, 0.003) X(004, 0.004) X(005, 0.005) X(006, 0.006) X(007, 0.007) \
+  X(008, 0.008) X(009, 0.009) X(01, 0.01) X(02, 0.02) X(03, 0.03) X(04, 0.04) X(05, 0.05)         \
+  X(06, 0.06) X(07, 0.07) X(08, 0.08) X(09, 0.09) X(10, 0.1) X(20, 0.2) X(30, 0.3) X(40, 0.4)      \
+  X(50, 0.5) X(60, 0.6) X(70, 0.7) X(80, 0.8) X(90, 0.9)
+
+using GroupRef = rt::Ref<rt::Group>;
+using NodeRef = rt::Ref<rt::Node>;
+
+// The match keeps the words of the passage on screen here (match/passage_on_screen.h).
+struct PassageOnScreen;
+
+struct Variables {
+  // True once initializeVariablesOnce has run for this start (the log filter reads it).
+  bool exists = false;
+
+  // Log and names.
+  int zPrintMode = 1;
+  std::string appName, gameTitle, gameSubtitle, version, buildVersion, fileBuildVersion, gameVersion;
+  double gameTitleFontSize = 0, gameSubtitleFontSize = 0;
+
+  // Platform flags.
+  int isAndroid = 0;
+  int isIOS = 0;
+
+  // Screen geometry and layout units.
+  double W = 0, H = 0, MW = 0, MH = 0;
+#define TESSALY_DECLARE_UNIT(digits, fraction) double W##digits = 0; double H##digits = 0;
+  TESSALY_LAYOUT_FRACTIONS(TESSALY_DECLARE_UNIT)
+#undef TESSALY_DECLARE_UNIT
+  double mainFontSize = 0;
+  std::vector<std::string> fonts;  // fonts[1] … fonts[6]; index 0 unused, as the game counts from 1
+  std::string textDivider;
+
+  // Transitions.
+  int transitionTime = 450;
+  std::string transitionInStatus, transitionOutStatus;  // "inProcess" or empty
+
+  // Music.
+  double defaultMusicLevel = 0.6;
+  double lastTimeWePlayedHarpSound = 0;
+  std::vector<std::string> gameMusic;
+  int gameMusicIndex = 1;
+  std::string answeredRightMusic, timesUpMusic, progressScreenMusic, startGameMusic, moneyMusic,
+      levelUpMusic, levelUpArrives, readBibleMusic;
+  std::vector<std::string> lastMusicFilenames;
+  std::vector<double> lastMusicStartTimes;
+  std::string currentMusic;
+
+  // Sound and music: the channel and file of the track last started, the firework and crowd
+  // cycles, and the effects loaded by initSoundAndMusic (null when a file could not be read).
+  int musicChannel = 0;  // 0: no track started yet
+  std::string lastMusicFilename;  // resource path of the track last opened
+  int fireworkSound = 0;  // position in the firework cycle of the last firework sound, 1 … 5
+  double fireworkSoundTimer = -1e9;  // run-time clock of the last firework sound (long ago at start)
+  int crowdCounter = 0;  // crowd sound last played, 1 … 3
+  rt::SoundRef s_newselection, s_rightAnswer, s_wrongAnswerMusic, s_buzz, s_slidedown, s_harp, s_coins, s_woosh,
+      s_woosh2, s_score, s_gong1, s_gong2, s_bomb, s_bolt, s_metal, s_horn, s_cashregister, s_thunder, s_crowd1,
+      s_crowd2, s_crowdscream, s_fanfare;
+  std::vector<rt::SoundRef> fireworkSounds;  // fireworkSounds[1] … [4]; index 0 unused
+  // The progress screen's title and the place it returns to after the whole Bible is finished.
+  NodeRef progressTitle_D;
+  float progressTitleHomeX = 0, progressTitleHomeY = 0;
+
+  // Network and services.
+  std::string serverPrefix;
+  int numberOfNetworkRequests = 0;
+
+  // Server protocol (accessDB): the repeat guard, the completion of each command position,
+  // the last answers, and the values that commands send besides G.
+  std::optional<double> lastTimeAccessedDatabase;
+  std::shared_ptr<const void> lastParams;  // held by identity, and kept alive so no other record takes its address
+  std::map<int, std::function<void()>> afterAccessingDBgoHere;
+  std::string dbWebListenerString, webListenerString;
+  int noInternet = 0;
+  std::string gettingRanking;  // ranking flag: empty (none), "preparingforbusy" or "busy"
+  std::string noDBrecordYet;   // "YES" once this run decides to create a server record
+  int noPromptToRestore = 0;
+  std::optional<int> totalNumberOfRankingsWeHaveRoomToDisplay;  // known once the ranking was drawn
+  std::vector<std::string> DB_rankList;                          // ranks of the listed players
+  std::string price, itemPurchased;  // the store's price text and product of the last purchase
+  int howManyPurchased = 0;
+  int numberOfLivesReceivedForTradingGold = 0, numberOfGoldTradedForLives = 0;
+  std::string newProgressReport;  // book:chapter:verse of the verse last completed
+
+  // Colours (red, green, blue, opacity).
+  rt::Color color1a, color2a, color3a, color4a, color0a, strokeColor1a, strokeColor2a, colorSpinText, colorSpinButton;
+
+  // Gold and lives of a new player: the device pair, and the pair used in the simulator.
+  int defaultGold = 50, defaultLives = 7, defaultGoldSimulator = 50, defaultLivesSimulator = 7;
+
+  // Counters and layout shared across screens.
+  double topLineFontY = 0, bottomOfIcons = 0;
+  double notchAddY = 0;
+  int countedVerses = 0;
+
+  // Bible tables, indexed from 1 as the game counts books and chapters (index 0 unused).
+  std::vector<std::string> bookNames, bookFilenames;
+  std::vector<std::vector<std::string>> bookNamesAndAbbrevs;
+  std::vector<int> numberOfBookChapters, numberOfVersesPerBook;
+  std::vector<std::vector<int>> versesInBookChapters;
+
+  // System events.
+  std::string lastEventType;
+
+  // Development mode: passages play themselves (nothing in the game sets it).
+  bool testAllVerses = false;
+
+  // Display handles of the start-up and main screens.
+  NodeRef background_D, ad_D;
+  GroupRef G_ad, G_title, G_intro, G_disclaimer, G_match, G_splash, G_movingBackground, G_stars;
+  GroupRef G_message, G_spin, G_tutorial, G_emailReg, G_icons, G_pause, G_connect, G_progress, G_pleaseWait;
+  NodeRef pauseBG_D, pause_D, D_pleaseWait, close_D, continue_B;
+
+  // Screen framework.
+  struct QueuedAlert {
+    std::string title, message;
+    std::vector<std::string> buttons;
+    std::function<void(const rt::AlertAnswer&)> onDone;
+  };
+  std::vector<QueuedAlert> nativeAlerts;  // the first entry is the one on screen
+  std::map<std::string, GroupRef> iconGroups;
+  std::optional<double> yAfterShowingTotals;  // the progress screen's totals line, once shown
+  GroupRef G_navigateBible, G_navigateChapter;
+
+  // Start-up screens.
+  GroupRef G_rays;
+  bool gameCenterSignedIn = false;
+
+  // Effects: the fireworks of this start (one star list per group of V.G_stars, in order) and
+  // the level-up sparkle, which stops once "Great!" is pressed. V.G_rays holds the light rays.
+  struct FireworkStar {
+    rt::Ref<rt::Image> image;
+    rt::Vec2 start, target;  // in the firework group's coordinates
+  };
+  std::vector<std::vector<FireworkStar>> fireworkStars;
+  GroupRef G_rewardFireworks;
+  bool levelUpGreatButtonPressed = false;
+
+  // Match: the passage on screen and its blanks. Positions in the legal-word list count from 0.
+  std::shared_ptr<PassageOnScreen> passage;
+  int maxNumberOfVersesDisplayed = 0;
+  double display_spaceWidth = 0, display_lineHeight = 0, display_questionWidth = 0;
+  double verseDisplayWidth = 0, verseDisplayIndent = 0, verseDisplayHeight = 0;
+  std::optional<int> lastGoodVerseToEnd;  // unset until the first layout of a start
+  int endingVerse = 0;
+  std::string currentVersesTitleText;
+  double currentVersesTitleFontsize = 0;
+  int totalNumberOfWordsDisplayed = 0;
+  int numberOfBlanks = 0;
+  std::vector<int> wordBlankPositionsInLegalWords;  // the blank list, in text order
+  std::optional<int> currentBlank;
+  NodeRef questionMark_D;
+  std::vector<rt::Color> fillColors{{0, 0.5f, 0.5f, 1}, {0, 0.25f, 0.25f, 1}, {0.5f, 0, 0, 1},
+                                    {0, 0.5f, 0, 1},    {0, 0.25f, 0, 1},     {0, 0, 0.5f, 1},
+                                    {0, 0, 0.25f, 1},   {0.5f, 0.5f, 0, 1},   {0.25f, 0.25f, 0, 1}};
+  int fillCounter = 1;
+  std::vector<rt::Color> colorsFilled;  // each blank's fill, in blank order
+  std::vector<std::string> dontBlankTheseWords{
+      "A",     "a",    "And",  "and",  "are",     "as",     "at",   "be",   "because", "been",  "but",  "can",  "can't",
+      "come",  "could", "did", "didn't", "do",    "don't",  "for",  "from", "get",     "got",   "had",  "have", "here",
+      "how",   "In",   "in",   "is",   "It",      "it",     "just", "let",  "Let",     "not",   "of",   "okay", "on",
+      "or",    "out",  "really", "so", "some",    "something", "that", "that's", "The", "the",  "then", "There",
+      "there", "this", "to",   "was",  "were",    "what",   "when", "who",  "why",     "with",  "would", "-",  "?",
+      "—"};
+  bool dontScrollWhenInitiallyShowingNewVerse = false;
+  std::vector<std::string> wrongAnswers;  // words of the blanks that have cost a life in this passage
+  GroupRef G_showVerses, G_showAnswers;
+  NodeRef separator_D, rectBehindButtons_D, timerRect_D;
+  double wordsFlyInTime = 750;
+
+  // Match: answer words (by blank number, from 0), the bomb's dimming record, automation mode.
+  std::vector<rt::Ref<rt::Text>> wordDisplayTextAsAnswers_D;
+  std::vector<rt::Ref<rt::Rect>> wordDisplayTextAsAnswerHilightes_D;
+  int howManyToAnswersToDim = 0;
+  std::vector<int> positionsListToDim;
+  int automationButtonMode = 0;  // 0 idle, 1 pick right, 2 pick wrong, 3 busy, 4 done
+  int automationAccuracy = 10, automationWordCounter = 0, automationBlanksFilled = 0;
+  std::vector<rt::TimerId> automationTimers;
+
+  // Match screen: the countdown and the power-ups.
+  int countdownTimer = 0, maxCountDownTimer = 0;
+  NodeRef timer_D, timer_C;
+  double timeUntilNextCountdown = 1000;
+  bool addToScoreOnCountdown = false;
+  rt::TimerId countdownTimerCallHandle;
+  rt::TransitionId timerTransition, timerCircleTransition;
+  bool pauseCountdownTimer = false, hourglassRecommendation = false, matchScreenEnding = false, timeRanUp = false;
+  bool readMode = false, boltClicked = false;
+  GroupRef G_read;
+  int costOfBiblePowerUp = 3, costOfTimePowerUp = 5, costOfBombPowerUp = 7, costOfBoltPowerUp = 10;
+  bool getRewardForRegistration = false;  // a first registration has just succeeded
+  int livesForRegistration = 7, goldForRegistration = 20;
+
+  // Match: the continue button, and the screens the match hands over to or takes down.
+  GroupRef G_continue, currentContinueButtonGroup;
+  NodeRef continue_C, continueCircles_D;
+  rt::TransitionId continueTransition;
+  std::string cameToTutorialPaneFrom;  // "Title" or "FBonTitleScreen"
+  GroupRef G_fullProgress, G_levelUp, G_supportUs, G_navigateVerse;
+
+  // Counters: the top bar.
+  NodeRef emoji_D, scoreTextObj_D, level_D, levelTextObj_D, heart_D, livesTextObj_D, goldCoin_D, goldTextObj_D;
+  double topLineFontSize = 0;
+  double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
+  int goldOnItsWayOut = 0;  // coins of accepted payments not yet taken: a payment counts them as spent
+};
+
+extern Variables V;
+
+// Process-wide flags: they outlive a restart and are reset only for a new process.
+struct ProcessFlags {
+  bool startGameFromHere = false;
+  double startTime = 0;
+  bool shownAdAlready = false;
+  bool finallyFinishedInit = false;
+  bool gameCenterLoggedInAlready = false;
+  bool automationMode = false;
+  bool testAllVerses = false;  // asked on the command line; each start copies it into V
+  bool restoringGame = false;  // a game is being restored from the server: buttons ignore touches
+  bool simulator = false;  // running as the development simulator (--simulator)
+  std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
+  bool newRecordCreated = false;  // server protocol: this run created the player's server record
+  bool alreadyRecordedSession = false;  // match: this process has sent reportSession
+  bool justRestoredGame = false;  // a restore from the server ran: the next title screen records today
+  bool askForNotificationsOnlyOncePerSession = false;  // cleared by a restore, so the question may come again
+
+  // Effects: firework counts and burst radius, sized for the device once per run (0 until
+  // then), and the run-wide counter of the firework shown last (1 … count).
+  int numberOfFireworks = 0, starsPerFirework = 0;
+  double fireworkRadius = 0;
+  int lastFireworkShown = 0;
+
+  // Start-up: the plain background drawn before the first start (it lives outside V, which
+  // that start rebuilds), and the load-time work done once per run of the program.
+  rt::Ref<rt::Rect> startupBackground;
+  bool sharedCodeLoaded = false;
+  bool facebookStarted = false;
+};
+
+extern ProcessFlags processFlags;
+
+}  // namespace tessaly

@@ -1,0 +1,260 @@
+#include "flow/account_sync.h"
+
+#include <string>
+
+#include "state/reset_game.h"
+#include "base/alerts.h"
+#include "base/clear_groups.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/layers.h"
+#include "flow/startup.h"
+#include "base/variables.h"
+#include "identity/game_center.h"
+#include "online/access_db.h"
+#include "online/answer_branches.h"
+#include "online/answer_values.h"
+#include "online/db_text.h"
+#include "online/location.h"
+#include "runtime/core/loop.h"
+#include "runtime/runtime.h"
+#include "screens/remove_ad.h"
+#include "screens/startup_screens.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+namespace {
+
+// Game Center is asked this many times, a second apart, before the game gives up on it.
+constexpr int kGameCenterChecks = 7;
+constexpr double kRestartAfterRestore = 2000;
+
+bool registered() { return G.registration.number() == 1; }
+
+std::optional<nlohmann::json> field(const DBAnswer& answer, std::string_view name, int row = 2) {
+  return getDBfieldResponse(name, answer.result, row);
+}
+
+// A read that ran: only then does "no row" mean there is none (an answer without success says
+// nothing about the server's rows, and must not lead to a second record).
+bool readRan(const DBAnswer& answer) { return answer.success && answer.result.is_array() && !answer.result.empty(); }
+
+// A Game Center id the game can look a record up by. "none" is Game Center's answer that nobody
+// is signed in: every such player would share it, so it names no one.
+bool usablePlayerID() { return characterCount(G.iOSplayerID.text()) >= 4 && !(G.iOSplayerID == "none"); }
+
+void createNewRecord() {
+  V.noDBrecordYet = "YES";
+  sendCommandAfter(1, "createRecord");
+}
+
+void checkGameCenter(int check) {
+  zprint('D', "Game Center check ", check, " of ", kGameCenterChecks, ": iOSplayerID=", G.iOSplayerID.text());
+  if (usablePlayerID()) return sendCommandAfter(1, "findIDfromIOSplayerID");
+  if (G.iOSplayerID == "none" || check == kGameCenterChecks) return createNewRecord();
+  go2(Step(1000, "Game Center check", [check] { checkGameCenter(check + 1); }));
+}
+
+// The record found for this device or player: fill it when this run created it, else offer it.
+void recordFound(const nlohmann::json& id) {
+  G.DB_id.setJson(id);
+  saveGame();
+  if (!V.noDBrecordYet.empty()) {
+    sendCommandAfter(1, "createFirstFields");
+  } else {
+    askToRestoreGame();
+  }
+}
+
+void showRestoreQuestion() {
+  if (!processFlags.finallyFinishedInit) {
+    rt::app().loop().after(1000, showRestoreQuestion);
+    return;
+  }
+  showAlert("New Game", "Do you want to start a new game? This will cause you to lose your previous progress.",
+            {"Start Over", "Restore My Game"}, [](const rt::AlertAnswer& first) {
+              removeAd();
+              if (first.index == 2) return restoreGameFromServer();
+              if (first.index != 1) return;
+              showAlert("New Game", "Are you sure you want to start over?", {"Yes", "No"},
+                        [](const rt::AlertAnswer& sure) {
+                          if (sure.index == 2) return restoreGameFromServer();
+                          if (sure.index != 1) return;
+                          resetGame();
+                          sendCommandAfter(10, "updateMainGameVariables");
+                          clearMostGroups();
+                          continueAtStartUp();
+                        });
+            });
+}
+
+// Each of these replaces the device's value only when the server's is larger.
+void takeLarger(const DBAnswer& answer, std::string_view column, GamerField& mine) {
+  const auto theirs = answerNumber(field(answer, column));
+  if (theirs && *theirs > mine.number()) mine = *theirs;
+}
+
+void takeAsItComes(const DBAnswer& answer, std::string_view column, GamerField& mine) {
+  if (const auto value = field(answer, column)) mine.setJson(*value);
+}
+
+void takeText(const DBAnswer& answer, std::string_view column, GamerField& mine) {
+  if (const auto value = answerText(field(answer, column))) mine = *value;
+}
+
+void takeNumber(const DBAnswer& answer, std::string_view column, GamerField& mine) {
+  if (const auto value = answerNumber(field(answer, column))) mine = *value;
+}
+
+void takeRecord(const DBAnswer& answer) {
+  const auto authType = answerText(field(answer, "auth_type"));
+  if (authType) G.auth_type = *authType;
+  if (G.registration.number() == 0 && ((authType && G.auth_type == "email") || G.auth_type == "FB")) {
+    const auto code = field(answer, "emailValidationCode");
+    if ((code && code->is_string() && code->get_ref<const std::string&>().empty()) || G.auth_type == "FB") {
+      G.registration = 1;
+    } else {
+      zprint('D', "emailValidationCode length > 0, so we didn't set G.registration=1");
+    }
+  }
+  const auto facebook = answerText(field(answer, "facebook_ID"));
+  G.facebook_ID = facebook && characterCount(*facebook) > 2 ? *facebook : std::string("0");
+  initIOSgameCenter("query3");
+  for (auto [column, mine] : {std::pair{"firstName", &G.firstName}, {"lastName", &G.lastName},
+                              {"nickName", &G.nickName}, {"email", &G.email}}) {
+    takeText(answer, column, *mine);
+  }
+  getDeviceDetails();  // the row's device columns never replace this device's own
+  for (auto [column, mine] : {std::pair{"score", &G.score}, {"level", &G.level}, {"screensPlayed", &G.screensPlayed},
+                              {"lives", &G.lives}, {"goldCoins", &G.goldCoins}}) {
+    takeLarger(answer, column, *mine);
+  }
+  if (G.level.number() > 2) G.bibleNavigationUnlocked = 2;
+  takeNumber(answer, "bookNumber", G.bookNumber);
+  takeNumber(answer, "chapter", G.chapter);
+  takeNumber(answer, "verse", G.verse);
+  for (auto [column, mine] : {std::pair{"rating", &G.rating}, {"share", &G.share},
+                              {"clickedKnowGod", &G.clickedKnowGod}, {"clickedJFP", &G.clickedJFP},
+                              {"clickedZVN", &G.clickedZVN}, {"buyer", &G.buyer}, {"clickedAd", &G.clickedAd}}) {
+    takeAsItComes(answer, column, *mine);
+  }
+  takeLarger(answer, "amountSpent", G.amountSpent);
+  takeLarger(answer, "bestFinishedAccuracy", G.bestFinishedAccuracy);
+  saveGame();
+  accessDB(dbParams("restoreProgress"));
+  if (registered()) sendCommandAfter(1000, "getTopPlayerFromCronRank");
+}
+
+}  // namespace
+
+void getDB_idAnswer(const DBAnswer& answer) {
+  if (!readRan(answer)) return;
+  if (const auto id = field(answer, "id")) return recordFound(*id);
+  if (V.isAndroid == 1) return createNewRecord();
+  if (usablePlayerID()) return sendCommandAfter(1, "findIDfromIOSplayerID");
+  checkGameCenter(1);
+}
+
+void createRecordAnswer(const DBAnswer& answer) {
+  if (!answer.resultPresent() || !answer.success) return;
+  processFlags.newRecordCreated = true;
+  sendCommandAfter(1, "getDB_id");
+}
+
+void findIDfromIOSplayerIDAnswer(const DBAnswer& answer) {
+  if (!answer.resultNotEmpty() || !readRan(answer)) return;
+  if (const auto id = field(answer, "id")) return recordFound(*id);
+  createNewRecord();
+}
+
+void createFirstFieldsAnswer(const DBAnswer& answer) {
+  if (!answer.resultNotEmpty() || V.noDBrecordYet.empty()) return;
+  getIPandCountry();
+  sendCommandAfter(1, "updateMainGameVariables");
+}
+
+void askToRestoreGame() {
+  V.noPromptToRestore = 1;
+  removeAd();
+  showRestoreQuestion();
+}
+
+void restoreGameFromServer() {
+  processFlags.restoringGame = true;
+  if (!V.transitionInStatus.empty() || !V.transitionOutStatus.empty()) {
+    rt::app().loop().after(250, restoreGameFromServer);
+    return;
+  }
+  sendCommandAfter(1, "restoreDeviceRecord");
+}
+
+void restoreDeviceRecordAnswer(const DBAnswer& answer) {
+  const auto id = answerText(field(answer, "id"));
+  if (id && *id == G.DB_id.text()) {
+    takeRecord(answer);
+  } else {
+    zprint('D', "the restored record is not this device's record ", G.DB_id.text(), ": nothing taken");
+  }
+  unpauseGame();
+  processFlags.askForNotificationsOnlyOncePerSession = false;
+  processFlags.restoringGame = false;
+  sendCommandAfter(1, "updateMainGameVariables");
+  processFlags.justRestoredGame = true;
+  rt::app().loop().after(kRestartAfterRestore, [] { clearAllGroupsAndOptionallyGoTo(startGame); });
+}
+
+void restoreProgressAnswer(const DBAnswer& answer) {
+  if (!answer.resultPresent() || !answer.success || !answer.result.is_array() || answer.result.empty()) return;
+  reset66bookCountersinC();
+  // The column is found once, so a whole Bible of rows costs one pass.
+  const nlohmann::json& names = answer.result[0];
+  std::size_t column = names.size();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == "progress") column = i;
+  }
+  for (std::size_t r = 1; r < answer.result.size() && column < names.size(); ++r) {
+    const nlohmann::json& row = answer.result[r];
+    if (!row.is_array() || column >= row.size() || !row[column].is_string()) continue;
+    const std::string& verse = row[column].get_ref<const std::string&>();
+    if (!P.add(verse)) continue;  // already listed, or no verse text
+    const auto book = readNumber(std::string_view(verse).substr(0, verse.find(':')));
+    if (book && *book > 0 && C.add(static_cast<int>(*book))) ++V.countedVerses;
+  }
+  saveProgress();
+}
+
+void sumTotalPurchaseAnswer(const DBAnswer& answer) {
+  if (!answer.resultNotEmpty()) return;
+  const auto sum = field(answer, "sum(amount)");
+  if (!sum) return;
+  const auto number = answerNumber(sum);
+  if (number) G.amountSpent = *number;
+  else G.amountSpent.setJson(*sum);
+  saveGame();
+  sendCommandAfter(1, "updateMainGameVariables");
+}
+
+void getBestFinishedAccuracyAnswer(const DBAnswer& answer) {
+  if (!answer.resultNotEmpty()) return;
+  const auto best = answerNumber(field(answer, "bestFinishedAccuracy"));
+  if (best && *best < G.bestFinishedAccuracy.number()) sendCommandAfter(1, "setBestFinishedAccuracy");
+}
+
+void setBestFinishedAccuracyAnswer(const DBAnswer& answer) {
+  if (answer.resultNotEmpty()) sendCommandAfter(1, "sumTotalPurchase");
+}
+
+void setAccountSyncAnswerBranches() {
+  setAnswerBranch("getDB_id", getDB_idAnswer);
+  setAnswerBranch("createRecord", createRecordAnswer);
+  setAnswerBranch("restoreDeviceRecord", restoreDeviceRecordAnswer);
+  setAnswerBranch("createFirstFields", createFirstFieldsAnswer);
+  setAnswerBranch("findIDfromIOSplayerID", findIDfromIOSplayerIDAnswer);
+  setAnswerBranch("restoreProgress", restoreProgressAnswer);
+  setAnswerBranch("sumTotalPurchase", sumTotalPurchaseAnswer);
+  setAnswerBranch("getBestFinishedAccuracy", getBestFinishedAccuracyAnswer);
+  setAnswerBranch("setBestFinishedAccuracy", setBestFinishedAccuracyAnswer);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,28 @@
+#include "flow/process_reset.h"
+
+#include "base/settings.h"
+#include "base/variables.h"
+#include "flow/account_sync.h"
+#include "screens/screen_table.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+void resetProcess() {
+  V = Variables{};
+  processFlags = ProcessFlags{};
+  resetSavedState();
+  settings() = Settings{};
+  installScreenTable();
+  setAccountSyncAnswerBranches();
+}
+
+void resetForRestart() {
+  V = Variables{};
+  G = GamerRecord{};
+  P.clear();
+}
+
+}  // namespace tessaly

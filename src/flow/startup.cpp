@@ -1,0 +1,199 @@
+#include "flow/startup.h"
+
+#include <malloc.h>
+
+#include <chrono>
+
+#include "audio/sound_effects.h"
+#include "economy/daily_lives.h"
+#include "economy/store.h"
+#include "effects/fireworks.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
+#include "base/settings.h"
+#include "base/variables.h"
+#include "identity/facebook.h"
+#include "identity/game_center.h"
+#include "notify/notifications.h"
+#include "online/access_db.h"
+#include "online/location.h"
+#include "runtime/audio/audio.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/native/native.h"
+#include "runtime/runtime.h"
+#include "screens/startup_screens.h"
+#include "state/file_ops.h"
+#include "state/gamer_fields.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr double kHandOverDelay = 2001;
+
+}  // namespace
+
+void entry() {
+  auto& app = rt::app();
+  processFlags.startTime = 0;
+  auto background = app.display().newRect(nullptr, 0, 0, app.display().width(), app.display().height());
+  background->name = "startupBackground";
+  background->fill = rt::Paint::solid(21 / 255.0f, 0, 193 / 255.0f);
+  processFlags.startupBackground = background;
+  if (!processFlags.startGameFromHere) {
+    processFlags.startGameFromHere = true;
+    processFlags.startTime = app.loop().now();
+    zprint('a', "VERY, VERY FIRST startGame");
+    app.loop().after(1, startGame);
+  }
+}
+
+void clearPreviouslyDisplayedScreens() {
+  if (!V.exists) return;
+  V.background_D.remove();
+  V.ad_D.remove();
+  for (GroupRef* g : {&V.G_ad, &V.G_title, &V.G_intro, &V.G_disclaimer, &V.G_match, &V.G_splash,
+                      &V.G_movingBackground, &V.G_stars}) {
+    g->remove();
+  }
+}
+
+void startGame() {
+  zprint('T', "******************** startGame");
+  clearPreviouslyDisplayedScreens();
+  rt::app().audio().stopAll();
+  resetForRestart();
+  V.serverPrefix = settings().text("serverPrefix");
+  initializeVariablesOnce();
+  loadGame();
+  setUnsetGamerVariables();
+  saveGame();
+  loadProgress();
+  system_initialize();
+  if (!processFlags.sharedCodeLoaded) {
+    processFlags.sharedCodeLoaded = true;
+    sizeFireworksForDevice();
+    copySharePicture();
+  }
+  initSoundAndMusic();
+  if (!processFlags.facebookStarted) {
+    processFlags.facebookStarted = true;
+    initFacebook();
+  }
+  initNotifications();
+  if (const auto& launched = rt::app().device().launchNotification) {
+    zprint('a', "Launched from a notification: ", launched->kind, " badge:", launched->badge);
+    notificationListener(*launched);
+  }
+  products_init();
+  processFlags.startupBackground.remove();
+  splashScreen();
+  initIOSgameCenter("startGame", continueGame);
+}
+
+void continueGame() {
+  zprint('a', "----------- continueGame");
+  getIPandCountry();
+  prepareFireworks();
+  if (processFlags.testCode) {
+    go2(Step{500, "testCode", processFlags.testCode});
+  } else if (!(G.clickedAd == "YES") && !processFlags.shownAdAlready) {
+    processFlags.shownAdAlready = true;
+    if (G.triviaEncouragementCounter.number() < 3) {
+      G.triviaEncouragementCounter = G.triviaEncouragementCounter.number() + 1;
+      saveGame();
+      rt::app().native().showAlert(
+          "Welcome to Tessaly!",
+          "This game has no paid ads. Please accept our offer to install 'Sorrelby' and Enjoy!", {"OK"}, nullptr);
+    }
+    go2(Step{kHandOverDelay, "adScreen", [] { adScreen(); }});
+  } else {
+    go2(Step{kHandOverDelay, "continueAtStartUp", continueAtStartUp});
+  }
+  saveGame();
+  processFlags.finallyFinishedInit = true;
+  auto& device = rt::app().device();
+  device.onSystemEvent = onSystemEvent;
+  device.onLowMemory = onMemoryWarning;
+}
+
+void system_initialize() {
+  auto& app = rt::app();
+  if (app.options().seed == 0) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(app.loop().wallClock().time_since_epoch()).count();
+    app.random().seed(static_cast<std::uint64_t>(seconds));
+  }
+  app.device().setKeepAwake(true);
+  app.device().setStatusBarHidden(true);
+  app.display().setDefaultAnchor(0, 0);
+  getDeviceDetails();
+  zprint('Y', "Platform:", G.platform.text());
+  zprint('Y', "PlatformVersion:", G.platformVersion.text());
+  zprint('Y', "G.iOSversion:", G.iOSversion.text());
+  zprint('Y', "Environment:", G.environment.text());
+  zprint('Y', "System Country:", G.systemLocaleCountry.text());
+  zprint('Y', "System Language:", G.systemLocaleLanguage.text());
+  zprint('Y', "DeviceID:", G.deviceID.text());
+  zprint('Y', "Store:", G.store.text());
+  saveGame();
+  if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) accessDB(dbParams("getDB_id"));
+  if (V.H / V.W > 16.0 / 9.0 || G.phoneHasNotch == "YES") V.mainFontSize *= 0.84;
+}
+
+void getDeviceDetails() {
+  const rt::DeviceDetails& d = rt::app().device().details();
+  const bool simulator = processFlags.simulator;
+  G.environment = simulator ? "simulator" : d.environment;
+  G.platform = simulator ? "MacOS X" : d.platform;
+  G.platformVersion = d.platformVersion;
+  if (G.platform == "ios") G.iOSversion = G.platformVersion.text().substr(0, 4);
+  G.deviceManufacturer = d.manufacturer;
+  G.deviceModel = d.model;
+  G.systemLocaleCountry = d.localeCountry;
+  G.systemLocaleLanguage = d.localeLanguage;
+  G.deviceID = d.deviceID;
+  G.deviceArchitecture = d.architecture;
+  if (d.topInset > 0) G.phoneHasNotch = "YES";
+  if (G.platform == "android") G.androidApiLeveloriOSmodel = d.androidApiLevel;
+  else G.androidApiLeveloriOSmodel = simulator ? "simulator" : d.model;
+  G.store = d.targetStore;
+  V.notchAddY = d.topInset;
+}
+
+void onSystemEvent(const rt::SystemEvent& event) {
+  const std::string type = rt::systemEventName(event.type);
+  zprint('Y', "System event:", type);
+  if (type == V.lastEventType) return;
+  V.lastEventType = type;
+  auto& app = rt::app();
+  switch (event.type) {
+    case rt::SystemEventType::Suspend:
+      app.device().setKeepAwake(false);
+      break;
+    case rt::SystemEventType::Resume:
+      app.device().setKeepAwake(true);
+      if (app.loop().now() - processFlags.startTime > 300000) {
+        processFlags.gameCenterLoggedInAlready = false;
+        initIOSgameCenter("applicationResume");
+      }
+      if (V.isIOS == 1 && app.device().badge() > 0) app.device().setBadge(0);
+      addLivesEveryDayIfZero();
+      if (!processFlags.simulator) checkForUnansweredFacebookLogin();
+      break;
+    default:
+      break;
+  }
+}
+
+void onMemoryWarning() {
+  zprint('*', showMemoryInfo());
+  malloc_trim(0);  // hand freed memory back to the system: the closest thing to a collection here
+  zprint('*', showMemoryInfo());
+}
+
+}  // namespace tessaly

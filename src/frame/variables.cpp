@@ -1,8 +1,0 @@
-#include "frame/variables.h"
-
-namespace tessaly {
-
-Variables V;
-ProcessFlags processFlags;
-
-}  // namespace tessaly

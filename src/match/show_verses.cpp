@@ -1,0 +1,65 @@
+#include "match/show_verses.h"
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "economy/counters.h"
+#include "economy/top_bar.h"
+#include "ui/buttons.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_transitions.h"
+#include "base/variables.h"
+#include "match/answer_judging.h"
+#include "match/answer_words.h"
+#include "match/automation.h"
+#include "match/countdown.h"
+#include "match/power_ups.h"
+#include "match/verse_display.h"
+#include "online/access_db.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+void showVerses() {
+  rt::Group* match = V.G_match.get();
+  if (!match) {
+    zprint('T', "showVerses: the match screen has gone");
+    return;
+  }
+  V.matchScreenEnding = false;
+  V.hourglassRecommendation = false;
+  resetAutomationMode();
+
+  layOutPassage();
+  drawFixedLayers();
+  drawBlanks();
+  layOutAnswerWords();
+  addScrollListener();
+  selectNextBlank();
+  startAutomation();
+
+  match->toFront();
+  if (auto* bar = V.G_icons.get()) bar->toFront();
+
+  showPowerupIcons();
+  V.boltClicked = false;
+  playNextGameMusic();
+
+  V.countdownTimer = countdownStart(V.totalNumberOfWordsDisplayed);
+  V.maxCountDownTimer = V.countdownTimer;
+  if (auto* bar = static_cast<rt::Rect*>(V.timerRect_D.get())) bar->width = static_cast<float>(V.W);
+  showCountdown(1000);
+  saveGame();
+
+  flyInPassage();
+  flyInAnswerWords();
+  slideInPowerupIcons();
+  flashScreen(100);
+  playSound(V.s_woosh2, 0.25);
+  if (auto* close = V.close_D.get()) close->toFront();
+}
+
+}  // namespace tessaly

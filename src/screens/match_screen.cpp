@@ -1,0 +1,76 @@
+#include "screens/match_screen.h"
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "economy/counters.h"
+#include "screens/more_lives_and_gold.h"
+#include "economy/top_bar.h"
+#include "ui/buttons.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_transitions.h"
+#include "base/variables.h"
+#include "match/answer_judging.h"
+#include "match/answer_words.h"
+#include "match/automation.h"
+#include "match/countdown.h"
+#include "match/show_verses.h"
+#include "match/pending_calls.h"
+#include "match/power_ups.h"
+#include "match/verse_display.h"
+#include "online/access_db.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+
+namespace tessaly {
+
+void matchScreen() {
+  zprint('T', "matchScreen");
+  V.howManyToAnswersToDim = 0;
+  V.positionsListToDim.clear();
+  V.timeRanUp = false;
+  V.pauseCountdownTimer = false;
+  pending::removeAd();
+  if (!processFlags.alreadyRecordedSession) {
+    processFlags.alreadyRecordedSession = true;
+    sendCommandAfter(1, "reportSession");
+  }
+  groupsOut(12, {{0, "G_title", V.G_title},
+                 {0, "G_match", V.G_match},
+                 {0, "G_navigateVerse", V.G_navigateVerse},
+                 {1, "G_connect", V.G_connect},
+                 {1, "G_progress", V.G_progress},
+                 {1, "G_emailReg", V.G_emailReg},
+                 {1, "G_tutorial", V.G_tutorial},
+                 {1, "G_message", V.G_message},
+                 {1, "G_levelUp", V.G_levelUp},
+                 {1, "G_spin", V.G_spin},
+                 {1, "G_fullProgress", V.G_fullProgress},
+                 {1, "G_supportUs", V.G_supportUs}});
+
+  auto match = rt::app().display().newGroup();
+  match->name = "G_match";
+  match->y = static_cast<float>(V.H);
+  V.G_match = match;
+  displayIcons();
+  showVerses();
+  groupsIn(2, {{0, "G_match", V.G_match}, {0, "G_icons", V.G_icons}});
+
+  if (V.getRewardForRegistration) {
+    V.getRewardForRegistration = false;
+    go2(Step{1.5 * V.transitionTime, "registrationReward", [] {
+               addToLives(V.livesForRegistration, "registration");
+               addToGold(V.goldForRegistration);
+             }});
+  } else if (G.lives.number() < 1) {
+    getMoreLivesAndGold("Lives", "matchScreen");
+  }
+  if (!pending::askForRating()) pending::askForShare();
+  if (auto* background = V.G_movingBackground.get()) background->alpha = 1;
+  pending::reportPage(10);
+  showCloseButton("matchScreen", *match);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,14 @@
+#include "screens/navigate_bible.h"
+
+#include "base/diagnostics.h"
+#include "match/completion.h"
+
+namespace tessaly {
+
+// Not built yet: until it is, the call is logged and the next match opens, so play goes on.
+void navigateBibleScreen() {
+  zprint('T', "navigateBibleScreen (not built yet)");
+  go2AfterProgressRankingScreen();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,51 @@
+#include "screens/screen_table.h"
+
+#include "base/screen_registry.h"
+#include "base/variables.h"
+#include "screens/bible_finished.h"
+#include "screens/connect_screen.h"
+#include "screens/full_progress.h"
+#include "screens/level_up_screen.h"
+#include "screens/match_screen.h"
+#include "screens/more_lives_and_gold.h"
+#include "screens/navigate_bible.h"
+#include "screens/progress_ranking.h"
+#include "screens/startup_screens.h"
+#include "screens/title_screen.h"
+
+namespace tessaly {
+
+namespace {
+
+template <void (*screen)()>
+void withoutArgs(const ScreenArgs&) {
+  screen();
+}
+
+}  // namespace
+
+void installScreenTable() {
+  using V_t = Variables;
+  setScreenTable({
+      {"splashScreen", withoutArgs<splashScreen>, {&V_t::G_splash}, "", {}},
+      {"adScreen", [](const ScreenArgs& a) { adScreen(a.flag(0)); }, {&V_t::G_ad}, "", {}},
+      {"titleScreen", withoutArgs<titleScreen>, {&V_t::G_title}, "", {}},
+      {"matchScreen", withoutArgs<matchScreen>, {&V_t::G_match, &V_t::G_icons}, "titleScreen", {}},
+      {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
+      {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
+      {"navigateBibleScreen", withoutArgs<navigateBibleScreen>, {&V_t::G_navigateBible}, "titleScreen", {}},
+      {"levelUpScreen", [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); },
+       {&V_t::G_levelUp},
+       "",
+       {"2"}},
+      {"getMoreLivesAndGold", [](const ScreenArgs& a) { getMoreLivesAndGold(a.text(0, "Lives"), a.text(1)); },
+       {&V_t::G_message},
+       "",
+       {"Lives", "matchScreen"}},
+      {"startGameOver", withoutArgs<startGameOver>, {}, "", {}},
+      {"connectScreen", withoutArgs<connectScreen>, {&V_t::G_connect}, "titleScreen", {}},
+      {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
+  });
+}
+
+}  // namespace tessaly
