@@ -1,5 +1,6 @@
 #include "online/db_answer.h"
 
+#include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "online/answer_branches.h"
@@ -14,7 +15,7 @@ bool DBAnswer::resultNotEmpty() const {
 
 void handleDBAnswer(int position, const std::string& text) {
   V.dbWebListenerString = text;
-  const nlohmann::json decoded = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json decoded = parseBoundedJson(text);
   bool branchRan = false;
   if (text.find("InvalidChecksumException") != std::string::npos) {
     zprint('D', "InvalidChecksumException in the answer of ", dbCommandAt(position).name, ": ", text);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "runtime/runtime.h"
@@ -36,7 +37,7 @@ SavedText readSaved(const char* name) {
 // The file's JSON; null when it was not read, discarded when it is not JSON.
 nlohmann::json parsedOf(const SavedText& file) {
   if (file.state != SavedText::State::Read) return nullptr;
-  return nlohmann::json::parse(file.text, nullptr, false);
+  return parseBoundedJson(file.text);
 }
 
 // Why a file that exists is not what it should hold.

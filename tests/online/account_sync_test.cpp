@@ -232,6 +232,15 @@ TEST_F(AccountSync, AFailedRestoreTakesNothingSendsNothingAndCanBeTriedAgain) {
   }
 }
 
+TEST_F(AccountSync, AnAnswerNestedTooDeepIsRefusedWithoutACrash) {
+  G.DB_id = "12";
+  accessDB(dbParams("getBestFinishedAccuracy"));
+  const std::size_t before = sent();
+  answerLast(R"({"success": true, "result": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  EXPECT_EQ(sent(), before);
+  EXPECT_EQ(V.dbWebListenerString.size(), 200000u + 29);
+}
+
 TEST_F(AccountSync, ARestoreBringsBackTheAccuracyWithItsBlanks) {
   G.DB_id = "12";
   G.accuracy = 0;

@@ -201,6 +201,15 @@ TEST_F(SavedFilesTest, AFailedWriteLeavesTheOldFileAndSaysSo) {
   }
 }
 
+TEST_F(SavedFilesTest, AGameFileNestedTooDeepIsKeptAsideAndTheGameStarts) {
+  const std::string deep = R"({"lives": 3, "notes": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  writeDoc("game.json", deep);
+  start();
+  ASSERT_EQ(keptCopies("game.json").size(), 1u);
+  EXPECT_EQ(readDoc(keptCopies("game.json")[0]), deep);
+  EXPECT_EQ(G.lives.number(), 7) << "the record starts from its defaults";
+}
+
 TEST_F(SavedFilesTest, CountersFollowTheListWhenTheListCouldNotBeSaved) {
   start();
   C.add(1);
