@@ -227,6 +227,11 @@ struct Variables {
 
   // Account synchronisation: lookups of the row this run created, while it cannot be found.
   int lookupsAfterCreating = 0;
+  // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,
+  // and the retry while the server cannot be reached.
+  std::vector<std::string> waitingVerseReports, verseReportsOnTheirWay;
+  bool verseReportRetryPending = false;
+  double verseReportRetryDelay = 0;
 };
 
 extern Variables V;
