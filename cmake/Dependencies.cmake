@@ -1,6 +1,6 @@
 # Every library comes from Debian's -dev packages (scripts/deps installs them).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)  # the audio runtime's mp3 decoder
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # the machine's id, app-specific
 find_package(nlohmann_json 3.10 REQUIRED)
