@@ -39,7 +39,12 @@ int main(int argc, char** argv) {
     processFlags.automationMode = options->automation;
     processFlags.testAllVerses = options->testAllVerses;
     entry();
-    if (!options->open.empty()) openScreenForDevelopment(options->open);
+    if (!options->open.empty()) {
+      if (const std::string refused = openScreenForDevelopment(options->open); !refused.empty()) {
+        std::cerr << "tessaly: " << refused << "\n";
+        return 2;
+      }
+    }
     if (!options->runtime.headless) return runtime.runWindowed();
 
     rt::Driver driver(runtime);

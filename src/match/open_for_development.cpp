@@ -1,6 +1,5 @@
 #include "match/open_for_development.h"
 
-#include "frame/diagnostics.h"
 #include "frame/go2.h"
 #include "frame/variables.h"
 #include "match/match_screen.h"
@@ -27,12 +26,10 @@ void openWhenStarted() {
 
 }  // namespace
 
-void openScreenForDevelopment(const std::string& name) {
-  if (name != "match") {
-    zprint('T', "--open: no screen called \"", name, "\" can be opened");
-    return;
-  }
+std::string openScreenForDevelopment(const std::string& name) {
+  if (name != "match") return "--open: no screen called \"" + name + "\" can be opened";
   openWhenStarted();
+  return {};
 }
 
 }  // namespace tessaly

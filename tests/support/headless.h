@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -43,6 +45,9 @@ class HeadlessTest : public ::testing::Test {
   void advance(rt::Millis ms) { driver_->advance(ms); }
   const std::filesystem::path& documents() const { return documents_.path(); }
   rt::FakeHttp& http() { return *http_; }
+  // What the game recorded in its trace: how often a fact, or the details of one kind in order.
+  int traced(std::string_view kind, std::string_view detail) const { return runtime_->trace().count(kind, detail); }
+  std::vector<std::string> traced(std::string_view kind) const { return runtime_->trace().details(kind); }
 
  private:
   int width_, height_;
