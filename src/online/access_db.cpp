@@ -10,6 +10,7 @@
 #include "online/network_request.h"
 #include "online/ranking_flag.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
@@ -55,6 +56,7 @@ void accessDB(const DBParamsRef& params) {
   V.lastTimeAccessedDatabase = now;
   V.lastParams = params;
   zprint('D', "Access DB Command:", params->command);
+  rt::trace("accessDB", params->command);
 
   const auto position = findDBCommand(params->command);
   if (!position) {

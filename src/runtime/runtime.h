@@ -9,6 +9,7 @@
 #include "runtime/core/clock.h"
 #include "runtime/core/files.h"
 #include "runtime/core/random.h"
+#include "runtime/core/trace.h"
 
 namespace rt {
 
@@ -45,6 +46,7 @@ class Runtime {
   const RuntimeOptions& options() const { return options_; }
   Files& files() { return files_; }
   Random& random() { return random_; }
+  Trace& trace() { return trace_; }
   Display& display() { return *display_; }
   Loop& loop() { return *loop_; }
   Input& input() { return *input_; }
@@ -72,6 +74,7 @@ class Runtime {
   RuntimeOptions options_;
   Files files_;
   Random random_;
+  Trace trace_;
   std::unique_ptr<Sdl> sdl_;  // declared before what draws with it, so it goes last
   bool mouseDown_ = false;    // the mouse is the finger: a touch lasts while the button is held
   std::unique_ptr<Display> display_;

@@ -19,6 +19,7 @@
 #include "match/power_ups.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
+#include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
@@ -28,6 +29,7 @@ namespace tessaly {
 
 void matchScreen() {
   zprint('T', "matchScreen");
+  rt::trace("screen", "matchScreen");
   V.howManyToAnswersToDim = 0;
   V.positionsListToDim.clear();
   V.timeRanUp = false;

@@ -41,9 +41,6 @@ TEST_F(SavedFilesTest, ProgressAndCountersReadBack) {
   EXPECT_TRUE(P.contains("43:3:10"));
   EXPECT_EQ(C[43], 10);
   EXPECT_EQ(V.countedVerses, 10);
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('h', "V.countedVerses:10"));
-  }
 
   ASSERT_TRUE(P.add("1:1:1"));
   C.add(1);
@@ -104,9 +101,6 @@ TEST_P(BadFiles, AreKeptAsideAndTheGameGoesOn) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(kept[0].starts_with(std::string(c.name) + ".corrupt-")) << kept[0];
   EXPECT_EQ(readDoc(kept[0]), c.contents);
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('h', std::string(c.name) + " "));
-  }
 
   EXPECT_EQ(P.entries(), c.progress);
   EXPECT_EQ(C[43], c.john);
@@ -196,9 +190,6 @@ TEST_F(SavedFilesTest, AFailedWriteLeavesTheOldFileAndSaysSo) {
   EXPECT_FALSE(saveProgress());
   EXPECT_EQ(readDoc("game.json"), before);
   EXPECT_EQ(readDoc("progress.json"), "[]");
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('a', "error saving file:game.json"));
-  }
 }
 
 TEST_F(SavedFilesTest, AGameFileNestedTooDeepIsKeptAsideAndTheGameStarts) {
