@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "state/reset_game.h"
 #include "base/alerts.h"
 #include "base/clear_groups.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/layers.h"
-#include "flow/startup.h"
 #include "base/variables.h"
+#include "flow/startup.h"
 #include "identity/game_center.h"
 #include "online/access_db.h"
 #include "online/answer_branches.h"
@@ -20,6 +19,7 @@
 #include "runtime/runtime.h"
 #include "screens/remove_ad.h"
 #include "screens/startup_screens.h"
+#include "state/reset_game.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
@@ -141,22 +141,31 @@ void takeRecord(const DBAnswer& answer) {
   const auto facebook = answerText(field(answer, "facebook_ID"));
   G.facebook_ID = facebook && characterCount(*facebook) > 2 ? *facebook : std::string("0");
   initIOSgameCenter("query3");
-  for (auto [column, mine] : {std::pair{"firstName", &G.firstName}, {"lastName", &G.lastName},
-                              {"nickName", &G.nickName}, {"email", &G.email}}) {
+  for (auto [column, mine] : {std::pair{"firstName", &G.firstName},
+                              {"lastName", &G.lastName},
+                              {"nickName", &G.nickName},
+                              {"email", &G.email}}) {
     takeText(answer, column, *mine);
   }
   getDeviceDetails();  // the row's device columns never replace this device's own
-  for (auto [column, mine] : {std::pair{"score", &G.score}, {"level", &G.level}, {"screensPlayed", &G.screensPlayed},
-                              {"lives", &G.lives}, {"goldCoins", &G.goldCoins}}) {
+  for (auto [column, mine] : {std::pair{"score", &G.score},
+                              {"level", &G.level},
+                              {"screensPlayed", &G.screensPlayed},
+                              {"lives", &G.lives},
+                              {"goldCoins", &G.goldCoins}}) {
     takeLarger(answer, column, *mine);
   }
   if (G.level.number() > 2) G.bibleNavigationUnlocked = 2;
   takeNumber(answer, "bookNumber", G.bookNumber);
   takeNumber(answer, "chapter", G.chapter);
   takeNumber(answer, "verse", G.verse);
-  for (auto [column, mine] : {std::pair{"rating", &G.rating}, {"share", &G.share},
-                              {"clickedKnowGod", &G.clickedKnowGod}, {"clickedJFP", &G.clickedJFP},
-                              {"clickedZVN", &G.clickedZVN}, {"buyer", &G.buyer}, {"clickedAd", &G.clickedAd}}) {
+  for (auto [column, mine] : {std::pair{"rating", &G.rating},
+                              {"share", &G.share},
+                              {"clickedKnowGod", &G.clickedKnowGod},
+                              {"clickedJFP", &G.clickedJFP},
+                              {"clickedZVN", &G.clickedZVN},
+                              {"buyer", &G.buyer},
+                              {"clickedAd", &G.clickedAd}}) {
     takeAsItComes(answer, column, *mine);
   }
   takeLarger(answer, "amountSpent", G.amountSpent);
@@ -219,8 +228,11 @@ void restoreGameFromServer() {
     return;
   }
   // Runs only when no answer branch did: no connection, or an answer that is not one.
-  go2(Step(1, "accessDB restoreDeviceRecord",
-           [] { accessDB(dbParams("restoreDeviceRecord", [] { if (processFlags.restoringGame) restoreFailed(); })); }));
+  go2(Step(1, "accessDB restoreDeviceRecord", [] {
+    accessDB(dbParams("restoreDeviceRecord", [] {
+      if (processFlags.restoringGame) restoreFailed();
+    }));
+  }));
 }
 
 void restoreFailed() {
@@ -282,8 +294,10 @@ void sumTotalPurchaseAnswer(const DBAnswer& answer) {
   const auto sum = field(answer, "sum(amount)");
   if (!sum) return;
   const auto number = answerNumber(sum);
-  if (number) G.amountSpent = *number;
-  else G.amountSpent.setJson(*sum);
+  if (number)
+    G.amountSpent = *number;
+  else
+    G.amountSpent.setJson(*sum);
   saveGame();
   sendCommandAfter(1, "updateMainGameVariables");
 }

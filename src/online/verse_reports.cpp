@@ -27,7 +27,8 @@ void save() {
 void retryLater() {
   if (V.verseReportRetryPending) return;
   V.verseReportRetryPending = true;
-  V.verseReportRetryDelay = V.verseReportRetryDelay > 0 ? std::min(2 * V.verseReportRetryDelay, kLongestRetry) : kFirstRetry;
+  V.verseReportRetryDelay =
+      V.verseReportRetryDelay > 0 ? std::min(2 * V.verseReportRetryDelay, kLongestRetry) : kFirstRetry;
   go2(Step{V.verseReportRetryDelay, "retry verse reports", [] {
              V.verseReportRetryPending = false;
              sendWaitingVerseReports();

@@ -29,11 +29,11 @@ struct RuntimeOptions {
   int width = 540, height = 960;  // content size (the window's size on desktop)
   std::filesystem::path resources;
   std::filesystem::path documents;
-  bool simulator = false;         // behave as the development simulator
+  bool simulator = false;  // behave as the development simulator
   std::string windowTitle = "Tessaly";
-  float topInset = 0;             // pretend a notch of this height (content units)
-  std::uint64_t seed = 0;         // 0: seeded by the game from the wall clock
-  std::string deviceID;           // when set, the device identifier instead of the kept one
+  float topInset = 0;      // pretend a notch of this height (content units)
+  std::uint64_t seed = 0;  // 0: seeded by the game from the wall clock
+  std::string deviceID;    // when set, the device identifier instead of the kept one
 };
 
 class Runtime {

@@ -8,8 +8,9 @@
 #include "audio/crowd_and_fireworks.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "flow/initialize_variables.h"
 #include "base/variables.h"
+#include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
 #include "runtime/audio/audio.h"
 #include "runtime/display/display.h"
 #include "state/gamer_record.h"
@@ -17,7 +18,6 @@
 #include "state/saved_files.h"
 #include "state/verse_text.h"
 #include "support/headless.h"
-#include "flow/process_reset.h"
 
 namespace tessaly::testing {
 namespace {

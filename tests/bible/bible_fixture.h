@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/variables.h"
 #include "bible/book_tables.h"
 #include "bible/verse_lookup.h"
-#include "base/variables.h"
+#include "flow/process_reset.h"
 #include "runtime/core/files.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "support/headless.h"
-#include "flow/process_reset.h"
 
 namespace tessaly::testing {
 

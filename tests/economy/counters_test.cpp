@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/top_bar.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "economy/top_bar.h"
 #include "runtime/display/display.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"

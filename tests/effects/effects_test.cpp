@@ -15,12 +15,12 @@
 #include "effects/reward_fireworks.h"
 #include "effects/rotating_circles.h"
 #include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
-#include "flow/process_reset.h"
 
 namespace tessaly {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/process_reset.h"
 #include "flow/startup.h"
 #include "runtime/core/files.h"
 #include "runtime/platform/device.h"
@@ -14,7 +15,6 @@
 #include "state/progress_list.h"
 #include "state/saved_files.h"
 #include "support/game_fixture.h"
-#include "flow/process_reset.h"
 
 namespace {
 

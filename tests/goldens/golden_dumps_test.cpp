@@ -8,14 +8,14 @@
 #include <ostream>
 #include <string>
 
-#include "effects/fireworks.h"
-#include "ui/message_window.h"
-#include "flow/startup.h"
 #include "base/variables.h"
+#include "effects/fireworks.h"
+#include "flow/startup.h"
 #include "screens/match_screen.h"
 #include "state/gamer_fields.h"
 #include "support/game_fixture.h"
 #include "support/golden.h"
+#include "ui/message_window.h"
 
 namespace tessaly::testing {
 namespace {

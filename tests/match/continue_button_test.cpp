@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bible/book_data.h"
-#include "economy/top_bar.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "bible/book_data.h"
+#include "economy/top_bar.h"
 #include "match/match_fixture.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"

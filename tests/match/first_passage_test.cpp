@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "bible/verse_lookup.h"
 #include "base/variables.h"
+#include "bible/verse_lookup.h"
 #include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "match/verse_display.h"

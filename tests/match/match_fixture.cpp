@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "effects/fireworks.h"
 #include "base/variables.h"
+#include "effects/fireworks.h"
 #include "screens/match_screen.h"
 #include "state/gamer_fields.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "base/variables.h"
-#include "match/match_fixture.h"
 #include "flow/open_for_development.h"
+#include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "runtime/input/input.h"
 #include "state/gamer_record.h"

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "base/settings.h"
-#include "flow/startup.h"
 #include "base/variables.h"
+#include "flow/startup.h"
 #include "runtime/display/display.h"
 #include "runtime/http/curl_http.h"
 #include "runtime/platform/device.h"
@@ -104,8 +104,8 @@ TEST_F(AccountsOnTheServer, AFirstStartCreatesAndFillsTheRecordWithoutAQuestion)
   for (const auto& c : commands()) {
     if (chain.empty() || c != chain.back()) chain.push_back(c);
   }
-  const std::vector<std::string> expected{"getDB_id", "createRecord", "getDB_id", "createFirstFields", "getLocation",
-                                          "updateMainGameVariables"};
+  const std::vector<std::string> expected{"getDB_id",          "createRecord", "getDB_id",
+                                          "createFirstFields", "getLocation",  "updateMainGameVariables"};
   auto at = chain.begin();
   for (const auto& step : expected) {
     at = std::find(at, chain.end(), step);
@@ -133,9 +133,10 @@ class ReturningDevice : public AccountsOnTheServer {
     for (const char* verse : {"43:1:1", "43:1:2", "1:1:1"}) {
       db->run("INSERT INTO verse_progress (deviceID, progress) VALUES ('e2e-device-1', ?)", {std::string(verse)});
     }
-    db->run("UPDATE players SET score=1234.5, level=5, lives=3, goldCoins=80, bookNumber=1, chapter=2, verse=3, "
-            "screensPlayed=15, nickName='Ruth', clickedAd='YES' WHERE id=?",
-            {id_});
+    db->run(
+        "UPDATE players SET score=1234.5, level=5, lives=3, goldCoins=80, bookNumber=1, chapter=2, verse=3, "
+        "screensPlayed=15, nickName='Ruth', clickedAd='YES' WHERE id=?",
+        {id_});
     wipeAndStartAgain();
     ASSERT_TRUE(runUntil([&] { return app().native().alertShowing() && app().native().topAlertTitle() == "New Game"; }))
         << ::testing::PrintToString(commands());
@@ -176,8 +177,7 @@ TEST_F(ReturningDevice, StartOverThenYesResetsTheGameOnTheSameRecord) {
   advance(16);
   ASSERT_EQ(app().native().topAlertTitle(), "New Game");
   ASSERT_EQ(driver().answer("Yes"), "");
-  ASSERT_TRUE(runUntil([&] { return row(id_)["score"] == "0.0" || row(id_)["score"] == "0"; }))
-      << row(id_).dump();
+  ASSERT_TRUE(runUntil([&] { return row(id_)["score"] == "0.0" || row(id_)["score"] == "0"; })) << row(id_).dump();
   EXPECT_EQ(G.DB_id.text(), id_);
   EXPECT_EQ(G.score.number(), 0);
   EXPECT_EQ(G.level.number(), 1);

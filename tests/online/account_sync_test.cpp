@@ -1,8 +1,9 @@
 // The answers of account synchronisation and location, played by the scripted transport.
+#include "flow/account_sync.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "base/variables.h"
@@ -10,7 +11,6 @@
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/location.h"
-#include "flow/account_sync.h"
 #include "online_fixture.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
@@ -41,8 +41,9 @@ class AccountSync : public OnlineTest {
   std::string command(std::size_t i) const {
     const std::string& u = url(i);
     if (u.find("returnIPandLocation") != std::string::npos) return "getLocation";
-    for (const char* prefix : {"SELECT+id%2C+email+FROM+players+WHERE+deviceID", "INSERT+INTO+players+", "SELECT+%2A+FROM+players",
-                               "SELECT+id%2C+email+FROM+players+WHERE+iOSplayerID", "SELECT+%2A+FROM+verse%5Fprogress"}) {
+    for (const char* prefix :
+         {"SELECT+id%2C+email+FROM+players+WHERE+deviceID", "INSERT+INTO+players+", "SELECT+%2A+FROM+players",
+          "SELECT+id%2C+email+FROM+players+WHERE+iOSplayerID", "SELECT+%2A+FROM+verse%5Fprogress"}) {
       if (u.find(prefix) != std::string::npos) {
         if (std::string(prefix).find("deviceID") != std::string::npos) return "getDB_id";
         if (std::string(prefix).find("INSERT") != std::string::npos) return "createRecord";
@@ -94,9 +95,16 @@ TEST_F(AccountSync, TheRestoreKeepsTheLargerCountersAndRestartsTwoSecondsLater) 
   G.screensPlayed = 30;
   G.bibleNavigationUnlocked = 0;
   accessDB(dbParams("restoreDeviceRecord"));
-  answerLast(restoreAnswer({{"score", "99.5"}, {"level", 7}, {"lives", "5"}, {"goldCoins", "80"},
-                            {"screensPlayed", "abc"}, {"bookNumber", "2"}, {"rating", "Yes"}, {"buyer", "1"},
-                            {"facebook_ID", "12"}, {"amountSpent", "4.97"}}));
+  answerLast(restoreAnswer({{"score", "99.5"},
+                            {"level", 7},
+                            {"lives", "5"},
+                            {"goldCoins", "80"},
+                            {"screensPlayed", "abc"},
+                            {"bookNumber", "2"},
+                            {"rating", "Yes"},
+                            {"buyer", "1"},
+                            {"facebook_ID", "12"},
+                            {"amountSpent", "4.97"}}));
   EXPECT_EQ(G.score.number(), 100);
   EXPECT_EQ(G.level.number(), 7);
   EXPECT_EQ(G.lives.number(), 5);
@@ -117,8 +125,8 @@ TEST_F(AccountSync, TheRowsRegistrationCountsOnlyForFacebookOrAConfirmedSignInWi
     json authType, code;
     int registered;
   } cases[] = {
-      {"FB", "123", 1}, {"FB", nullptr, 1}, {"email", "", 1}, {"email", "9", 0}, {"email", nullptr, 0},
-      {"Email", "", 0}, {nullptr, "", 0},  {"", "", 0},
+      {"FB", "123", 1},      {"FB", nullptr, 1}, {"email", "", 1}, {"email", "9", 0},
+      {"email", nullptr, 0}, {"Email", "", 0},   {nullptr, "", 0}, {"", "", 0},
   };
   for (const auto& c : cases) {
     G.registration = 0;
@@ -194,8 +202,12 @@ TEST_F(AccountSync, AnAnswerThatSaysNothingAboutTheRowsCreatesNoSecondRecord) {
 TEST_F(AccountSync, RestoredProgressAddsVersesNotYetListedAndCountsTheWholeList) {
   P.add("43:3:16");
   accessDB(dbParams("restoreProgress"));
-  answerLast(ok(table({{"id", "deviceID", "progress"}, {"1", "dev-1", "43:3:16"}, {"2", "dev-1", "1:1:1"},
-                       {"3", "dev-1", "1:1:1"}, {"4", "dev-1", "nonsense"}, {"5", "dev-1", nullptr}})));
+  answerLast(ok(table({{"id", "deviceID", "progress"},
+                       {"1", "dev-1", "43:3:16"},
+                       {"2", "dev-1", "1:1:1"},
+                       {"3", "dev-1", "1:1:1"},
+                       {"4", "dev-1", "nonsense"},
+                       {"5", "dev-1", nullptr}})));
   EXPECT_EQ(P.entries(), (std::vector<std::string>{"43:3:16", "1:1:1"}));
   EXPECT_EQ(C[43], 1) << "a verse listed before the restore still counts";
   EXPECT_EQ(C[1], 1);

@@ -1,11 +1,12 @@
 // Verses completed while the server cannot be reached wait on the device and arrive, once
 // each, when it answers again, in this run or a later one.
+#include "online/verse_reports.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "online/verse_reports.h"
 #include "online_fixture.h"
 #include "runtime/core/files.h"
 

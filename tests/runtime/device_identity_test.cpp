@@ -2,7 +2,6 @@
 // machine is the same device, an identifier kept by an earlier version stays, and
 // --device-id wins over both.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "base/variables.h"
+#include "flow/process_reset.h"
 #include "runtime/runtime.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
-#include "flow/process_reset.h"
 
 namespace tessaly {
 

@@ -226,8 +226,10 @@ std::string Driver::runScript(std::istream& script) {
     std::string error;
     if (verb == "wait") {
       double ms = -1;
-      if (!(in >> ms) || ms < 0) error = "wait needs a number of milliseconds";
-      else advance(ms);
+      if (!(in >> ms) || ms < 0)
+        error = "wait needs a number of milliseconds";
+      else
+        advance(ms);
     } else if (verb == "tap") {
       const std::string query = rest(in);
       error = query.empty() ? "tap needs a text, name:NAME or path:PATH" : tap(query);

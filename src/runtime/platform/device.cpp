@@ -73,7 +73,8 @@ std::string machineDeviceId() {
   if (sd_id128_get_machine_app_specific(kTessalyApp, &id) < 0) return {};
   char text[SD_ID128_UUID_STRING_MAX];
   std::string uuid = sd_id128_to_uuid_string(id, text);
-  std::transform(uuid.begin(), uuid.end(), uuid.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(uuid.begin(), uuid.end(), uuid.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return uuid;
 }
 
@@ -124,15 +125,18 @@ Device::Device(const std::string& idFile, bool simulator, float topInset) {
 
 void Device::setKeepAwake(bool on) {
   keepAwake_ = on;
-  if (on) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (on)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 MemoryFigures Device::memory() const {
   MemoryFigures m;
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
-  if (statm >> pages >> resident) m.processKB = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+  if (statm >> pages >> resident)
+    m.processKB = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
   if (textureKB) m.textureKB = textureKB();
   return m;
 }
