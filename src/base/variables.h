@@ -224,6 +224,17 @@ struct Variables {
   double topLineFontSize = 0;
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
   int goldOnItsWayOut = 0;  // coins of accepted payments not yet taken: a payment counts them as spent
+
+  // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.
+  int chosenBook = 0, chosenChapter = 0, chosenVerse = 0;  // 0: nothing chosen on that picker yet
+  int chooserLeftRight = 0, chooserUpDown = 0;             // columns and rows of the current grid
+  int chapterNumber = 0;                                   // the chosen chapter, for the verse picker's subtitle
+  int versePickerFirstVerse = 1;  // first verse on the verse picker's page (151 on Psalm 119's second page)
+  std::string goHereAfterSupportUsScreen;  // registry name the support prompt continues to
+  bool askForRatingNotMoreThanOncePerSession = false;
+  std::string gotoURL;  // the page gotoURL opens next
+  rt::TimerId notificationWaitTimer;       // the title screen's wait for the server record
+  std::function<void()> onReminderArrived;  // the daily free lives, when a reminder comes in
 };
 
 extern Variables V;

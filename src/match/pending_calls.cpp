@@ -2,28 +2,14 @@
 
 #include "base/diagnostics.h"
 #include "base/variables.h"
-#include "runtime/native/native.h"
-#include "runtime/runtime.h"
 
 namespace tessaly::pending {
 
 void reportPage(int page) { zprint('D', "reportPage ", page, " (not built yet)"); }
 
-bool askForRating() {
-  zprint('T', "askForRating (not built yet)");
-  return false;
-}
-
-void askForShare() { zprint('T', "askForShare (not built yet)"); }
-
 void removeAd() {
   V.ad_D.remove();
   V.G_ad.remove();
-}
-
-void gotoURL(const std::string& address) {
-  zprint('T', "gotoURL ", address);
-  if (!address.empty()) rt::app().native().openURL(address);
 }
 
 void vibrate() { zprint('T', "vibrate (no vibration on this device)"); }
