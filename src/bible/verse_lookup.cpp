@@ -192,7 +192,9 @@ std::vector<int> howManyVersesInEachChapter(int bookNumber, int chapters) {
   if (bookNumber < 1 || bookNumber > kBooksInBible) return counts;
   const BookText book = openBook(bookNumber, false);
   if (!book.index) return counts;
-  for (int chapter = 1; chapter <= chapters; ++chapter) counts[static_cast<std::size_t>(chapter)] = book.index->verseCount(chapter);
+  for (int chapter = 1; chapter <= chapters; ++chapter) {
+    counts[static_cast<std::size_t>(chapter)] = book.index->verseCount(chapter);
+  }
   zprint('c', "howManyVersesInEachChapter ", book.fileName, " chapters:", chapters);
   return counts;
 }
