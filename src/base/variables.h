@@ -225,6 +225,14 @@ struct Variables {
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
   int goldOnItsWayOut = 0;  // coins of accepted payments not yet taken: a payment counts them as spent
 
+  // Account synchronisation: lookups of the row this run created, while it cannot be found.
+  int lookupsAfterCreating = 0;
+  // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,
+  // and the retry while the server cannot be reached.
+  std::vector<std::string> waitingVerseReports, verseReportsOnTheirWay;
+  bool verseReportRetryPending = false;
+  double verseReportRetryDelay = 0;
+
   // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.
   int chosenBook = 0, chosenChapter = 0, chosenVerse = 0;  // 0: nothing chosen on that picker yet
   int chooserLeftRight = 0, chooserUpDown = 0;             // columns and rows of the current grid

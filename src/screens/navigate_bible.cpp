@@ -38,6 +38,9 @@ void addBookTile(rt::Group& group, int book, double gridTop) {
                               abbreviation->y + abbreviation->boxSize().y, {V.fonts[2], f(0.24 * V.mainFontSize)});
   full->anchorX = 0.5f;
   full->fill = rt::Paint::solid(1, 1, 1);
+  // The longest names ("Song of Solomon", "1 Thessalonians") would run past a narrow tile.
+  const float room = f(0.94 * width);
+  if (full->boxSize().x > room) full->setSize(full->style().size * room / full->boxSize().x);
   fw_buttonTouch(
       tile,
       [book](const rt::TouchEvent& e) {
