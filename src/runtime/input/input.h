@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ class Input {
   std::function<void(const std::string& key)> onKey;
   void text(const std::string& typed) { if (onText) onText(typed); }
   void key(const std::string& name) { if (onKey) onKey(name); }
+
+  // Scrolling without a drag: the mouse wheel (at the pointer) and the arrow and page keys
+  // (no point), in lines; positive moves the content up, as a finger dragging upwards does.
+  // The screen that scrolls sets the one listener.
+  std::function<void(float lines, std::optional<Vec2> at)> onScroll;
+  void scroll(float lines, std::optional<Vec2> at = std::nullopt) {
+    if (onScroll) onScroll(lines, at);
+  }
 
   // Objects under the point that would receive a touch, topmost first.
   std::vector<Node*> targetsAt(Vec2 p) const;
