@@ -224,6 +224,14 @@ struct Variables {
   double topLineFontSize = 0;
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
   int goldOnItsWayOut = 0;  // coins of accepted payments not yet taken: a payment counts them as spent
+
+  // Account synchronisation: lookups of the row this run created, while it cannot be found.
+  int lookupsAfterCreating = 0;
+  // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,
+  // and the retry while the server cannot be reached.
+  std::vector<std::string> waitingVerseReports, verseReportsOnTheirWay;
+  bool verseReportRetryPending = false;
+  double verseReportRetryDelay = 0;
 };
 
 extern Variables V;
