@@ -41,7 +41,7 @@ void start(const rt::SoundRef& sound, double volume) {
     zprint('U', "Cannot play ", sound->name, ": ", audio.lastError());
     return;
   }
-  zprint('U', "Play Sound: ", sound->name, ", channel:", channel);
+  zprint('U', "SOUND CHANNEL:", channel, " ", sound->name);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(SoundAndMusicTest, EffectsPlayOnChannelsFourUpAtTheirFactor) {
   EXPECT_DOUBLE_EQ(audio().volume(4), 0.85 * 0.5);
   EXPECT_DOUBLE_EQ(audio().volume(5), 0.85);
   EXPECT_DOUBLE_EQ(audio().volume(6), 0.85 * 0.6);
-  EXPECT_EQ(log.back(), "SOUND CHANNEL:6");
+  EXPECT_EQ(log.back(), "SOUND CHANNEL:6 sounds/slidedown.mp3");
   displayScore();
   EXPECT_EQ(on(7), "sounds/scorebeep3.mp3");
   EXPECT_DOUBLE_EQ(audio().volume(7), 1);
