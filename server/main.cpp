@@ -1,5 +1,5 @@
 // tessaly-server: the game's server endpoints over HTTP(S), with SQLite or MariaDB behind them.
-//   tessaly-server --config FILE [--set KEY=VALUE]...   (settings: server_config.h)
+//   tessaly-server [--config FILE] [--set KEY=VALUE]...   (settings: server_config.h)
 #include <pthread.h>
 #include <signal.h>
 
@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "base/program_arguments.h"
 #include "server/gateway.h"
 #include "server/geo_locator.h"
 #include "server/http_service.h"
@@ -17,13 +18,64 @@
 #include "server/server_log.h"
 #include "server/sqlite_database.h"
 
+namespace {
+
+constexpr const char* kSettingsHelp = R"(Settings (JSON keys of the --config file, or --set KEY=VALUE):
+  listen, port             where to serve (default 127.0.0.1:8080; port 0: any free port)
+  dataFolder               the server's folder (default: tessaly-server under the XDG data home)
+  database                 sqlite (default) or mariadb
+  sqliteFile               default dataFolder/tessaly.sqlite
+  sqliteBusyTimeoutMs      how long a writer waits for another (default 10000)
+  mariadbHost, mariadbPort, mariadbSocket, mariadbUser, mariadbDatabase
+  mariadbPasswordFile      a file holding the database password (or TESSALY_MARIADB_PASSWORD)
+  createSchema             create missing tables at start (default true)
+  checksumMultiplier       the game's own value (required)
+  locationRequestToken     the game's own value (required)
+  rankingRefreshSeconds    how often the ranking is rebuilt (default 60; 0: never)
+  tlsCertificate, tlsKey   serve HTTPS with these PEM files; without them only on loopback
+  trustedProxies           addresses whose forwarding header is believed
+  forwardedForHeader       that header (default X-Forwarded-For)
+  geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
+  threads                  requests served at once (default 16)
+)";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tessaly::server;
+  // --config and --set are read in the order given, later ones winning.
+  std::vector<std::string> ordered;
+  CLI::App app{"The server of " + std::string(tessaly::program::kDisplayName) +
+                   ": the database and location endpoints over HTTP(S).",
+               "tessaly-server"};
+  tessaly::addVersionFlag(app);
+  app.footer(kSettingsHelp);
+  app.add_option_function<std::string>(
+         "--config",
+         [&](const std::string& file) {
+           ordered.insert(ordered.end(), {"--config", file});
+         },
+         "Read settings from this JSON file; may be repeated")
+      ->type_name("FILE")
+      ->trigger_on_parse()
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option_function<std::string>(
+         "--set",
+         [&](const std::string& pair) {
+           ordered.insert(ordered.end(), {"--set", pair});
+         },
+         "Set one setting; may be repeated")
+      ->type_name("KEY=VALUE")
+      ->trigger_on_parse()
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const auto parsed = tessaly::parseArguments(app, std::vector<std::string>(argv + 1, argv + argc));
+  std::cout << parsed.out;
+  std::cerr << parsed.err;
+  if (parsed.exitCode) return *parsed.exitCode;
   std::string error;
-  const auto config = loadServerConfig(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto config = loadServerConfig(ordered, error);
   if (!config) {
-    std::cerr << "tessaly-server: " << error << "\n"
-              << "usage: tessaly-server --config FILE [--set KEY=VALUE]...\n";
+    std::cerr << "tessaly-server: " << error << "\n";
     return 2;
   }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "runtime/platform/xdg_folders.h"
 #include "server/geo_locator.h"
 
 namespace tessaly::server {
@@ -58,6 +59,11 @@ std::string readSecretFile(const std::string& path, std::string& error) {
 
 }  // namespace
 
+std::filesystem::path defaultServerDataFolder() {
+  const auto home = rt::xdgDataHome();
+  return home.empty() ? std::filesystem::path() : home / "tessaly-server";
+}
+
 bool isLoopbackAddress(const std::string& host) {
   if (host == "localhost") return true;
   const std::string normal = normalAddress(host);
@@ -86,7 +92,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   ServerConfig c;
   if (std::ifstream(kDebianGeoIp)) c.geoipDatabase = kDebianGeoIp;
   if (std::ifstream(kDebianGeoIpV6)) c.geoipDatabaseV6 = kDebianGeoIpV6;
-  std::string dataFolder = c.dataFolder, sqliteFile;
+  std::string dataFolder = defaultServerDataFolder().string(), sqliteFile;
   Reader r{values, error};
   r.take("listen", c.listen);
   r.take("port", c.port);
@@ -114,6 +120,9 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   if (values.contains("mariadbPassword")) error = "the database password is not a setting: use mariadbPasswordFile";
   if (!error.empty()) return std::nullopt;
 
+  if (dataFolder.empty() && sqliteFile.empty() && c.database == "sqlite") {
+    return error = "no home folder to keep the data in: set dataFolder", std::nullopt;
+  }
   c.dataFolder = dataFolder;
   c.sqliteFile = sqliteFile.empty() ? c.dataFolder / "tessaly.sqlite" : std::filesystem::path(sqliteFile);
   if (c.database != "sqlite" && c.database != "mariadb") return error = "database is sqlite or mariadb", std::nullopt;

@@ -3,7 +3,8 @@
 // ones winning. The checksum multiplier and the location request token are the values the
 // game's own settings hold; the database password is never a setting (see mariadb_database.h).
 //   listen, port             where to serve (port 0: any free port, printed at start)
-//   dataFolder               the server's folder (the SQLite file lives here)
+//   dataFolder               the server's folder (the SQLite file lives here); default
+//                            tessaly-server under the XDG data home
 //   database                 "sqlite" (default) or "mariadb"
 //   sqliteFile               default dataFolder/tessaly.sqlite
 //   sqliteBusyTimeoutMs      how long a writer waits for another (default 10000)
@@ -29,7 +30,7 @@ namespace tessaly::server {
 struct ServerConfig {
   std::string listen = "127.0.0.1";
   int port = 8080;
-  std::filesystem::path dataFolder = "server-data";
+  std::filesystem::path dataFolder;
   std::string database = "sqlite";
   std::filesystem::path sqliteFile;
   int sqliteBusyTimeoutMs = 10000;
@@ -51,5 +52,9 @@ struct ServerConfig {
 std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& args, std::string& error);
 
 bool isLoopbackAddress(const std::string& host);
+
+// Where the server keeps its data unless told otherwise: tessaly-server under the XDG data
+// home; empty when there is no home to put it in.
+std::filesystem::path defaultServerDataFolder();
 
 }  // namespace tessaly::server

@@ -2,22 +2,32 @@
 #include <iostream>
 
 #include "app/dev/dev_commands.h"
+#include "base/program_arguments.h"
 
 int main(int argc, char** argv) {
-  using namespace tessaly::dev;
-  const std::string name = argc > 1 ? argv[1] : "";
-  for (const Command& c : commands()) {
-    if (c.name != name) continue;
+  using namespace tessaly;
+  CLI::App app{"Developer tools of " + std::string(program::kDisplayName) +
+                   ". Run tessaly-dev COMMAND --help for the arguments of one command.",
+               "tessaly-dev"};
+  addVersionFlag(app);
+  app.require_subcommand(1);
+  std::vector<std::pair<CLI::App*, dev::Run>> runs;
+  for (const dev::Command& c : dev::commands()) {
+    CLI::App* command = app.add_subcommand(c.name, c.summary);
+    runs.emplace_back(command, c.define(*command));
+  }
+  const ArgumentsOutcome parsed = parseArguments(app, std::vector<std::string>(argv + 1, argv + argc));
+  std::cout << parsed.out;
+  std::cerr << parsed.err;
+  if (parsed.exitCode) return *parsed.exitCode;
+  for (const auto& [command, run] : runs) {
+    if (!command->parsed()) continue;
     try {
-      return c.run(Args(argv + 2, argv + argc));
+      return run();
     } catch (const std::exception& e) {
-      std::cerr << "tessaly-dev " << name << ": " << e.what() << "\n";
+      std::cerr << "tessaly-dev " << command->get_name() << ": " << e.what() << "\n";
       return 1;
     }
   }
-  if (!name.empty() && name != "help" && name != "--help")
-    std::cerr << "tessaly-dev: unknown command \"" << name << "\"\n";
-  std::cerr << "usage: tessaly-dev COMMAND [ARGS]\n";
-  for (const Command& c : commands()) std::cerr << "  tessaly-dev " << c.usage << "\n";
-  return name.empty() || name == "help" || name == "--help" ? 0 : 2;
+  return 2;  // CLI11 demands one command, so this is not reached
 }

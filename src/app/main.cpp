@@ -1,56 +1,76 @@
 // tessaly: the game. In a window by default; headless with a driver script for checks.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "base/command_line.h"
+#include "base/save_folder.h"
 #include "base/settings.h"
 #include "base/variables.h"
 #include "flow/open_for_development.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
+#include "runtime/audio/audio.h"
 #include "runtime/driver/driver.h"
+#include "runtime/platform/xdg_folders.h"
 #include "runtime/runtime.h"
+
+namespace {
+
+// Saves of earlier versions move to the new place on the first start that uses it.
+void moveEarlierSaves(const std::filesystem::path& documents) {
+  const auto dataHome = rt::xdgDataHome();
+  if (dataHome.empty() || documents != tessaly::defaultDocumentsFolder()) return;
+  const auto move = tessaly::moveEarlierSaveFolder(tessaly::earlierSaveFolder(dataHome), documents);
+  if (move.moved) std::cerr << "tessaly: your saved games moved to " << documents.string() << "\n";
+  if (!move.problem.empty()) std::cerr << "tessaly: " << move.problem << "\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tessaly;
-  std::string error;
-  auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!options) {
-    std::cerr << "tessaly: " << error << "\n"
-              << "usage: tessaly [--size WxH] [--documents DIR] [--resources DIR] [--simulator] [--set KEY=VALUE]\n"
-              << "       tessaly --headless --script FILE [--size WxH] [--documents DIR] ...\n";
-    return 2;
-  }
+  const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  std::cout << line.out;
+  std::cerr << line.err;
+  if (!line.options) return line.exitCode;
+  LaunchOptions options = *line.options;
   std::ifstream script;
-  if (options->runtime.headless) {
-    script.open(options->script);
+  if (options.runtime.headless) {
+    script.open(options.script);
     if (!script) {
-      std::cerr << "tessaly: cannot read the script " << options->script << "\n";
+      std::cerr << "tessaly: cannot read the script " << options.script << "\n";
       return 2;
     }
+  } else {
+    moveEarlierSaves(options.runtime.documents);
+    options.runtime.fitDisplay = !options.sizeGiven;
+    options.runtime.windowIcon = "images/appicon.png";
   }
 
   try {
     resetProcess();
-    rt::Runtime runtime(options->runtime);
-    for (const auto& problem : settings().load(runtime.files(), options->settingOverrides)) {
+    rt::Runtime runtime(options.runtime);
+    for (const auto& problem : settings().load(runtime.files(), options.userSettings, options.settingOverrides)) {
       std::cerr << "tessaly: settings: " << problem << "\n";
     }
-    processFlags.simulator = options->runtime.simulator;
-    processFlags.automationMode = options->automation;
-    processFlags.testAllVerses = options->testAllVerses;
+    if (!options.runtime.headless && runtime.audio().nullDevice()) {
+      std::cerr << "tessaly: no sound device was found, so the game plays without sound\n";
+    }
+    processFlags.simulator = options.runtime.simulator;
+    processFlags.automationMode = options.automation;
+    processFlags.testAllVerses = options.testAllVerses;
     entry();
-    if (!options->open.empty() && !openScreenForDevelopment(options->open, error)) {
+    std::string error;
+    if (!options.open.empty() && !openScreenForDevelopment(options.open, error)) {
       std::cerr << "tessaly: " << error << "\n";
       return 2;
     }
-    if (!options->runtime.headless) return runtime.runWindowed();
+    if (!options.runtime.headless) return runtime.runWindowed();
 
     rt::Driver driver(runtime);
     const std::string failure = driver.runScript(script);
     if (!failure.empty()) {
-      std::cerr << "tessaly: " << options->script << ": " << failure << "\n";
+      std::cerr << "tessaly: " << options.script << ": " << failure << "\n";
       return 1;
     }
     return 0;

@@ -42,7 +42,7 @@ void start(const rt::SoundRef& sound, double volume) {
     zprint('U', "Cannot play ", sound->name, ": ", audio.lastError());
     return;
   }
-  zprint('U', "SOUND CHANNEL:", channel);
+  zprint('U', "SOUND CHANNEL:", channel, " ", sound->name);
   rt::trace("sound", sound->name);
 }
 

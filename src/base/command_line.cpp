@@ -4,6 +4,9 @@
 
 #include <charconv>
 
+#include "base/program_arguments.h"
+#include "runtime/platform/xdg_folders.h"
+
 namespace tessaly {
 
 namespace {
@@ -18,89 +21,96 @@ bool parseSize(const std::string& s, int& w, int& h) {
          h >= 64 && w <= 8192 && h <= 8192;
 }
 
+// The shipped resources hold settings.json; a folder without it is not a resources folder.
+bool holdsResources(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(folder / "settings.json", ec);
+}
+
 }  // namespace
 
-std::string defaultDocumentsFolder() {
-  char* path = SDL_GetPrefPath("Tessaly", "Tessaly");
-  std::string result = path ? path : "./documents";
-  SDL_free(path);
-  return result;
+std::filesystem::path defaultDocumentsFolder() {
+  const auto home = rt::xdgDataHome();
+  return home.empty() ? std::filesystem::path("documents") : home / "tessaly";
 }
 
-std::string defaultResourcesFolder() {
+std::filesystem::path defaultUserSettingsFile() {
+  const auto home = rt::xdgConfigHome();
+  return home.empty() ? std::filesystem::path() : home / "tessaly" / "settings.json";
+}
+
+std::filesystem::path defaultResourcesFolder() {
   char* base = SDL_GetBasePath();
-  std::string result = std::string(base ? base : "./") + "resources";
+  const std::filesystem::path programFolder = base ? base : "./";
   SDL_free(base);
-  return result;
+  for (const auto& candidate : {programFolder / "resources", programFolder / program::kDataFolderFromBin}) {
+    if (holdsResources(candidate)) return candidate.lexically_normal();
+  }
+  return std::filesystem::path(program::kInstalledDataFolder);
 }
 
-std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
   LaunchOptions o;
-  auto value = [&](std::size_t& i, const std::string& flag) -> std::optional<std::string> {
-    if (i + 1 >= args.size()) {
-      error = flag + " needs a value";
-      return std::nullopt;
-    }
-    return args[++i];
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--headless") {
-      o.runtime.headless = true;
-    } else if (a == "--simulator") {
-      o.runtime.simulator = true;
-    } else if (a == "--automation") {
-      o.automation = true;
-    } else if (a == "--test-all-verses") {
-      o.testAllVerses = true;
-    } else if (a == "--size" || a == "--documents" || a == "--resources" || a == "--script" || a == "--set" ||
-               a == "--top-inset" || a == "--seed" || a == "--open" || a == "--device-id") {
-      auto v = value(i, a);
-      if (!v) return std::nullopt;
-      if (a == "--size") {
-        if (!parseSize(*v, o.runtime.width, o.runtime.height)) {
-          error = "--size wants WIDTHxHEIGHT (64..8192), got \"" + *v + "\"";
-          return std::nullopt;
-        }
-      } else if (a == "--documents") {
-        o.runtime.documents = *v;
-      } else if (a == "--resources") {
-        o.runtime.resources = *v;
-      } else if (a == "--script") {
-        o.script = *v;
-      } else if (a == "--set") {
-        o.settingOverrides.push_back(*v);
-      } else if (a == "--open") {
-        o.open = *v;
-      } else if (a == "--device-id") {
-        o.runtime.deviceID = *v;
-      } else if (a == "--top-inset") {
-        float inset = 0;
-        auto r = std::from_chars(v->data(), v->data() + v->size(), inset);
-        if (r.ec != std::errc() || inset < 0) {
-          error = "--top-inset wants a number of units, got \"" + *v + "\"";
-          return std::nullopt;
-        }
-        o.runtime.topInset = inset;
-      } else {
-        auto r = std::from_chars(v->data(), v->data() + v->size(), o.runtime.seed);
-        if (r.ec != std::errc() || r.ptr != v->data() + v->size()) {
-          error = "--seed wants a whole number, got \"" + *v + "\"";
-          return std::nullopt;
-        }
-      }
-    } else {
-      error = "unknown argument \"" + a + "\"";
-      return std::nullopt;
-    }
+  std::string size, documents, resources, userSettings;
+  CLI::App app{std::string(program::kDisplayName) + ": the Bible word game.", "tessaly"};
+  app.get_formatter()->column_width(40);
+  addVersionFlag(app);
+  app.add_option("--size", size,
+                 "Lay the content out for WIDTHxHEIGHT (64 to 8192 each); the window is scaled down to fit the "
+                 "display. Default: the portrait shape that fits the display (headless: 540x960)")
+      ->type_name("WxH")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        return parseSize(v, w, h) ? std::string() : "wants WIDTHxHEIGHT (64..8192), got \"" + v + "\"";
+      });
+  app.add_option("--documents", documents, "The save folder (default: tessaly under the XDG data home)")
+      ->type_name("DIR");
+  app.add_option("--resources", resources, "The resources folder (default: beside the program, else the installed one)")
+      ->type_name("DIR");
+  app.add_option("--settings", userSettings,
+                 "The player's settings file over the shipped one (default: tessaly/settings.json under the XDG "
+                 "config home; headless: none)")
+      ->type_name("FILE");
+  app.add_option("--set", o.settingOverrides, "Override one setting; may be repeated")->type_name("KEY=VALUE");
+  auto* headless = app.add_flag("--headless", o.runtime.headless,
+                                "No window: dummy video, software renderer, virtual clock (needs --script)");
+  app.add_option("--script", o.script, "Headless: run this driver script (wait, tap, answer, shot, ...)")
+      ->type_name("FILE")
+      ->needs(headless);
+  app.add_flag("--simulator", o.runtime.simulator, "Behave as the development simulator");
+  app.add_flag("--automation", o.automation, "Development: matches play themselves");
+  app.add_flag("--test-all-verses", o.testAllVerses, "Development: passages run through without a player");
+  app.add_option("--top-inset", o.runtime.topInset, "Pretend a notch this many content units high")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", o.runtime.seed, "A fixed random seed")->type_name("N");
+  app.add_option("--device-id", o.runtime.deviceID, "Act as the device with this identifier")->type_name("ID");
+  app.add_option("--open", o.open, "Development: open this screen (a registry name) after the start")
+      ->type_name("NAME");
+
+  CommandLine result;
+  ArgumentsOutcome parsed = parseArguments(app, args);
+  if (!parsed.exitCode && o.runtime.headless && o.script.empty()) {
+    parsed = {2, "", "tessaly: --headless needs --script FILE\n\n" + app.help()};
   }
-  if (o.script.empty() != !o.runtime.headless) {
-    error = o.runtime.headless ? "--headless needs --script FILE" : "--script runs only with --headless";
-    return std::nullopt;
+  if (parsed.exitCode) {
+    result.exitCode = *parsed.exitCode;
+    result.out = std::move(parsed.out);
+    result.err = std::move(parsed.err);
+    return result;
   }
-  if (o.runtime.documents.empty()) o.runtime.documents = defaultDocumentsFolder();
-  if (o.runtime.resources.empty()) o.runtime.resources = defaultResourcesFolder();
-  return o;
+  o.sizeGiven = !size.empty();
+  if (o.sizeGiven) parseSize(size, o.runtime.width, o.runtime.height);
+  o.runtime.documents = documents.empty() ? defaultDocumentsFolder() : std::filesystem::path(documents);
+  o.runtime.resources = resources.empty() ? defaultResourcesFolder() : std::filesystem::path(resources);
+  // A headless check runs the same wherever it runs: the player's file only when asked for.
+  if (!userSettings.empty())
+    o.userSettings = userSettings;
+  else if (!o.runtime.headless)
+    o.userSettings = defaultUserSettingsFile();
+  o.runtime.windowTitle = std::string(program::kDisplayName);
+  result.options = std::move(o);
+  return result;
 }
 
 }  // namespace tessaly

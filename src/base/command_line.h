@@ -1,17 +1,6 @@
 #pragma once
-// The game's command line.
-//   --headless            dummy video, software renderer, virtual clock (needs --script)
-//   --size WxH            content size (default 540x960)
-//   --documents DIR       the writable documents folder (default: the per-user data folder)
-//   --resources DIR       the resources folder (default: resources/ beside the program)
-//   --script FILE         headless: run the driver script
-//   --simulator           behave as the development simulator
-//   --automation          development: matches play themselves
-//   --test-all-verses     development: passages run through without a player
-//   --top-inset N         pretend a notch of N content units
-//   --seed N              fixed random seed
-//   --device-id ID        act as the device with this identifier (one machine as two devices)
-//   --set KEY=VALUE       override a deployment setting
+// The game's command line (tessaly --help lists every flag).
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,16 +13,27 @@ struct LaunchOptions {
   rt::RuntimeOptions runtime;
   std::string script;
   std::vector<std::string> settingOverrides;
+  std::filesystem::path userSettings;  // the player's settings.json over the shipped one
   bool automation = false;
   bool testAllVerses = false;
-  std::string open;  // development: a screen to open after the start
+  bool sizeGiven = false;  // --size: the content is laid out for this size, whatever the display
+  std::string open;        // development: a screen to open after the start
 };
 
-// Parses argv; on a bad argument returns nothing and sets `error`.
-std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+struct CommandLine {
+  std::optional<LaunchOptions> options;  // set when the game is to run
+  int exitCode = 0;                      // otherwise: 0 after --help or --version, 2 after a bad argument
+  std::string out, err;                  // what to print first (to stdout, to stderr)
+};
 
-// Folders used when none is given: the per-user data folder and resources/ beside the program.
-std::string defaultDocumentsFolder();
-std::string defaultResourcesFolder();
+// Reads the arguments after the program's name.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// Folders used when none is given: the per-user save folder under the XDG data home, the
+// settings file under the XDG config home, and the resources of the build tree beside the
+// program or of the installed data folder.
+std::filesystem::path defaultDocumentsFolder();
+std::filesystem::path defaultUserSettingsFile();
+std::filesystem::path defaultResourcesFolder();
 
 }  // namespace tessaly

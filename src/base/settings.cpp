@@ -21,14 +21,16 @@ nlohmann::json parseValue(const std::string& raw) {
 
 }  // namespace
 
-std::vector<std::string> Settings::load(const rt::Files& files, const std::vector<std::string>& overrides) {
+std::vector<std::string> Settings::load(const rt::Files& files, const std::filesystem::path& userSettings,
+                                        const std::vector<std::string>& overrides) {
   std::vector<std::string> problems;
   values_ = nlohmann::json::object();
-  for (rt::Folder folder : {rt::Folder::Resources, rt::Folder::Documents}) {
-    const auto path = files.folder(folder) / "settings.json";
+  const std::filesystem::path shipped = files.folder(rt::Folder::Resources) / "settings.json";
+  for (const auto& path : {shipped, userSettings}) {
+    if (path.empty()) continue;
     auto text = rt::readWholeFile(path);
     if (!text) {
-      if (folder == rt::Folder::Resources) problems.push_back("missing " + path.string());
+      if (path == shipped) problems.push_back("missing " + path.string());
       continue;
     }
     auto parsed = parseBoundedJson(*text);

@@ -1,5 +1,7 @@
 #include "effects/rotating_circles.h"
 
+#include <algorithm>
+
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -8,10 +10,11 @@ namespace tessaly {
 
 std::optional<RotatingCircles> showRotatingCircles(rt::Group* group, const rt::Node* icon, bool fadeIn) {
   if (!icon) return std::nullopt;
-  const float side = icon->boxSize().y * icon->yScale;
-  const float size = 1.15f * side;
-  const float cx = icon->x - icon->anchorX * side + side / 2;
-  const float cy = icon->y - icon->anchorY * side + side / 2;
+  // Centred on the icon's own box, which need not be square (the bolt is taller than wide).
+  const float w = icon->boxSize().x * icon->xScale, h = icon->boxSize().y * icon->yScale;
+  const float size = 1.15f * std::max(w, h);
+  const float cx = icon->x + (0.5f - icon->anchorX) * w;
+  const float cy = icon->y + (0.5f - icon->anchorY) * h;
   auto circles = rt::app().display().newImage(group, "images/whitecircles.png", cx, cy, size, size);
   circles->name = "rotating circles";
   circles->anchorX = circles->anchorY = 0.5f;

@@ -84,6 +84,8 @@ void setColours() {
   V.strokeColor2a = {1, 1, 1, 1};
   V.colorSpinText = {1, 1, 1, 1};
   V.colorSpinButton = {1, 1, 1, 0.35f};
+  // The bars beside the content in a window of another shape, in the deep blue of the backgrounds.
+  rt::app().setBackground(V.color2a);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ float buttonSize() { return f(0.155 * V.W * (V.H / V.W) / (16.0 / 9.0)); }
 
 bool raisedBottom() { return V.isIOS == 1 || processFlags.simulator; }
 
+float buttonBottom() { return f(V.H) - f(V.H01 + (raisedBottom() ? 0.017 * V.H : 0)); }
+
 void leaveFullProgress() {
   const int target = static_cast<int>(std::floor(G.screensPlayed.number() / 3));
   if (target > G.level.number() && V.level_D && G.lives.number() >= 1) {
@@ -190,8 +192,7 @@ void displayAndManageContinueButton(const std::string& name, const GroupRef& scr
   zprint('T', "displayAndManageContinueButton: ", name);
   auto& display = rt::app().display();
   const float size = buttonSize();
-  const float bottom = f(V.H01 + (raisedBottom() ? 0.017 * V.H : 0));
-  const float bottomY = f(V.H) - bottom;
+  const float bottomY = buttonBottom();
   loop().cancel(V.continueTransition);
   V.G_continue.remove();
 
@@ -235,5 +236,7 @@ void displayAndManageContinueButton(const std::string& name, const GroupRef& scr
       "continue " + name);
   pressForDevelopers(screen, image.get());
 }
+
+float continueButtonTop() { return buttonBottom() - buttonSize(); }
 
 }  // namespace tessaly

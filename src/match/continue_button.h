@@ -11,4 +11,7 @@ namespace tessaly {
 // Puts the button on `screen` (nothing when that group has gone); `name` is for the log.
 void displayAndManageContinueButton(const std::string& name, const GroupRef& screen);
 
+// Where the top of the button will be, so that what stands above it can end there.
+float continueButtonTop();
+
 }  // namespace tessaly

@@ -60,7 +60,13 @@ rt::Vec2 slideFrom(PowerUp kind, float size) {
   }
 }
 
-float iconSize() { return f(0.17 * V.W * (V.H / V.W) / (16.0 / 9.0)); }
+// The icons grow with the screen's height, but four of them with their turning circles (1.15
+// times an icon) and a little room between must still fit across a narrow, tall phone.
+float iconSize() {
+  const float byHeight = f(0.17 * V.W * (V.H / V.W) / (16.0 / 9.0));
+  const float acrossWidth = (f(V.W) - 2 * f(V.H01)) / (4 * 1.15f + 3 * 0.05f);
+  return std::min(byHeight, acrossWidth);
+}
 
 rt::Group* iconGroup(const char* key) {
   auto it = V.iconGroups.find(key);
@@ -125,6 +131,13 @@ void openBibleReading() {
                               {V.fonts[4], size, f(0.98 * V.W), rt::TextAlign::Left});
   text->name = "readingText";
   text->fill = rt::Paint::solid(1, 1, 1);
+  // A long passage (Esther 8:9 is one verse of 90 words) is set smaller until it ends above
+  // the continue button.
+  const float room = continueButtonTop() - f(V.H01) - text->y;
+  for (float fitted = size; text->boxSize().y > room && fitted > 8;) {
+    fitted = std::floor(0.92f * fitted);
+    text->setSize(fitted);
+  }
 
   if (auto* bar = V.G_icons.get()) bar->toFront();
   V.readMode = true;
@@ -223,17 +236,23 @@ void powerUpPressed(PowerUp kind) {
   }
 }
 
+// The price on the icon's lower right corner: a yellow coin that widens into a pill for a price
+// of more digits, so the text always sits inside it, in letters large enough to read.
 void costCoin(rt::Group& icon, float x, float y, float size, int cost) {
   auto& display = rt::app().display();
-  const float radius = 0.1f * size;
-  auto coin = display.newCircle(&icon, x + size - radius, y + size - radius, radius);
-  coin->name = "costCoin";
-  coin->anchorX = coin->anchorY = 0.5f;
-  coin->fill = rt::Paint::solid(1, 1, 0);
-  auto label = display.newText(&icon, "-" + std::to_string(cost), coin->x, coin->y, {V.fonts[2], 1.2f * radius});
+  const float radius = 0.17f * size;
+  const float cx = x + size - radius, cy = y + size - radius;
+  auto label = display.newText(&icon, "-" + std::to_string(cost), cx, cy, {V.fonts[2], 1.25f * radius});
   label->name = "cost";
   label->anchorX = label->anchorY = 0.5f;
   label->fill = rt::Paint::solid(V.color4a);
+  const float width = std::max(2 * radius, label->boxSize().x + 0.6f * radius);
+  auto coin = display.newRoundedRect(&icon, x + size - width / 2, cy, width, 2 * radius, radius);
+  coin->name = "costCoin";
+  coin->anchorX = coin->anchorY = 0.5f;
+  coin->fill = rt::Paint::solid(1, 1, 0);
+  label->x = coin->x;
+  label->toFront();
 }
 
 }  // namespace

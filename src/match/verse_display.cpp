@@ -17,6 +17,7 @@
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/input/input.h"
+#include "runtime/native/native.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 
@@ -188,6 +189,39 @@ void drawBlanks() {
   }
 }
 
+namespace {
+
+// The highest the verses may go: their end just above the separator's margin.
+float lowestVersesY(const rt::Group& verses) {
+  const PassageOnScreen* passage = V.passage.get();
+  const float top = passage ? passage->versesTop : 0;
+  const float separator = passage ? passage->separatorY : f(V.H);
+  return -verses.contentBounds().height() + separator - top - f(V.H40);
+}
+
+// Moves the verses to `y` when that keeps them within their area.
+void scrollVersesTo(rt::Group& verses, float y) {
+  if (y <= 0 && y > lowestVersesY(verses)) verses.y = y;
+}
+
+// The wheel scrolls the verses where a drag would (the pointer on them, nothing above them);
+// the arrow and page keys scroll them unless an alert has the screen.
+void scrollByWheelOrKeys(float lines, std::optional<rt::Vec2> at) {
+  auto verses = V.G_showVerses.lock();
+  if (!verses || V.readMode || rt::app().native().alertShowing()) return;
+  if (at) {
+    const std::vector<rt::Node*> targets = rt::app().input().targetsAt(*at);
+    if (targets.empty() || targets.front() != verses.get()) return;
+  }
+  const float lowest = lowestVersesY(*verses);
+  if (lowest >= 0) return;  // the whole passage is in view
+  // A step that would overshoot an end stops at the end.
+  const float y = verses->y - lines * f(V.display_lineHeight);
+  scrollVersesTo(*verses, std::clamp(y, lowest + 1, 0.0f));
+}
+
+}  // namespace
+
 void addScrollListener() {
   auto verses = V.G_showVerses.lock();
   if (!verses) return;
@@ -204,11 +238,7 @@ void addScrollListener() {
         if (!*lastY) *lastY = e.y;
         const float y = self->y + (e.y - **lastY);
         *lastY = e.y;
-        const PassageOnScreen* passage = V.passage.get();
-        const float top = passage ? passage->versesTop : 0;
-        const float separator = passage ? passage->separatorY : f(V.H);
-        const float lowest = -self->contentBounds().height() + separator - top - f(V.H40);
-        if (y <= 0 && y > lowest) self->y = y;
+        scrollVersesTo(*self, y);
         return true;
       }
       case rt::TouchPhase::Ended:
@@ -216,6 +246,7 @@ void addScrollListener() {
     }
     return true;
   };
+  rt::app().input().onScroll = scrollByWheelOrKeys;
 }
 
 rt::Ref<rt::Rect> unmarkCurrentBlank() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -16,6 +17,8 @@
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
+#include "runtime/platform/sound_system.h"
+#include "runtime/runtime_sdl.h"
 #include "runtime/services/desktop_notifications.h"
 #include "runtime/services/game_center.h"
 #include "runtime/services/rate_dialog.h"
@@ -37,21 +40,6 @@ Runtime& app() {
 
 bool hasApp() { return current != nullptr; }
 
-// SDL's own objects: a window with a hardware renderer, or a software renderer drawing into
-// a surface when headless.
-struct Runtime::Sdl {
-  SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  bool vsync = false;
-  ~Sdl() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  }
-};
-
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), files_(options_.resources, options_.documents), sdl_(std::make_unique<Sdl>()) {
   if (current) throw std::logic_error("only one runtime may exist at a time");
@@ -61,29 +49,24 @@ Runtime::Runtime(RuntimeOptions options)
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
   }
-  const int w = options_.width, h = options_.height;
   if (options_.headless) {
-    sdl_->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    sdl_->surface = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (sdl_->surface) sdl_->renderer = SDL_CreateSoftwareRenderer(sdl_->surface);
   } else {
-    sdl_->window = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                    SDL_WINDOW_ALLOW_HIGHDPI);
-    if (sdl_->window) {
-      sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
-      if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
-    }
+    openWindow();
   }
   if (!sdl_->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(sdl_->renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0) sdl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
+  const int w = options_.width, h = options_.height;
   auto text = std::make_unique<TtfTextEngine>(options_.resources);
   TtfTextEngine& textRef = *text;
   display_ = std::make_unique<Display>(static_cast<float>(w), static_cast<float>(h), std::move(text));
   renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef);
   loop_ = std::make_unique<Loop>();
+  if (!options_.headless) keepSoundLibrariesQuiet();
   audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless ? Audio::Device::Null : Audio::Device::Platform);
   input_ = std::make_unique<Input>(*display_);
   native_ = std::make_unique<Native>(*display_, *loop_, *input_, TtfTextEngine::kFallbackFont);
@@ -123,7 +106,9 @@ void Runtime::setShareSheet(std::unique_ptr<ShareSheet> service) { shareSheet_ =
 void Runtime::setHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
 
 void Runtime::render() {
-  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+  // Clearing fills the whole window, the bars beside the content included.
+  const auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  SDL_SetRenderDrawColor(sdl_->renderer, channel(background_.r), channel(background_.g), channel(background_.b), 255);
   SDL_RenderClear(sdl_->renderer);
   renderer_->draw(display_->stage());
   renderer_->draw(display_->overlay());

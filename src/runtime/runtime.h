@@ -10,6 +10,7 @@
 #include "runtime/core/files.h"
 #include "runtime/core/random.h"
 #include "runtime/core/trace.h"
+#include "runtime/display/geometry.h"
 
 namespace rt {
 
@@ -37,6 +38,10 @@ struct RuntimeOptions {
   float topInset = 0;      // pretend a notch of this height (content units)
   std::uint64_t seed = 0;  // 0: seeded by the game from the wall clock
   std::string deviceID;    // when set, the device identifier instead of the kept one
+  // Windowed: the content takes the portrait shape of width x height at the size that fills
+  // the display's usable area (otherwise width x height is the content's size as asked).
+  bool fitDisplay = false;
+  std::string windowIcon;  // resource name of the window's icon; none when empty
 };
 
 class Runtime {
@@ -72,6 +77,8 @@ class Runtime {
 
   // Draws the stage and the overlay into the back buffer and shows it (windowed).
   void render();
+  // The colour of the bars beside the content when the window's shape differs from it.
+  void setBackground(Color colour) { background_ = colour; }
   // Renders the current frame and writes it as PNG; false with a message on stderr on failure.
   bool screenshot(const std::filesystem::path& png);
   // Runs the real-time loop in the window until the player closes it; the exit code.
@@ -81,12 +88,15 @@ class Runtime {
 
  private:
   struct Sdl;
+  // Creates the window and its renderer, settling the content's size (platform/window.cpp).
+  void openWindow();
   RuntimeOptions options_;
   Files files_;
   Random random_;
   Trace trace_;
   std::unique_ptr<Sdl> sdl_;  // declared before what draws with it, so it goes last
   bool mouseDown_ = false;    // the mouse is the finger: a touch lasts while the button is held
+  Color background_{0, 0, 0, 1};
   std::unique_ptr<Display> display_;
   std::unique_ptr<Loop> loop_;
   std::unique_ptr<Input> input_;

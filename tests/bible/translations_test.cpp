@@ -1,11 +1,42 @@
 // Both shipped translations are complete on the King James versification and hold plain text.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string_view>
+
 #include "bible/bible_dev_tools.h"
 #include "bible_fixture.h"
 
 namespace tessaly::testing {
 namespace {
+
+bool wordStart(std::string_view s) {
+  if (s.empty()) return false;
+  const auto c = static_cast<unsigned char>(s.front());
+  return std::isalnum(c) || c == '(' || s.starts_with("\u201C") || s.starts_with("\u2018");
+}
+
+// Two words run together where the module left out the space: after a closing quotation mark
+// ("righteousness.\u201DThen") or after a mark that ends a clause ("said,Then").
+std::string gluedWord(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::string_view rest = text.substr(at);
+    std::size_t mark = 0;
+    if (rest.starts_with("\u201D")) mark = std::string_view("\u201D").size();
+    // A single closing mark after punctuation; after a letter it is an apostrophe ("king\u2019s").
+    if (rest.starts_with("\u2019") && at > 0 &&
+        std::string_view(".,;:!?").find(text[at - 1]) != std::string_view::npos) {
+      mark = std::string_view("\u2019").size();
+    }
+    // After a comma a digit goes on a number ("5,000").
+    const bool clauseEnd = std::string_view(",;:!?").find(rest.front()) != std::string_view::npos;
+    if (clauseEnd && rest.size() > 1 && std::isalpha(static_cast<unsigned char>(rest[1]))) mark = 1;
+    if (mark > 0 && wordStart(rest.substr(mark))) {
+      return "a word glued to what goes before: " + std::string(text.substr(at >= 20 ? at - 20 : 0, 40));
+    }
+  }
+  return "";
+}
 
 // What a verse's text may not hold: markup and notes left by a module, or spacing the verse
 // layout would show.
@@ -16,7 +47,7 @@ std::string faultOf(const std::string& text) {
   for (const char* mark : {"<", ">", "}", "\\", "&", "\u00B6", "\n", "\r", "\t", "ERROR"}) {
     if (text.find(mark) != std::string::npos) return std::string("holds ") + mark;
   }
-  return "";
+  return gluedWord(text);
 }
 
 class ShippedTranslation : public BibleTest, public ::testing::WithParamInterface<const char*> {};

@@ -19,6 +19,7 @@ T& shown(const rt::Ref<T>& ref) {
 
 class MatchTest : public GameTest {
  protected:
+  using GameTest::GameTest;
   void SetUp() override;
   // Opens the match screen and lets everything fly in.
   void openMatch();

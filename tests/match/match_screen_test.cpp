@@ -53,6 +53,35 @@ TEST_F(MatchScreen, DraggingMovesTheVersesButNeverBelowTheirPlace) {
   EXPECT_FLOAT_EQ(verses->y, -50);
 }
 
+// The wheel and the arrow and page keys move the verses as a drag does, within the same limits;
+// the wheel only where a drag would take hold.
+TEST_F(MatchScreen, TheWheelAndTheKeysScrollTheVersesWhereADragDoes) {
+  openMatch();
+  auto& input = app().input();
+  rt::Group* verses = V.G_showVerses.get();
+  const float line = static_cast<float>(V.display_lineHeight);
+  const rt::Bounds word = shown(V.passage->verses[0][1].object).contentBounds();
+  const rt::Vec2 onVerses{(word.xMin + word.xMax) / 2, (word.yMin + word.yMax) / 2};
+  const rt::Bounds answer = shown(V.wordDisplayTextAsAnswerHilightes_D[0]).contentBounds();
+  const rt::Vec2 onAnswer{(answer.xMin + answer.xMax) / 2, (answer.yMin + answer.yMax) / 2};
+
+  input.scroll(3, onVerses);
+  EXPECT_FLOAT_EQ(verses->y, -3 * line);
+  input.scroll(3, onAnswer);
+  EXPECT_FLOAT_EQ(verses->y, -3 * line) << "the wheel over the answers leaves the verses";
+  input.scroll(-1);
+  EXPECT_FLOAT_EQ(verses->y, -2 * line);
+  input.scroll(-8);
+  EXPECT_FLOAT_EQ(verses->y, 0) << "never below their place";
+  input.scroll(1000);
+  EXPECT_LT(verses->y, 0);
+  const float bottom = verses->y;
+  input.scroll(8);
+  EXPECT_FLOAT_EQ(verses->y, bottom) << "the end stops where a drag would stop";
+  const rt::Bounds shownBounds = verses->contentBounds();
+  EXPECT_GT(shownBounds.yMax, 0.0f) << "the end of the passage stays on screen";
+}
+
 TEST_F(MatchScreen, TheWarningCirclePulsesOverTheLastTenSeconds) {
   G.hourglassClicks = 3;
   openMatch();

@@ -180,3 +180,77 @@ TEST_P(EndOfBook, TheLastPassageOfABookLeadsToTheNextOrBackToGenesis) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScreenSize {
+  int w, h;
+};
+
+// The power-ups as a player sees them on screens from a small phone to a tall one: prices
+// readable and inside their coins, every turning circle on screen and clear of its neighbour's.
+class PowerUpIcons : public tessaly::testing::MatchTest, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  PowerUpIcons() : MatchTest(GetParam().w, GetParam().h) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, PowerUpIcons,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}, ScreenSize{1125, 2436},
+                                           ScreenSize{768, 1024}));
+
+void collectNamed(const rt::Node& node, const std::string& name, std::vector<const rt::Node*>& out) {
+  if (node.name == name) out.push_back(&node);
+  if (node.kind() != rt::NodeKind::Group) return;
+  for (const auto& child : static_cast<const rt::Group&>(node).children()) collectNamed(*child, name, out);
+}
+
+TEST_P(PowerUpIcons, PricesAreReadableInTheirCoinsAndCirclesStayApart) {
+  openMatch();
+  advance(3000);
+  std::vector<const rt::Node*> circles;
+  for (const char* key : {tessaly::kBibleIcon, tessaly::kHourglassIcon, tessaly::kBombIcon, tessaly::kBoltIcon}) {
+    ASSERT_TRUE(V.iconGroups.contains(key)) << key;
+    const rt::Group& icon = shown(V.iconGroups.at(key));
+    std::vector<const rt::Node*> labels, coins;
+    collectNamed(icon, "cost", labels);
+    collectNamed(icon, "costCoin", coins);
+    collectNamed(icon, "rotating circles", circles);
+    ASSERT_EQ(labels.size(), 1u) << key;
+    ASSERT_EQ(coins.size(), 1u) << key;
+    const rt::Bounds label = labels[0]->contentBounds(), coin = coins[0]->contentBounds();
+    EXPECT_GE(label.height(), 0.02f * GetParam().h) << key << ": the price is too small to read";
+    EXPECT_GE(label.xMin, coin.xMin) << key << ": the price runs out of its coin";
+    EXPECT_LE(label.xMax, coin.xMax) << key << ": the price runs out of its coin";
+  }
+  ASSERT_EQ(circles.size(), 4u);
+  // The circles turn: what must stay on screen is the round drawing, not its turned box.
+  const auto centreX = [](const rt::Node* n) { return (n->contentBounds().xMin + n->contentBounds().xMax) / 2; };
+  const auto radius = [](const rt::Node* n) { return n->boxSize().x * n->xScale / 2; };
+  for (std::size_t i = 0; i < circles.size(); ++i) {
+    EXPECT_GE(centreX(circles[i]) - radius(circles[i]), 0.0f) << "circle " << i << " runs past the left edge";
+    EXPECT_LE(centreX(circles[i]) + radius(circles[i]), static_cast<float>(GetParam().w))
+        << "circle " << i << " runs past the right edge";
+    if (i + 1 < circles.size()) {
+      EXPECT_LT(centreX(circles[i]) + radius(circles[i]), centreX(circles[i + 1]) - radius(circles[i + 1]))
+          << "circles " << i << " and " << i + 1 << " overlap";
+    }
+  }
+}
+
+// The longest verse of the Bible read in full ends above the continue button.
+TEST_F(PowerUps, TheReadingOfALongPassageEndsAboveTheContinueButton) {
+  G.bookNumber = 17;
+  G.chapter = 8;
+  G.verse = 9;
+  openMatch();
+  tapIcon(tessaly::kBibleIcon);
+  advance(1500);
+  ASSERT_TRUE(V.G_read);
+  std::vector<const rt::Node*> texts;
+  collectNamed(shown(V.G_read), "readingText", texts);
+  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_TRUE(V.continue_B);
+  EXPECT_LE(texts[0]->contentBounds().yMax, shown(V.continue_B).contentBounds().yMin);
+}
+
+}  // namespace

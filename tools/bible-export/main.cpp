@@ -99,8 +99,8 @@ int exportTranslation(const bible_export::Translation& translation, const std::f
 
   std::cout << "ENG_" << translation.code << " from " << translation.module << ": " << tessaly::kBooksInBible
             << " books, " << report.verses << " verses; " << report.wordsSeparated
-            << " words parted where a note stood, " << report.marksDropped
-            << " paragraph signs and format codes dropped\n";
+            << " words parted where a note stood, " << report.quotesSeparated << " where a quotation ended, "
+            << report.marksDropped << " paragraph signs and format codes dropped\n";
   for (const std::string& note : report.notes) std::cout << "  " << note << "\n";
   return 0;
 }

@@ -187,6 +187,7 @@ PlainText osisToPlain(std::string_view osis) {
   int dropDepth = 0;
   std::string_view dropName;
   bool afterNote = false;   // a note was just dropped: the next word may need a space before it
+  bool afterQuote = false;  // a quotation just ended: the same, as the module leaves out that space too
   int divineNameDepth = 0;  // the divine name is printed in capitals ("LORD"), whatever the module's case
 
   std::size_t i = 0;
@@ -203,6 +204,7 @@ PlainText osisToPlain(std::string_view osis) {
         continue;
       }
       if (endOfBook(tag)) break;
+      if (tag.name == "q" && (tag.closing || (tag.selfClosing && hasAttributeNamed(tag, "eID")))) afterQuote = true;
       if (tag.name == "divineName" && !tag.selfClosing) divineNameDepth += tag.closing ? -1 : 1;
       if (droppedElement(tag.name) && !tag.closing && !tag.selfClosing) {
         dropDepth = 1;
@@ -216,12 +218,12 @@ PlainText osisToPlain(std::string_view osis) {
       ++i;
       continue;
     }
-    if (afterNote) {
+    if (afterNote || afterQuote) {
       if (startsWord(osis.substr(i)) && !raw.empty() && endsWord(raw)) {
         raw += ' ';
-        ++result.wordsSeparated;
+        ++(afterNote ? result.wordsSeparated : result.quotesSeparated);
       }
-      afterNote = false;
+      afterNote = afterQuote = false;
     }
     if (c == '&') {
       const std::size_t used = decodeEntity(osis.substr(i), raw);

@@ -9,6 +9,8 @@ struct PlainText {
   std::string text;
   // Places where dropping a note would have glued two words together ("born<note/>Son").
   int wordsSeparated = 0;
+  // Quotations whose closing mark the module glues to the next word ("all righteousness.”</q>Then").
+  int quotesSeparated = 0;
   // Paragraph signs and stray format codes removed.
   int marksDropped = 0;
 };
@@ -17,7 +19,8 @@ struct PlainText {
 // letters, section headings), speaker labels, Strong's and morphology markup, paragraph and
 // poetry milestones are dropped; anything after the end of the book (the WEB appends its
 // glossary to the last verse) is dropped too. Entities are decoded, every run of white space
-// becomes one space, and the text is trimmed.
+// becomes one space, and the text is trimmed. A word that follows a dropped note or the end of
+// a quotation right after a word's end or a closing mark is parted from it by a space.
 PlainText osisToPlain(std::string_view osis);
 
 }  // namespace bible_export

@@ -132,6 +132,7 @@ std::map<VerseRef, std::string> readTranslation(const Translation& translation, 
         }
         PlainText plain = osisToPlain(*raw);
         report.wordsSeparated += plain.wordsSeparated;
+        report.quotesSeparated += plain.quotesSeparated;
         report.marksDropped += plain.marksDropped;
         verses[r] = std::move(plain.text);
         raws[r] = std::move(*raw);

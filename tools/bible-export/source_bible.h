@@ -37,6 +37,7 @@ struct Translation {
 struct Report {
   int verses = 0;
   int wordsSeparated = 0;
+  int quotesSeparated = 0;
   int marksDropped = 0;
   std::vector<std::string> notes;  // one line per verse not taken as it stands
 };

@@ -77,13 +77,8 @@ void assembledWheel(rt::Display& d, float left, float top) {
   spin->anchorX = spin->anchorY = 0.5f;
 }
 
-int contactSheet(const Args& args) {
-  const Args files = positional(args, {"--resources"});
-  if (files.size() != 1) {
-    std::cerr << "usage: tessaly-dev contact-sheet OUT.png [--resources DIR]\n";
-    return 2;
-  }
-  const fs::path resources = option(args, "--resources").value_or(defaultResourcesFolder());
+int contactSheet(const fs::path& out, const Folders& folders) {
+  const fs::path resources = folders.resources.empty() ? defaultResourcesFolder() : fs::path(folders.resources);
   const std::vector<Picture> all = pictures(resources);
   if (all.empty()) {
     std::cerr << "tessaly-dev contact-sheet: no images in " << (resources / "images").string() << "\n";
@@ -118,15 +113,27 @@ int contactSheet(const Args& args) {
   }
   assembledWheel(d, static_cast<float>(kColumns * kCell + kMargin), kMargin);
 
-  const bool ok = runtime.screenshot(files[0]);
+  const bool ok = runtime.screenshot(out);
   std::error_code ec;
   fs::remove_all(o.documents, ec);
   if (!ok) return 1;
-  std::cout << all.size() << " images written to " << files[0] << "\n";
+  std::cout << all.size() << " images written to " << out.string() << "\n";
   return 0;
 }
 
-const Registrar registrar({"contact-sheet", "contact-sheet OUT.png [--resources DIR]", contactSheet});
+Run defineContactSheet(CLI::App& command) {
+  struct Options {
+    std::string out;
+    Folders folders;
+  };
+  auto o = std::make_shared<Options>();
+  command.add_option("OUT", o->out, "The PNG to write")->required();
+  addResourcesOption(command, o->folders);
+  return [o] { return contactSheet(o->out, o->folders); };
+}
+
+const Registrar registrar({"contact-sheet", "Draw every image of the resources, and the wheel, into one PNG",
+                           defineContactSheet});
 
 }  // namespace
 }  // namespace tessaly::dev

@@ -10,51 +10,55 @@
 namespace tessaly::dev {
 namespace {
 
-const std::vector<std::string> kValued = {"--translation", "--resources", "--documents"};
-
-std::optional<int> bookNumber(const std::string& text) {
-  try {
-    std::size_t used = 0;
-    const int n = std::stoi(text, &used);
-    if (used == text.size()) return n;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
+Run defineVerse(CLI::App& command) {
+  struct Options {
+    int book = 0;
+    std::string reference, translation;
+    Folders folders;
+  };
+  auto o = std::make_shared<Options>();
+  command.add_option("BOOK", o->book, "Book number, 1 (Genesis) to 66 (Revelation)")
+      ->required()
+      ->check(CLI::Range(1, 66));
+  command.add_option("REF", o->reference, "Chapter and verses, as the game writes them: 3:16 or 1:1-4")->required();
+  command.add_option("--translation", o->translation, "The translation (default: the game's)")->type_name("T");
+  addFolderOptions(command, o->folders);
+  return [o] {
+    const auto runtime = openRuntime(o->folders);
+    if (!o->translation.empty()) G.translation = o->translation;
+    for (const std::string& line : loadAndGetBibleVerses(o->book, o->reference)) std::cout << line << "\n";
+    return 0;
+  };
 }
 
-int verse(const Args& args) {
-  const Args words = positional(args, kValued);
-  const std::optional<int> book = words.size() == 2 ? bookNumber(words[0]) : std::nullopt;
-  if (!book) {
-    std::cerr << "usage: tessaly-dev verse BOOK REF [--translation T]\n";
-    return 2;
-  }
-  const auto runtime = openRuntime(args);
-  if (auto translation = option(args, "--translation")) G.translation = *translation;
-  for (const std::string& line : loadAndGetBibleVerses(*book, words[1])) std::cout << line << "\n";
-  return 0;
+Run defineCheckTranslation(CLI::App& command) {
+  struct Options {
+    std::string translation;
+    Folders folders;
+  };
+  auto o = std::make_shared<Options>();
+  command.add_option("T", o->translation, "The translation to check, e.g. KJV")->required();
+  addFolderOptions(command, o->folders);
+  return [o] {
+    const auto runtime = openRuntime(o->folders);
+    const int errors = testTranslation(o->translation, [](const std::string& line) { std::cout << line << "\n"; });
+    return errors == 0 ? 0 : 1;
+  };
 }
 
-int checkTranslation(const Args& args) {
-  const Args words = positional(args, kValued);
-  if (words.size() != 1) {
-    std::cerr << "usage: tessaly-dev check-translation T\n";
-    return 2;
-  }
-  const auto runtime = openRuntime(args);
-  const int errors = testTranslation(words[0], [](const std::string& line) { std::cout << line << "\n"; });
-  return errors == 0 ? 0 : 1;
+Run defineVersesTable(CLI::App& command) {
+  auto folders = std::make_shared<Folders>();
+  addFolderOptions(command, *folders);
+  return [folders] {
+    const auto runtime = openRuntime(*folders);
+    std::cout << createEndOfChapterTextForSourceCodeVequals();
+    return 0;
+  };
 }
 
-int versesTable(const Args& args) {
-  const auto runtime = openRuntime(args);
-  std::cout << createEndOfChapterTextForSourceCodeVequals();
-  return 0;
-}
-
-const Registrar verseCommand({"verse", "verse BOOK REF [--translation T]", verse});
-const Registrar checkCommand({"check-translation", "check-translation T", checkTranslation});
-const Registrar tableCommand({"verses-table", "verses-table", versesTable});
+const Registrar verseCommand({"verse", "Print the verses of a reference", defineVerse});
+const Registrar checkCommand({"check-translation", "Check every verse of a translation", defineCheckTranslation});
+const Registrar tableCommand({"verses-table", "Print the verses-per-chapter table as source code", defineVersesTable});
 
 }  // namespace
 }  // namespace tessaly::dev

@@ -29,35 +29,27 @@ const std::vector<Command>& commands() {
   return all;
 }
 
-std::optional<std::string> option(const Args& args, const std::string& flag) {
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == flag) return args[i + 1];
-  }
-  return std::nullopt;
+void addResourcesOption(CLI::App& command, Folders& folders) {
+  command.add_option("--resources", folders.resources, "The resources folder (default: the game's own)")
+      ->type_name("DIR");
 }
 
-bool hasFlag(const Args& args, const std::string& flag) {
-  return std::find(args.begin(), args.end(), flag) != args.end();
+void addFolderOptions(CLI::App& command, Folders& folders, bool documentsRequired) {
+  addResourcesOption(command, folders);
+  auto* documents = command
+                        .add_option("--documents", folders.documents,
+                                    documentsRequired ? "The documents folder to work on"
+                                                      : "The documents folder (default: a fresh one, removed at exit)")
+                        ->type_name("DIR");
+  if (documentsRequired) documents->required();
 }
 
-Args positional(const Args& args, const std::vector<std::string>& valued) {
-  Args out;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (std::find(valued.begin(), valued.end(), args[i]) != valued.end()) {
-      ++i;
-    } else if (!args[i].starts_with("--")) {
-      out.push_back(args[i]);
-    }
-  }
-  return out;
-}
-
-std::unique_ptr<rt::Runtime> openRuntime(const Args& args) {
+std::unique_ptr<rt::Runtime> openRuntime(const Folders& folders) {
   rt::RuntimeOptions o;
   o.headless = true;
-  o.resources = option(args, "--resources").value_or(defaultResourcesFolder());
-  if (auto documents = option(args, "--documents")) {
-    o.documents = *documents;
+  o.resources = folders.resources.empty() ? defaultResourcesFolder() : std::filesystem::path(folders.resources);
+  if (!folders.documents.empty()) {
+    o.documents = folders.documents;
   } else {
     // A throw-away documents folder, removed when the tool exits.
     static std::filesystem::path scratch;
@@ -71,8 +63,9 @@ std::unique_ptr<rt::Runtime> openRuntime(const Args& args) {
   }
   resetProcess();
   auto runtime = std::make_unique<rt::Runtime>(o);
-  for (const auto& problem : settings().load(runtime->files(), {}))
+  for (const auto& problem : settings().load(runtime->files(), {}, {})) {
     std::cerr << "tessaly-dev: settings: " << problem << "\n";
+  }
   initializeVariablesOnce();
   setUnsetGamerVariables();
   return runtime;

@@ -1,9 +1,9 @@
 #pragma once
 // Subcommands of tessaly-dev. Each file in this folder registers its commands with a
-// static `Registrar`; dev_main.cpp dispatches on the first argument.
+// static `Registrar`; dev_main.cpp reads the command line (CLI11) and runs the one named.
+#include <CLI/CLI.hpp>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +11,13 @@
 
 namespace tessaly::dev {
 
-using Args = std::vector<std::string>;  // the arguments after the command's name
+using Run = std::function<int()>;  // the process's exit code
 
 struct Command {
   std::string name;
-  std::string usage;                    // one line: "verse BOOK REF [--translation T]"
-  std::function<int(const Args&)> run;  // the process's exit code
+  std::string summary;  // one line for tessaly-dev --help
+  // Declares the command's arguments on its own parser and returns what runs it once they are read.
+  std::function<Run(CLI::App&)> define;
 };
 
 struct Registrar {
@@ -25,15 +26,17 @@ struct Registrar {
 
 const std::vector<Command>& commands();
 
-// The value after `flag` ("--translation KJV"), if given.
-std::optional<std::string> option(const Args& args, const std::string& flag);
-bool hasFlag(const Args& args, const std::string& flag);
-// The arguments that are neither flags nor flag values (flags listed in `valued` take one).
-Args positional(const Args& args, const std::vector<std::string>& valued);
+struct Folders {
+  std::string resources;  // default: beside the program, else the installed resources
+  std::string documents;  // default: a fresh temporary folder, removed at exit
+};
+// Adds --resources DIR and --documents DIR (required when `documentsRequired`).
+void addFolderOptions(CLI::App& command, Folders& folders, bool documentsRequired = false);
+// Adds --resources DIR alone.
+void addResourcesOption(CLI::App& command, Folders& folders);
 
-// A headless runtime for a tool: resources beside the executable (or --resources DIR),
-// documents from --documents DIR (or a fresh temporary folder), and a fresh start of the
-// game's records: V filled by initializeVariablesOnce, G with every default.
-std::unique_ptr<rt::Runtime> openRuntime(const Args& args);
+// A headless runtime for a tool on these folders, and a fresh start of the game's records:
+// V filled by initializeVariablesOnce, G with every default.
+std::unique_ptr<rt::Runtime> openRuntime(const Folders& folders);
 
 }  // namespace tessaly::dev

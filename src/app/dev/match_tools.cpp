@@ -13,22 +13,8 @@ namespace tessaly::dev {
 namespace {
 
 // Plays passages in automation mode on the virtual clock and prints the counters.
-int autoplayCommand(const Args& args) {
-  const auto count = option(args, "--passages");
-  if (!count || !option(args, "--documents")) {
-    std::cerr << "usage: tessaly-dev autoplay --passages N --documents DIR [--seed S]\n";
-    return 2;
-  }
-  int passages = 0;
-  unsigned long long seed = 1;
-  try {
-    passages = std::stoi(*count);
-    if (auto s = option(args, "--seed")) seed = std::stoull(*s);
-  } catch (const std::exception&) {
-    std::cerr << "tessaly-dev autoplay: --passages and --seed take whole numbers\n";
-    return 2;
-  }
-  const auto runtime = openRuntime(args);
+int autoplayCommand(int passages, unsigned long long seed, const Folders& folders) {
+  const auto runtime = openRuntime(folders);
   runtime->random().seed(seed);
   // A development run asks no server: requests are kept unanswered, as on a device offline.
   auto offline = std::make_unique<rt::FakeHttp>(runtime->loop());
@@ -43,7 +29,20 @@ int autoplayCommand(const Args& args) {
   return result.stuck ? 1 : 0;
 }
 
-const Registrar registrar({"autoplay", "autoplay --passages N --documents DIR [--seed S]", autoplayCommand});
+Run defineAutoplay(CLI::App& command) {
+  struct Options {
+    int passages = 0;
+    unsigned long long seed = 1;
+    Folders folders;
+  };
+  auto o = std::make_shared<Options>();
+  command.add_option("--passages", o->passages, "How many passages to play")->required()->type_name("N");
+  command.add_option("--seed", o->seed, "The random seed")->type_name("S")->capture_default_str();
+  addFolderOptions(command, o->folders, true);
+  return [o] { return autoplayCommand(o->passages, o->seed, o->folders); };
+}
+
+const Registrar registrar({"autoplay", "Play passages by themselves and print the counters", defineAutoplay});
 
 }  // namespace
 }  // namespace tessaly::dev

@@ -14,32 +14,27 @@ namespace {
 
 // Shows what accessDB would send for a command from the saved record, without sending it or
 // changing anything (no send-time effects, no file written).
-int statement(const Args& args) {
-  const Args names = positional(args, {"--documents", "--resources"});
-  if (names.size() != 1) {
-    std::cerr << "usage: tessaly-dev statement COMMAND [--documents DIR]\n";
-    return 2;
-  }
-  const auto runtime = openRuntime(args);
+int statement(const std::string& name, const Folders& folders) {
+  const auto runtime = openRuntime(folders);
   if (std::filesystem::exists(runtime->files().documents() / kGameFile)) {
     loadGame();
     setUnsetGamerVariables();
   }
-  const auto position = findDBCommand(names[0]);
+  const auto position = findDBCommand(name);
   if (!position) {
-    std::cerr << "tessaly-dev statement: no command named \"" << names[0] << "\"\n";
+    std::cerr << "tessaly-dev statement: no command named \"" << name << "\"\n";
     return 2;
   }
   if (dbCommandAt(*position).needsRecord && G.DB_id.text() == "0") {
-    std::cerr << "tessaly-dev statement: " << names[0] << " is not sent while the record has no DB_id\n";
+    std::cerr << "tessaly-dev statement: " << name << " is not sent while the record has no DB_id\n";
     return 1;
   }
   const auto request = buildDBRequest(*position);
   if (!request) {
-    std::cerr << "tessaly-dev statement: " << names[0] << " cannot be built (see the settings)\n";
+    std::cerr << "tessaly-dev statement: " << name << " cannot be built (see the settings)\n";
     return 1;
   }
-  std::cout << "command:   " << names[0] << " (position " << *position << ")\n"
+  std::cout << "command:   " << name << " (position " << *position << ")\n"
             << "statement: " << request->text << "\n"
             << "endpoint:  " << request->endpoint << "\n"
             << "query:     " << request->query << "\n"
@@ -47,7 +42,19 @@ int statement(const Args& args) {
   return 0;
 }
 
-const Registrar registrar({"statement", "statement COMMAND [--documents DIR]", statement});
+Run defineStatement(CLI::App& command) {
+  struct Options {
+    std::string name;
+    Folders folders;
+  };
+  auto o = std::make_shared<Options>();
+  command.add_option("COMMAND", o->name, "The database command, e.g. getDB_id")->required();
+  addFolderOptions(command, o->folders);
+  return [o] { return statement(o->name, o->folders); };
+}
+
+const Registrar registrar({"statement", "Show what the game would send for a database command, sending nothing",
+                           defineStatement});
 
 }  // namespace
 }  // namespace tessaly::dev

@@ -11,12 +11,8 @@ namespace tessaly::dev {
 namespace {
 
 // Writes the progress of a player who has completed books 1 to 20 into a documents folder.
-int testProgress(const Args& args) {
-  if (!option(args, "--documents")) {
-    std::cerr << "usage: tessaly-dev test-progress --documents DIR\n";
-    return 2;
-  }
-  const auto runtime = openRuntime(args);
+int testProgress(const Folders& folders) {
+  const auto runtime = openRuntime(folders);
   saveTestProgress();
   if (P.empty()) {
     std::cerr << "tessaly-dev test-progress: the verses table is not available\n";
@@ -31,7 +27,14 @@ int testProgress(const Args& args) {
   return 0;
 }
 
-const Registrar registrar({"test-progress", "test-progress --documents DIR", testProgress});
+Run defineTestProgress(CLI::App& command) {
+  auto folders = std::make_shared<Folders>();
+  addFolderOptions(command, *folders, true);
+  return [folders] { return testProgress(*folders); };
+}
+
+const Registrar registrar({"test-progress", "Write the progress of a player who has completed books 1 to 20",
+                           defineTestProgress});
 
 }  // namespace
 }  // namespace tessaly::dev

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ class Input {
   }
   void key(const std::string& name) {
     if (onKey) onKey(name);
+  }
+
+  // Scrolling without a drag: the mouse wheel (at the pointer) and the arrow and page keys
+  // (no point), in lines; positive moves the content up, as a finger dragging upwards does.
+  // The screen that scrolls sets the one listener.
+  std::function<void(float lines, std::optional<Vec2> at)> onScroll;
+  void scroll(float lines, std::optional<Vec2> at = std::nullopt) {
+    if (onScroll) onScroll(lines, at);
   }
 
   // Objects under the point that would receive a touch, topmost first.

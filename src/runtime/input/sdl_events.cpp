@@ -5,8 +5,14 @@
 #include "runtime/input/input.h"
 #include "runtime/platform/device.h"
 #include "runtime/runtime.h"
+#include "runtime/runtime_sdl.h"
 
 namespace rt {
+
+namespace {
+constexpr float kLinesPerWheelStep = 3;  // what desktop programs scroll for one notch
+constexpr float kLinesPerPage = 8;
+}  // namespace
 
 void Runtime::pumpEvents() {
   SDL_Event e;
@@ -34,6 +40,17 @@ void Runtime::pumpEvents() {
           input_->touch(TouchPhase::Ended, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.preciseY == 0) break;
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        float x = 0, y = 0;
+        SDL_RenderWindowToLogical(sdl_->renderer, wx, wy, &x, &y);
+        const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        // A turn away from the player (positive y) shows what is above, as on every desktop.
+        input_->scroll(-sign * e.wheel.preciseY * kLinesPerWheelStep, Vec2{x, y});
+        break;
+      }
       case SDL_TEXTINPUT: input_->text(e.text.text); break;
       case SDL_KEYDOWN:
         switch (e.key.keysym.sym) {
@@ -41,6 +58,10 @@ void Runtime::pumpEvents() {
           case SDLK_KP_ENTER: input_->key("Enter"); break;
           case SDLK_BACKSPACE: input_->key("Backspace"); break;
           case SDLK_ESCAPE: input_->key("Escape"); break;
+          case SDLK_UP: input_->scroll(-1); break;
+          case SDLK_DOWN: input_->scroll(1); break;
+          case SDLK_PAGEUP: input_->scroll(-kLinesPerPage); break;
+          case SDLK_PAGEDOWN: input_->scroll(kLinesPerPage); break;
           default: break;
         }
         break;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix gives a game that runs from there: the programs
+# answer --help and --version, the desktop files are valid, and the installed game, started
+# headless away from the build tree, finds its installed resources and draws the title.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "install: $*"; exit 1; }
+for f in bin/tessaly bin/tessaly-dev bin/tessaly-server share/tessaly/settings.json \
+         share/applications/org.tessaly.Tessaly.desktop share/metainfo/org.tessaly.Tessaly.metainfo.xml \
+         share/icons/hicolor/48x48/apps/org.tessaly.Tessaly.png share/icons/hicolor/256x256/apps/org.tessaly.Tessaly.png \
+         share/icons/hicolor/scalable/apps/org.tessaly.Tessaly.svg \
+         share/man/man1/tessaly.1 share/man/man1/tessaly-dev.1 share/man/man1/tessaly-server.1 \
+         lib/systemd/system/tessaly-server.service; do
+  [ -s "$prefix/$f" ] || fail "missing $f"
+done
+[ -n "$(ls "$prefix/share/tessaly/bibles")" ] || fail "no Bible texts installed"
+grep -qx "Icon=org.tessaly.Tessaly" "$prefix/share/applications/org.tessaly.Tessaly.desktop" || fail "desktop icon name"
+grep -q "^ExecStart=/.*/bin/tessaly-server --config " "$prefix/lib/systemd/system/tessaly-server.service" \
+  || fail "the unit does not start the server"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/org.tessaly.Tessaly.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/org.tessaly.Tessaly.metainfo.xml" >/dev/null \
+    || fail "the metainfo does not validate"
+fi
+
+# Every program: complete help on stdout with exit 0, the version, exit 2 on an unknown argument.
+for program in tessaly tessaly-dev tessaly-server; do
+  out=$("$prefix/bin/$program" --help) || fail "$program --help exited $?"
+  grep -q -- "--version" <<<"$out" || fail "$program --help lists no --version"
+  version=$("$prefix/bin/$program" --version) || fail "$program --version exited $?"
+  [[ $version == "$program "*" (build "* ]] || fail "$program --version said: $version"
+  set +e
+  "$prefix/bin/$program" --no-such-flag >"$work/out" 2>"$work/err"
+  code=$?
+  set -e
+  [ $code -eq 2 ] || fail "$program: unknown argument exited $code"
+  [ ! -s "$work/out" ] || fail "$program: the error went to stdout"
+  grep -q "Usage: $program" "$work/err" || fail "$program: no usage with the error"
+done
+
+# The installed game, run from somewhere else, uses the installed resources.
+printf 'wait 3000\nshot %s/title.png\nquit\n' "$work" > "$work/script.txt"
+(cd "$work" && "$prefix/bin/tessaly" --headless --documents "$work/docs" --script "$work/script.txt") \
+  || fail "the installed game did not run"
+[ -s "$work/title.png" ] || fail "no screenshot"
+[ -s "$work/docs/game.json" ] || fail "the installed game saved nothing"
+out=$("$prefix/bin/tessaly-dev" verse 43 3:16)
+grep -q "God so loved the world" <<<"$out" || fail "the installed tessaly-dev found no Bible: $out"
+echo "ok"
