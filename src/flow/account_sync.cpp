@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "state/reset_game.h"
 #include "base/alerts.h"
 #include "base/clear_groups.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/layers.h"
-#include "flow/startup.h"
 #include "base/variables.h"
+#include "flow/startup.h"
 #include "identity/game_center.h"
 #include "online/access_db.h"
 #include "online/answer_branches.h"
@@ -18,8 +17,9 @@
 #include "online/location.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
-#include "screens/remove_ad.h"
-#include "screens/startup_screens.h"
+#include "screens/ad_screen.h"
+#include "screens/continue_at_start_up.h"
+#include "state/reset_game.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
@@ -121,22 +121,31 @@ void takeRecord(const DBAnswer& answer) {
   const auto facebook = answerText(field(answer, "facebook_ID"));
   G.facebook_ID = facebook && characterCount(*facebook) > 2 ? *facebook : std::string("0");
   initIOSgameCenter("query3");
-  for (auto [column, mine] : {std::pair{"firstName", &G.firstName}, {"lastName", &G.lastName},
-                              {"nickName", &G.nickName}, {"email", &G.email}}) {
+  for (auto [column, mine] : {std::pair{"firstName", &G.firstName},
+                              {"lastName", &G.lastName},
+                              {"nickName", &G.nickName},
+                              {"email", &G.email}}) {
     takeText(answer, column, *mine);
   }
   getDeviceDetails();  // the row's device columns never replace this device's own
-  for (auto [column, mine] : {std::pair{"score", &G.score}, {"level", &G.level}, {"screensPlayed", &G.screensPlayed},
-                              {"lives", &G.lives}, {"goldCoins", &G.goldCoins}}) {
+  for (auto [column, mine] : {std::pair{"score", &G.score},
+                              {"level", &G.level},
+                              {"screensPlayed", &G.screensPlayed},
+                              {"lives", &G.lives},
+                              {"goldCoins", &G.goldCoins}}) {
     takeLarger(answer, column, *mine);
   }
   if (G.level.number() > 2) G.bibleNavigationUnlocked = 2;
   takeNumber(answer, "bookNumber", G.bookNumber);
   takeNumber(answer, "chapter", G.chapter);
   takeNumber(answer, "verse", G.verse);
-  for (auto [column, mine] : {std::pair{"rating", &G.rating}, {"share", &G.share},
-                              {"clickedKnowGod", &G.clickedKnowGod}, {"clickedJFP", &G.clickedJFP},
-                              {"clickedZVN", &G.clickedZVN}, {"buyer", &G.buyer}, {"clickedAd", &G.clickedAd}}) {
+  for (auto [column, mine] : {std::pair{"rating", &G.rating},
+                              {"share", &G.share},
+                              {"clickedKnowGod", &G.clickedKnowGod},
+                              {"clickedJFP", &G.clickedJFP},
+                              {"clickedZVN", &G.clickedZVN},
+                              {"buyer", &G.buyer},
+                              {"clickedAd", &G.clickedAd}}) {
     takeAsItComes(answer, column, *mine);
   }
   takeLarger(answer, "amountSpent", G.amountSpent);
@@ -229,8 +238,10 @@ void sumTotalPurchaseAnswer(const DBAnswer& answer) {
   const auto sum = field(answer, "sum(amount)");
   if (!sum) return;
   const auto number = answerNumber(sum);
-  if (number) G.amountSpent = *number;
-  else G.amountSpent.setJson(*sum);
+  if (number)
+    G.amountSpent = *number;
+  else
+    G.amountSpent.setJson(*sum);
   saveGame();
   sendCommandAfter(1, "updateMainGameVariables");
 }

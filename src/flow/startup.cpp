@@ -5,15 +5,15 @@
 #include <chrono>
 
 #include "audio/sound_effects.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "economy/daily_lives.h"
 #include "economy/store.h"
 #include "effects/fireworks.h"
-#include "base/diagnostics.h"
-#include "base/go2.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
-#include "base/settings.h"
-#include "base/variables.h"
 #include "identity/facebook.h"
 #include "identity/game_center.h"
 #include "notify/notifications.h"
@@ -24,7 +24,9 @@
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
-#include "screens/startup_screens.h"
+#include "screens/ad_screen.h"
+#include "screens/continue_at_start_up.h"
+#include "screens/splash_screen.h"
 #include "state/file_ops.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
@@ -56,8 +58,8 @@ void clearPreviouslyDisplayedScreens() {
   if (!V.exists) return;
   V.background_D.remove();
   V.ad_D.remove();
-  for (GroupRef* g : {&V.G_ad, &V.G_title, &V.G_intro, &V.G_disclaimer, &V.G_match, &V.G_splash,
-                      &V.G_movingBackground, &V.G_stars}) {
+  for (GroupRef* g :
+       {&V.G_ad, &V.G_title, &V.G_intro, &V.G_disclaimer, &V.G_match, &V.G_splash, &V.G_movingBackground, &V.G_stars}) {
     g->remove();
   }
 }
@@ -107,8 +109,8 @@ void continueGame() {
       G.triviaEncouragementCounter = G.triviaEncouragementCounter.number() + 1;
       saveGame();
       rt::app().native().showAlert(
-          "Welcome to Tessaly!",
-          "This game has no paid ads. Please accept our offer to install 'Sorrelby' and Enjoy!", {"OK"}, nullptr);
+          "Welcome to Tessaly!", "This game has no paid ads. Please accept our offer to install 'Sorrelby' and Enjoy!",
+          {"OK"}, nullptr);
     }
     go2(Step{kHandOverDelay, "adScreen", [] { adScreen(); }});
   } else {
@@ -159,8 +161,10 @@ void getDeviceDetails() {
   G.deviceID = d.deviceID;
   G.deviceArchitecture = d.architecture;
   if (d.topInset > 0) G.phoneHasNotch = "YES";
-  if (G.platform == "android") G.androidApiLeveloriOSmodel = d.androidApiLevel;
-  else G.androidApiLeveloriOSmodel = simulator ? "simulator" : d.model;
+  if (G.platform == "android")
+    G.androidApiLeveloriOSmodel = d.androidApiLevel;
+  else
+    G.androidApiLeveloriOSmodel = simulator ? "simulator" : d.model;
   G.store = d.targetStore;
   V.notchAddY = d.topInset;
 }
@@ -172,9 +176,7 @@ void onSystemEvent(const rt::SystemEvent& event) {
   V.lastEventType = type;
   auto& app = rt::app();
   switch (event.type) {
-    case rt::SystemEventType::Suspend:
-      app.device().setKeepAwake(false);
-      break;
+    case rt::SystemEventType::Suspend: app.device().setKeepAwake(false); break;
     case rt::SystemEventType::Resume:
       app.device().setKeepAwake(true);
       if (app.loop().now() - processFlags.startTime > 300000) {
@@ -185,8 +187,7 @@ void onSystemEvent(const rt::SystemEvent& event) {
       addLivesEveryDayIfZero();
       if (!processFlags.simulator) checkForUnansweredFacebookLogin();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

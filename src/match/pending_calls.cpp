@@ -7,8 +7,6 @@
 
 namespace tessaly::pending {
 
-void reportPage(int page) { zprint('D', "reportPage ", page, " (not built yet)"); }
-
 bool askForRating() {
   zprint('T', "askForRating (not built yet)");
   return false;
@@ -16,20 +14,11 @@ bool askForRating() {
 
 void askForShare() { zprint('T', "askForShare (not built yet)"); }
 
-void removeAd() {
-  V.ad_D.remove();
-  V.G_ad.remove();
-}
-
 void gotoURL(const std::string& address) {
   zprint('T', "gotoURL ", address);
   if (!address.empty()) rt::app().native().openURL(address);
 }
 
 void vibrate() { zprint('T', "vibrate (no vibration on this device)"); }
-void disclaimerScreen() { zprint('T', "disclaimerScreen (not built yet)"); }
-void loginToFacebook(const std::string& followUp) {
-  zprint('T', "loginToFacebook then ", followUp, " (not built yet)");
-}
 
 }  // namespace tessaly::pending

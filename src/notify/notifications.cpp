@@ -10,5 +10,6 @@ void notificationListener(const rt::LaunchNotification& event) {
 }
 
 void initNotifications() { zprint('e', "notifications module (not built yet)"); }
+void notifications_init() { zprint('e', "notifications_init (not built yet)"); }
 
 }  // namespace tessaly

@@ -7,5 +7,7 @@ namespace tessaly {
 void notificationListener(const rt::LaunchNotification& event);
 // Brings the notifications module up at start-up.
 void initNotifications();
+// Asks the player about reminders once the server record is known (from the title screen).
+void notifications_init();
 
 }  // namespace tessaly

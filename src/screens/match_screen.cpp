@@ -2,27 +2,29 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "economy/counters.h"
-#include "screens/more_lives_and_gold.h"
-#include "economy/top_bar.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_transitions.h"
 #include "base/variables.h"
+#include "economy/counters.h"
+#include "economy/top_bar.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/automation.h"
 #include "match/countdown.h"
-#include "match/show_verses.h"
 #include "match/pending_calls.h"
 #include "match/power_ups.h"
+#include "match/show_verses.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
+#include "online/report_page.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/ad_screen.h"
+#include "screens/more_lives_and_gold.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 
@@ -32,7 +34,7 @@ void matchScreen() {
   V.positionsListToDim.clear();
   V.timeRanUp = false;
   V.pauseCountdownTimer = false;
-  pending::removeAd();
+  removeAd();
   if (!processFlags.alreadyRecordedSession) {
     processFlags.alreadyRecordedSession = true;
     sendCommandAfter(1, "reportSession");
@@ -69,7 +71,7 @@ void matchScreen() {
   }
   if (!pending::askForRating()) pending::askForShare();
   if (auto* background = V.G_movingBackground.get()) background->alpha = 1;
-  pending::reportPage(10);
+  reportPage(10);
   showCloseButton("matchScreen", *match);
 }
 

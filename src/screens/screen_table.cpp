@@ -2,15 +2,19 @@
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
+#include "screens/ad_screen.h"
 #include "screens/bible_finished.h"
 #include "screens/connect_screen.h"
+#include "screens/email_registration_screen.h"
 #include "screens/full_progress.h"
+#include "screens/intro_screen.h"
 #include "screens/level_up_screen.h"
 #include "screens/match_screen.h"
 #include "screens/more_lives_and_gold.h"
 #include "screens/navigate_bible.h"
 #include "screens/progress_ranking.h"
-#include "screens/startup_screens.h"
+#include "screens/splash_screen.h"
+#include "screens/terms_screen.h"
 #include "screens/title_screen.h"
 
 namespace tessaly {
@@ -30,20 +34,29 @@ void installScreenTable() {
       {"splashScreen", withoutArgs<splashScreen>, {&V_t::G_splash}, "", {}},
       {"adScreen", [](const ScreenArgs& a) { adScreen(a.flag(0)); }, {&V_t::G_ad}, "", {}},
       {"titleScreen", withoutArgs<titleScreen>, {&V_t::G_title}, "", {}},
+      {"gameIntro", withoutArgs<gameIntro>, {&V_t::G_intro}, "", {}},
+      {"disclaimerScreen", withoutArgs<disclaimerScreen>, {&V_t::G_disclaimer}, "", {}},
       {"matchScreen", withoutArgs<matchScreen>, {&V_t::G_match, &V_t::G_icons}, "titleScreen", {}},
       {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
       {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
       {"navigateBibleScreen", withoutArgs<navigateBibleScreen>, {&V_t::G_navigateBible}, "titleScreen", {}},
-      {"levelUpScreen", [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); },
+      {"levelUpScreen",
+       [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); },
        {&V_t::G_levelUp},
        "",
        {"2"}},
-      {"getMoreLivesAndGold", [](const ScreenArgs& a) { getMoreLivesAndGold(a.text(0, "Lives"), a.text(1)); },
+      {"getMoreLivesAndGold",
+       [](const ScreenArgs& a) { getMoreLivesAndGold(a.text(0, "Lives"), a.text(1)); },
        {&V_t::G_message},
        "",
        {"Lives", "matchScreen"}},
       {"startGameOver", withoutArgs<startGameOver>, {}, "", {}},
-      {"connectScreen", withoutArgs<connectScreen>, {&V_t::G_connect}, "titleScreen", {}},
+      {"connectScreen",
+       [](const ScreenArgs& a) { connectScreen(a.text(0)); },
+       {&V_t::G_connect},
+       "",
+       {"L_pressedAgree"}},
+      {"emailRegistrationScreen", withoutArgs<emailRegistrationScreen>, {&V_t::G_emailReg}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
   });
 }

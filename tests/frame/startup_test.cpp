@@ -1,3 +1,5 @@
+#include "flow/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "flow/startup.h"
+#include "flow/process_reset.h"
 #include "runtime/core/files.h"
 #include "runtime/platform/device.h"
 #include "runtime/services/game_center.h"
@@ -14,7 +16,6 @@
 #include "state/progress_list.h"
 #include "state/saved_files.h"
 #include "support/game_fixture.h"
-#include "flow/process_reset.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ class StartUp : public tessaly::testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     tessaly::resetProcess();  // the entry runs before any V exists
-    tessaly::setLogCapture([this](char c, std::string_view m) { log.push_back(std::string(1, c) + " " + std::string(m)); });
+    tessaly::setLogCapture(
+        [this](char c, std::string_view m) { log.push_back(std::string(1, c) + " " + std::string(m)); });
   }
   void TearDown() override {
     tessaly::setLogCapture(nullptr);
@@ -60,7 +62,8 @@ TEST_F(StartUp, FirstStartCreatesTheFilesAndShowsTheSplashThenTheWelcomeAndTheAd
   EXPECT_EQ(app().native().topAlertTitle(), "Welcome to Tessaly!");
   EXPECT_EQ(G.triviaEncouragementCounter.number(), 1);
   advance(2001);
-  EXPECT_TRUE(logged("T adScreen (not built yet) force:false"));
+  EXPECT_TRUE(V.G_ad);
+  EXPECT_EQ(G.page.number(), 1);
   if (tessaly::developerLogAvailable()) {
     for (const char* line : {"a VERY, VERY FIRST startGame", "T ******************** startGame",
                              "a Initializing VariablesOnce", "a ----------- continueGame", "Y Platform:linux"}) {
@@ -83,7 +86,8 @@ TEST_F(StartUp, ARestartReadsTheFilesBackAndNeverShowsTheAdAgain) {
   EXPECT_EQ(G.score.number(), 120);
   EXPECT_TRUE(tessaly::P.contains("43:3:16"));
   EXPECT_FALSE(app().native().alertShowing());
-  EXPECT_TRUE(logged("T continueAtStartUp (not built yet)"));
+  EXPECT_FALSE(V.G_ad);
+  EXPECT_TRUE(V.G_intro);  // the terms are not accepted yet
   EXPECT_EQ(G.triviaEncouragementCounter.number(), 1);
 }
 
@@ -93,7 +97,7 @@ TEST_F(StartUp, TheWelcomeAlertShowsOnTheFirstThreeStartsOnly) {
   tessaly::entry();
   advance(3000);
   EXPECT_FALSE(app().native().alertShowing());
-  EXPECT_TRUE(logged("T adScreen (not built yet) force:false"));
+  EXPECT_TRUE(V.G_ad);
 }
 
 TEST_F(StartUp, MainFontShrinksOnlyOnScreensTallerThanSixteenByNineOrWithANotch) {
@@ -166,7 +170,7 @@ TEST_F(StartUp, TestCodeHookReplacesTheStartUpScreens) {
   EXPECT_EQ(ran, 1);
   advance(3000);
   EXPECT_FALSE(app().native().alertShowing());
-  EXPECT_FALSE(logged("T adScreen (not built yet) force:false"));
+  EXPECT_FALSE(V.G_ad);
 }
 
 }  // namespace

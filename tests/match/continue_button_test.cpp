@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bible/book_data.h"
-#include "economy/top_bar.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "bible/book_data.h"
+#include "economy/top_bar.h"
 #include "match/match_fixture.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
@@ -58,30 +58,44 @@ class ContinueButton : public tessaly::testing::MatchTest {
 };
 
 TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
+  // Where it leads: a screen that is up afterwards, or (for screens still being built) its log line.
   struct Case {
     tessaly::GroupRef* field;
     const char* name;
+    tessaly::GroupRef* opens;
     const char* logged;
   } cases[] = {
-      {&V.G_intro, "G_intro", "disclaimerScreen (not built yet)"},
-      {&V.G_tutorial, "G_tutorial", "titleScreen (not built yet)"},
-      {&V.G_progress, "G_progress", "fullProgressScreen (not built yet)"},
-      {&V.G_fullProgress, "G_fullProgress", "matchScreen"},
+      {&V.G_intro, "G_intro", &V.G_disclaimer, nullptr},
+      {&V.G_tutorial, "G_tutorial", &V.G_title, nullptr},
+      {&V.G_progress, "G_progress", nullptr, "fullProgressScreen (not built yet)"},
+      {&V.G_fullProgress, "G_fullProgress", nullptr, "matchScreen"},
   };
   G.registration = 1;
   for (const Case& c : cases) {
+    if (c.opens) c.opens->remove();
     continueOn(*c.field, c.name);
-    const int before = countLogged('T', c.logged);
+    const int before = c.logged ? countLogged('T', c.logged) : 0;
     pressContinue();
     advance(5);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    if (c.field == &V.G_intro) {
+      EXPECT_EQ(G.page.number(), 4);  // 3 for the press, 4 for the terms
+    }
+    if (c.opens) {
+      EXPECT_TRUE(*c.opens) << c.name;
+    } else {
+      EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    }
     EXPECT_FALSE(shown(V.continue_B).enabled) << c.name;
+    if (c.opens) c.opens->remove();
     pressContinue();
     advance(5);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    if (c.opens) {
+      EXPECT_FALSE(*c.opens) << c.name;
+    } else {
+      EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    }
     advance(1000);  // any screen change it started is over
   }
-  EXPECT_EQ(countLogged('D', "reportPage 3 (not built yet)"), 1);
 }
 
 TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) {
@@ -118,7 +132,7 @@ TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut
   pressContinue();
   EXPECT_EQ(driver().answer("Yes"), "");
   advance(5);
-  EXPECT_EQ(countLogged('T', "connectScreen (not built yet)"), 1);
+  EXPECT_TRUE(V.G_connect);
 }
 
 TEST_F(ContinueButton, UnlockedNavigationIsCongratulatedOnceAndOffersTheBible) {
