@@ -19,6 +19,7 @@
 #include "notify/notifications.h"
 #include "online/access_db.h"
 #include "online/location.h"
+#include "online/verse_reports.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -75,6 +76,7 @@ void startGame() {
   setUnsetGamerVariables();
   saveGame();
   loadProgress();
+  loadWaitingVerseReports();
   system_initialize();
   if (!processFlags.sharedCodeLoaded) {
     processFlags.sharedCodeLoaded = true;
@@ -100,6 +102,7 @@ void startGame() {
 void continueGame() {
   zprint('a', "----------- continueGame");
   getIPandCountry();
+  go2(Step{kHandOverDelay, "sendWaitingVerseReports", sendWaitingVerseReports});
   prepareFireworks();
   if (processFlags.testCode) {
     go2(Step{500, "testCode", processFlags.testCode});

@@ -11,6 +11,7 @@
 #include "match/passage_on_screen.h"
 #include "match/reading_position.h"
 #include "online/access_db.h"
+#include "online/verse_reports.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
@@ -27,8 +28,7 @@ void recordVerse(int book, int chapter, int verse) {
   if (!P.add(entry)) return;
   C.add(book);
   ++V.countedVerses;
-  V.newProgressReport = entry;
-  accessDB(dbParams("reportProgress"));
+  reportVerse(entry);
 }
 
 }  // namespace

@@ -76,12 +76,20 @@ void accessDB(const DBParamsRef& params) {
   zprint('D', "checksum: ", request->checksum);
 
   const int p = *position;
+  auto reply = params->onReply;
   networkRequest({
       .url = request->url(),
-      .listener = [p](const NetworkEvent& event) { handleDBAnswer(p, event.isError ? "" : event.response); },
+      .listener =
+          [p, reply](const NetworkEvent& event) {
+            const bool answered = handleDBAnswer(p, event.isError ? "" : event.response);
+            if (reply) reply(answered);
+          },
       .onError =
-          [p] {
-            go2(Step(20, "answer without connection", [p] { handleDBAnswer(p, " "); }));
+          [p, reply] {
+            go2(Step(20, "answer without connection", [p, reply] {
+              handleDBAnswer(p, " ");
+              if (reply) reply(false);
+            }));
             showNoInternetNotice();
           },
   });

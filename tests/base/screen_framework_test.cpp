@@ -88,6 +88,24 @@ TEST_F(Framework, NothingReactsDuringAScreenChange) {
   EXPECT_EQ(taps, 1);
 }
 
+TEST_F(Framework, GroupsComingInTogetherCompleteOnce) {
+  auto match = screen("G_match");
+  auto icons = screen("G_icons");
+  auto gone = screen("G_gone");
+  match->y = icons->y = static_cast<float>(V.H);
+  int completions = 0;
+  tessaly::groupsIn(3, {{0, "G_match", match}, {1, "G_icons", icons}, {1, "G_gone", gone, [&] { ++completions; }}});
+  gone->removeSelf();  // one of them is taken away on its way in
+  advance(449);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(V.transitionInStatus, "inProcess");
+  advance(10);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(V.transitionInStatus.empty());
+  advance(1000);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(Framework, OutModesTimingsAndKeepingFadedGroups) {
   auto slid = screen("G_a");
   auto hidden = screen("G_b");
