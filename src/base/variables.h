@@ -248,6 +248,23 @@ struct Variables {
   std::string gotoURL;                      // the page gotoURL opens next
   rt::TimerId notificationWaitTimer;        // the title screen's wait for the server record
   std::function<void()> onReminderArrived;  // the daily free lives, when a reminder comes in
+
+  // From launch to the match: the start-up screens, the title screen, connecting and e-mail
+  // registration, the daily free lives.
+  bool firstAndOnlyAdDisplay = false;             // the ad was shown in this run
+  bool reachedTitleScreen = false;                // the title screen was built in this run
+  std::optional<double> lastTimeHelpIconPressed;  // run-time clock; Play, Facebook and e-mail wait 2000 ms after it
+  int resetCounter = 0;                           // taps on the game's name since the last hidden refill
+  NodeRef email_B, fb_B, hilightFB_D, label_D;
+  std::optional<double> timerAtlastConnectScreen;  // run-time clock of the last connect screen built
+  int freeLivesTomorrow = 5;
+  std::vector<std::string> inquiryEmailList{"First Name", "Last Name", "Nickname", "Email Address", "Confirm Email"};
+  // Words a nickname may not be; compared with the whole nickname, capitals counting.
+  std::vector<std::string> badWords{"ass",  "fag",  "fuk",  "cum",  "jiz",  "tit",  "wtf",  "anal", "anus",
+                                    "arse", "butt", "clit", "cock", "coon", "crap", "cunt", "damn", "dick",
+                                    "dyke", "fuck", "gook", "hell", "shag", "jism", "kike", "piss", "poop",
+                                    "porn", "Shit", "shit", "slut", "spic", "turd", "twat", "wank", "Fuck"};
+  bool appleButtonShownInSimulator = false;  // the simulator offers Sign in with Apple once per run
 };
 
 extern Variables V;
@@ -280,6 +297,10 @@ struct ProcessFlags {
   rt::Ref<rt::Rect> startupBackground;
   bool sharedCodeLoaded = false;
   bool facebookStarted = false;
+
+  // Start-up screens: a touch on the ad is being handled (cleared by the more-games icon and
+  // when the note about the ad is dismissed).
+  bool adTouchedAlready = false;
 };
 
 extern ProcessFlags processFlags;

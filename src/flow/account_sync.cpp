@@ -17,8 +17,8 @@
 #include "online/location.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
-#include "screens/remove_ad.h"
-#include "screens/startup_screens.h"
+#include "screens/ad_screen.h"
+#include "screens/continue_at_start_up.h"
 #include "state/reset_game.h"
 #include "state/saved_files.h"
 

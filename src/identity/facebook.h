@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace tessaly {
 
@@ -6,5 +7,8 @@ namespace tessaly {
 void initFacebook();
 // After a resume: looks once a second whether a Facebook login is still unanswered.
 void checkForUnansweredFacebookLogin();
+// Starts a Facebook login; exactly one of the two callbacks runs when it ends. A device
+// without the Facebook service (this desktop) tells the player so and fails.
+void loginToFacebook(std::function<void()> onSuccess, std::function<void()> onFailure);
 
 }  // namespace tessaly

@@ -11,10 +11,12 @@
 #include "base/screen_registry.h"
 #include "base/settings.h"
 #include "effects/rotating_circles.h"
+#include "identity/facebook.h"
 #include "match/completion.h"
 #include "match/pending_calls.h"
 #include "match/sharing.h"
 #include "online/access_db.h"
+#include "online/report_page.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -60,7 +62,7 @@ void leaveFullProgress() {
 
 void leaveTutorial() {
   if (V.cameToTutorialPaneFrom == "FBonTitleScreen" && !V.noInternet) {
-    pending::loginToFacebook("afterConnectToFacebook_title");
+    loginToFacebook([] { goToScreen("matchScreen", 10, {"L_afterFBconnectSuccessful"}); }, [] {});
     loop().after(500, [] {
       if (auto* button = V.continue_B.get()) button->enabled = true;
     });
@@ -73,8 +75,8 @@ void continuePressed(const GroupRef& screen) {
   playSound(V.s_newselection, 0.5);
   switch (screenOf(screen.get())) {
     case Screen::Intro:
-      pending::reportPage(3);
-      go2(Step{1, "disclaimerScreen", pending::disclaimerScreen});
+      reportPage(3);
+      goToScreen("disclaimerScreen");
       break;
     case Screen::Match: completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(100); break;
     case Screen::Reading:

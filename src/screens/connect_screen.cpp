@@ -1,16 +1,215 @@
 #include "screens/connect_screen.h"
 
+#include <functional>
+#include <vector>
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
 #include "base/diagnostics.h"
-#include "match/completion.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/screen_transitions.h"
+#include "base/variables.h"
+#include "identity/facebook.h"
+#include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/input/input.h"
+#include "runtime/input/touch.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "ui/bar_button.h"
+#include "ui/game_heading.h"
 
 namespace tessaly {
 
-// Not built yet: until it is, the call is logged and the next match opens, so play goes on.
-void connectScreen() {
-  zprint('T', "connectScreen (not built yet)");
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+rt::Loop& loop() { return rt::app().loop(); }
+
+constexpr double kRepeatGuard = 1500;  // ms: a second call this soon is the same request
+
+bool hasPlayed() { return G.numberOfBlanksAttempted.number() >= 1; }
+
+void connectMusic() {
+  if (!hasPlayed()) return;
+  if (G.lives.number() < 1) {
+    if (G.buyer.number() == 0 && V.currentMusic != V.moneyMusic) playMusic(V.moneyMusic, -1, 0, 0);
+  } else if (V.currentMusic != V.startGameMusic) {
+    playMusic(V.startGameMusic, -1);
+  }
+}
+
+std::string benefits() {
+  return "> Get " + std::to_string(V.goldForRegistration) + " Gold\n> " + std::to_string(V.livesForRegistration) +
+         " Extra Lives\n> Unlimited Navigation\n> Worldwide Ranking\n> And More!";
+}
+
+// What a successful Facebook login hides: the two connect buttons with their labels.
+struct ConnectButtons {
+  std::vector<rt::Ref<rt::Node>> hiddenAfterFacebook;
+};
+
+void afterFacebookConnect(const ConnectButtons& buttons) {
+  for (const auto& node : buttons.hiddenAfterFacebook) {
+    if (auto* n = node.get()) n->visible = false;
+  }
+  goToScreen(V.reachedTitleScreen ? "matchScreen" : "titleScreen", 10, {"L_afterFBconnectSuccessful"});
+}
+
+bool appleButtonDue() {
+  if (G.registration.number() == 1) return false;
+  if (processFlags.simulator) return !V.appleButtonShownInSimulator;
+  return V.isIOS == 1;
+}
+
+// Drawn and touched on its own, as the platform's sign-in buttons are. Returns its upper edge.
+float appleButton(rt::Group& group) {
+  if (processFlags.simulator) V.appleButtonShownInSimulator = true;
+  auto& display = rt::app().display();
+  const float size = f(0.7 * V.mainFontSize);
+  auto label = display.newText(&group, "Sign in with Apple", 0, 0, {V.fonts[2], size, 0, rt::TextAlign::Left});
+  label->fill = rt::Paint::solid(1, 1, 1);
+  const rt::Vec2 text = label->boxSize();
+  const float logo = 0.8f * text.y;
+  const float width = 1.75f * text.x, height = 1.8f * text.y;
+  const float centreY = f(V.H - 2.2 * V.mainFontSize);
+  auto button = display.newRoundedRect(&group, f(V.MW), centreY, width, height, height * 0.2f);
+  button->anchorX = button->anchorY = 0.5f;
+  button->name = "appleButton";
+  button->fill = rt::Paint::solid(0, 0, 0);
+  button->strokeColor = {1, 1, 1, 1};
+  button->strokeWidth = 1.5f;
+  const float left = f(V.MW) - (logo + text.y * 0.3f + text.x) / 2;
+  auto apple = display.newImage(&group, "images/apple-white.png", left, centreY - logo / 2, logo, logo);
+  label->x = left + logo + text.y * 0.3f;
+  label->y = centreY - text.y / 2;
+  label->toFront();
+  rt::Rect* self = button.get();
+  button->onTouch = [self](const rt::TouchEvent& e) {
+    if (!V.transitionInStatus.empty() || !V.transitionOutStatus.empty()) return true;
+    auto& input = rt::app().input();
+    if (e.phase == rt::TouchPhase::Began) input.setFocus(self, e.id);
+    if (e.phase == rt::TouchPhase::Ended || e.phase == rt::TouchPhase::Cancelled) input.setFocus(nullptr, e.id);
+    const bool down = e.phase == rt::TouchPhase::Began || e.phase == rt::TouchPhase::Moved;
+    self->fill = rt::Paint::solid(down ? rt::Color{0, 0, 0.3f, 1} : rt::Color{0, 0, 0, 1});
+    self->strokeColor = down ? rt::Color{0.2f, 0.5f, 1, 1} : rt::Color{1, 1, 1, 1};
+    if (e.phase == rt::TouchPhase::Ended && e.withinTarget) {
+      playSound(V.s_newselection, 0.5);
+      goToScreen("appleSignIn");
+    }
+    return true;
+  };
+  return centreY - height / 2;
+}
+
+}  // namespace
+
+void clearConnectGroup() { V.G_connect.remove(); }
+
+void connectScreen(const std::string& origin) {
   rt::trace("screen", "connectScreen");
-  go2AfterProgressRankingScreen();
+  const double now = loop().now();
+  if (V.timerAtlastConnectScreen && now - *V.timerAtlastConnectScreen <= kRepeatGuard) {
+    zprint('T', "connectScreen ignored: built ", now - *V.timerAtlastConnectScreen, " ms ago");
+    return;
+  }
+  zprint('T', "connectScreen from ", origin);
+  V.timerAtlastConnectScreen = now;
+  clearConnectGroup();
+  connectMusic();
+
+  auto& display = rt::app().display();
+  auto group = display.newGroup();
+  group->name = "G_connect";
+  V.G_connect = group;
+
+  const bool notched = G.phoneHasNotch == "YES";
+  const GameHeading heading = showGameHeading(group.get(), V.H03 + (notched ? V.H04 : 0), -0.02);
+  auto title = display.newText(group.get(), "Connect!", f(V.MW), heading.bottom() + f(V.H02),
+                               {V.fonts[5], f(1.2 * V.mainFontSize), 0, rt::TextAlign::Left});
+  title->anchorX = 0.5f;
+  title->name = "connectHeading";
+  title->fill = rt::Paint::solid(1, 1, 0);
+  auto buttons = std::make_shared<ConnectButtons>();
+  const std::function<void()> pressFacebook = [buttons] {
+    playSound(V.s_newselection, 0.5);
+    loginToFacebook(
+        [buttons] {
+          if (V.G_connect) afterFacebookConnect(*buttons);
+        },
+        facebookLoginFailed_connect);
+  };
+  const std::function<void()> pressLater = [] {
+    playSound(V.s_newselection, 0.5);
+    goToScreen(hasPlayed() ? "matchScreen" : "titleScreen", 1, {"Connect"});
+  };
+
+  // The buttons stand from the bottom up, above the Apple button when it shows; the benefits
+  // fill the room left under the heading.
+  float lowest = f(V.H - V.H04);
+  if (appleButtonDue()) lowest = appleButton(*group) - f(V.H02);
+  BarButtonParams p;
+  p.group = group.get();
+  p.fontSize = 0.85 * V.mainFontSize;
+  p.label = "Later";
+  p.onRelease = pressLater;
+  const BarButton later = newBarButton(p);
+  later.moveTo(lowest - later.height());
+  p.label = "Connect via Email";
+  p.onRelease = [] {
+    playSound(V.s_newselection, 0.5);
+    goToScreen("emailRegistrationScreen");
+  };
+  const BarButton email = newBarButton(p);
+  email.moveTo(later.bar->y - f(V.H02) - email.height());
+  p.label = "Connect via Facebook";
+  p.onRelease = pressFacebook;
+  const BarButton facebook = newBarButton(p);
+  facebook.moveTo(email.bar->y - f(V.H02) - facebook.height());
+  V.hilightFB_D = facebook.bar;
+  buttons->hiddenAfterFacebook = {facebook.bar, facebook.label, email.bar, email.label};
+
+  const float listTop = title->contentBounds().yMax + f(V.H02);
+  float size = f(0.9 * V.mainFontSize);
+  std::shared_ptr<rt::Text> list;
+  do {
+    if (list) list->removeSelf();
+    list = display.newText(group.get(), benefits(), f(V.W10), listTop,
+                           {V.fonts[4], size, f(0.85 * V.W), rt::TextAlign::Left});
+    size *= 0.95f;
+  } while (list->contentBounds().yMax > facebook.bar->y - f(V.H02) && size > 4);
+  list->name = "benefits";
+  list->fill = rt::Paint::solid(1, 1, 1);
+
+  group->y = f(V.H);  // laid out in place, then it comes up from below
+  groupsIn(1, {{1, "G_connect", V.G_connect}});
+  groupsOut(6, {{1, "G_title", V.G_title},
+                {1, "G_progress", V.G_progress},
+                {1, "G_match", V.G_match},
+                {1, "G_tutorial", V.G_tutorial},
+                {0, "G_splash", V.G_splash},
+                {0, "G_icons", V.G_icons}});
+
+  if (processFlags.automationMode) {
+    const bool noLives = G.lives.number() < 1;
+    const rt::Ref<rt::Rect> bar = noLives ? facebook.bar : later.bar;
+    loop().after(noLives ? 2000 : 1000, [bar, press = noLives ? pressFacebook : pressLater] {
+      auto* b = bar.get();
+      if (!b || !b->enabled) return;
+      b->enabled = false;
+      press();
+    });
+  }
+}
+
+void facebookLoginFailed_connect() {
+  auto bar = V.hilightFB_D.lock();
+  if (!bar) return;
+  bar->enabled = true;
+  bar->fill = rt::Paint::solid(V.color2a);
 }
 
 }  // namespace tessaly

@@ -18,9 +18,11 @@
 #include "match/show_verses.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
+#include "online/report_page.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/ad_screen.h"
 #include "screens/more_lives_and_gold.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
@@ -35,7 +37,7 @@ void matchScreen() {
   V.positionsListToDim.clear();
   V.timeRanUp = false;
   V.pauseCountdownTimer = false;
-  pending::removeAd();
+  removeAd();
   if (!processFlags.alreadyRecordedSession) {
     processFlags.alreadyRecordedSession = true;
     sendCommandAfter(1, "reportSession");
@@ -72,7 +74,7 @@ void matchScreen() {
   }
   if (!askForRating()) askForShare();
   if (auto* background = V.G_movingBackground.get()) background->alpha = 1;
-  pending::reportPage(10);
+  reportPage(10);
   showCloseButton("matchScreen", *match);
 }
 

@@ -2,18 +2,22 @@
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
+#include "screens/ad_screen.h"
 #include "screens/bible_finished.h"
 #include "screens/choose_chapter.h"
 #include "screens/choose_verse.h"
 #include "screens/connect_screen.h"
+#include "screens/email_registration_screen.h"
 #include "screens/full_progress.h"
+#include "screens/intro_screen.h"
 #include "screens/level_up_screen.h"
 #include "screens/match_screen.h"
 #include "screens/more_lives_and_gold.h"
 #include "screens/navigate_bible.h"
 #include "screens/progress_ranking.h"
-#include "screens/startup_screens.h"
+#include "screens/splash_screen.h"
 #include "screens/support_us.h"
+#include "screens/terms_screen.h"
 #include "screens/title_screen.h"
 #include "screens/tutorial_pane.h"
 
@@ -32,8 +36,10 @@ void installScreenTable() {
   using V_t = Variables;
   setScreenTable({
       {"splashScreen", withoutArgs<splashScreen>, {&V_t::G_splash}, "", {}},
-      {"adScreen", [](const ScreenArgs& a) { adScreen(a.flag(0)); }, {}, "", {}},
-      {"titleScreen", withoutArgs<titleScreen>, {}, "", {}},
+      {"adScreen", [](const ScreenArgs& a) { adScreen(a.flag(0)); }, {&V_t::G_ad}, "", {"1"}},
+      {"titleScreen", withoutArgs<titleScreen>, {&V_t::G_title}, "", {}},
+      {"gameIntro", withoutArgs<gameIntro>, {&V_t::G_intro}, "", {}},
+      {"disclaimerScreen", withoutArgs<disclaimerScreen>, {&V_t::G_disclaimer}, "", {}},
       {"matchScreen", withoutArgs<matchScreen>, {&V_t::G_match, &V_t::G_icons}, "titleScreen", {}},
       {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {}, "titleScreen", {}},
       {"fullProgressScreen", withoutArgs<fullProgressScreen>, {}, "titleScreen", {}},
@@ -69,7 +75,12 @@ void installScreenTable() {
        "",
        {"Lives", "matchScreen"}},
       {"startGameOver", withoutArgs<startGameOver>, {}, "", {}},
-      {"connectScreen", withoutArgs<connectScreen>, {}, "titleScreen", {}},
+      {"connectScreen",
+       [](const ScreenArgs& a) { connectScreen(a.text(0)); },
+       {&V_t::G_connect},
+       "",
+       {"L_pressedAgree"}},
+      {"emailRegistrationScreen", withoutArgs<emailRegistrationScreen>, {&V_t::G_emailReg}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
   });
 }

@@ -72,7 +72,7 @@ TEST_F(StartUp, ARestartReadsTheFilesBackAndNeverShowsTheAdAgain) {
   EXPECT_EQ(G.score.number(), 120);
   EXPECT_TRUE(tessaly::P.contains("43:3:16"));
   EXPECT_FALSE(app().native().alertShowing());
-  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen", "continueAtStartUp"}));
+  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen", "continueAtStartUp", "gameIntro"}));
   EXPECT_EQ(G.triviaEncouragementCounter.number(), 1);
 }
 

@@ -58,6 +58,7 @@ class ContinueButton : public tessaly::testing::MatchTest {
 };
 
 TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
+  // Where it leads: a screen that is up afterwards, or (for screens still being built) its log line.
   struct Case {
     tessaly::GroupRef* field;
     const char* name;

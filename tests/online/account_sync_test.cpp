@@ -241,6 +241,7 @@ TEST_F(AccountSync, AFailedRestoreTakesNothingSendsNothingAndCanBeTriedAgain) {
     ASSERT_EQ(driver().answer("Not Now"), "");
     advance(5);
     EXPECT_EQ(G.DB_id.text(), "0") << "the next start asks again";
+    advance(3100);  // the game goes on to the intro, whose buttons wait three seconds
   }
 }
 

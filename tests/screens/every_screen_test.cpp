@@ -7,6 +7,7 @@
 
 #include "base/screen_registry.h"
 #include "flow/startup.h"
+#include "screens/ad_screen.h"
 #include "screens/screen_table.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
@@ -38,6 +39,10 @@ class EveryScreen : public GameTest, public ::testing::WithParamInterface<Screen
     entry();
     for (int step = 0; step < 100 && !processFlags.finallyFinishedInit; ++step) advance(10);
     while (app().native().alertShowing()) app().native().answerTopAlert(app().native().topAlertButtons().front());
+    // The start-up's ad comes 2001 ms after the hand-over and takes the title screen down;
+    // it is let come and taken away, so the screen under test is the only one opened.
+    advance(2100);
+    removeAd();
     advance(10);
   }
 };

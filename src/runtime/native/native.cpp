@@ -26,7 +26,34 @@ void popUtf8(std::string& s) {
   }
 }
 
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::size_t countCharacters(const std::string& s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), startsCharacter));
+}
+
+// The first `characters` code points of a UTF-8 text.
+std::string firstCharacters(const std::string& s, std::size_t characters) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (startsCharacter(s[i]) && seen++ == characters) return s.substr(0, i);
+  }
+  return s;
+}
+
+// Without its first code point.
+std::string dropFirstCharacter(const std::string& s) {
+  std::size_t i = 1;
+  while (i < s.size() && !startsCharacter(s[i])) ++i;
+  return s.size() <= 1 ? std::string() : s.substr(i);
+}
+
 }  // namespace
+
+void TextField::setText(std::string t) {
+  text_ = maxLength_ > 0 ? firstCharacters(t, maxLength_) : std::move(t);
+  redraw();
+}
 
 Native::Native(Display& display, Loop& loop, Input& input, std::string systemFont)
     : display_(display), loop_(loop), input_(input), font_(std::move(systemFont)) {
@@ -202,15 +229,16 @@ void Native::redrawField(TextField& field) {
   };
   const bool empty = field.text_.empty();
   std::string shown = empty ? field.placeholder_ : field.text_;
-  if (!empty && field.secure_) {
-    const auto characters = std::count_if(field.text_.begin(), field.text_.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    shown = std::string(static_cast<std::size_t>(characters), '*');
-  }
+  if (!empty && field.secure_) shown = std::string(countCharacters(field.text_), '*');
   if (focused) shown = (empty ? std::string() : shown) + "|";
   const float size = field.height * 0.55f;
-  auto label = display_.newText(&view, shown, field.height * 0.25f, (field.height - size * 1.2f) / 2,
-                                {font_, size, 0, TextAlign::Left});
+  // A text wider than the box shows its end, where the typing goes on, as a phone's field scrolls.
+  const TextStyle style{font_, size, 0, TextAlign::Left};
+  const float room = field.width - field.height * 0.5f;
+  while (!shown.empty() && display_.textEngine().layout(shown, style).size.x > room) {
+    shown = dropFirstCharacter(shown);
+  }
+  auto label = display_.newText(&view, shown, field.height * 0.25f, (field.height - size * 1.2f) / 2, style);
   label->name = "textFieldText";
   label->fill = Paint::solid(empty && !focused ? kRule : kInk);
 }
@@ -235,7 +263,13 @@ void Native::setKeyboardFocus(const std::shared_ptr<TextField>& field) {
 void Native::onText(const std::string& typed) {
   auto field = focus_.lock();
   if (!field) return;
-  field->text_ += typed;
+  std::string added = typed;
+  if (field->maxLength_ > 0) {
+    const std::size_t have = countCharacters(field->text_);
+    added = have >= field->maxLength_ ? std::string() : firstCharacters(typed, field->maxLength_ - have);
+  }
+  if (added.empty()) return;
+  field->text_ += added;
   redrawField(*field);
   if (field->onInput) field->onInput("editing", *field);
 }

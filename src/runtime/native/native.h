@@ -28,10 +28,7 @@ using AlertId = Id<struct AlertTag>;
 class TextField {
  public:
   const std::string& text() const { return text_; }
-  void setText(std::string t) {
-    text_ = std::move(t);
-    redraw();
-  }
+  void setText(std::string t);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string p) {
     placeholder_ = std::move(p);
@@ -41,6 +38,13 @@ class TextField {
     secure_ = on;
     redraw();
   }  // stars instead of the characters
+  // The most characters (code points) the field holds: typing stops there and a longer text
+  // set by the program is cut. 0: no limit.
+  void setMaxLength(std::size_t characters) {
+    maxLength_ = characters;
+    setText(text_);
+  }
+  std::size_t maxLength() const { return maxLength_; }
   std::function<void(const std::string& phase, TextField& field)> onInput;
   float x = 0, y = 0, width = 0, height = 0;
   bool removed() const { return removed_; }
@@ -52,6 +56,7 @@ class TextField {
   }
   std::string text_, placeholder_;
   bool secure_ = false;
+  std::size_t maxLength_ = 0;
   std::function<void(TextField&)> redraw_;
   std::shared_ptr<Group> view_;
   bool removed_ = false;

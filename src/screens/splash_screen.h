@@ -6,9 +6,5 @@ namespace tessaly {
 void splashScreen();
 // The dark square and the slowly turning picture behind every screen.
 void startMovingBackground();
-// The maker's ad for its other game, at most once per run unless forced.
-void adScreen(bool force = false);
-// The next screen after the splash or the ad.
-void continueAtStartUp();
 
 }  // namespace tessaly

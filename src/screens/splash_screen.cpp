@@ -1,8 +1,9 @@
-#include "screens/startup_screens.h"
+#include "screens/splash_screen.h"
 
 #include "audio/music.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
+#include "bible/shipped_text.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
@@ -14,14 +15,6 @@ namespace tessaly {
 namespace {
 
 float f(double v) { return static_cast<float>(v); }
-
-// What the player sees names the text actually shipped in each slot.
-std::string translationNotice() {
-  if (G.translation == "KJV") return "Scripture text: King James Version (public domain).";
-  // Four verses come from its footnotes and one passage is renumbered, so the name says
-  // "based on": the translation's terms reserve its name for the text as published.
-  return "Scripture text based on the World English Bible (public domain).";
-}
 
 const char* kRightsNotice = "© 2026 Zorvani. Lumora and Tessaly are trademarks of Zorvani. All rights reserved.";
 
@@ -67,7 +60,7 @@ void splashScreen() {
 
   float bottom = f(V.H - V.H05);
   if (G.numberOfBlanksAttempted.number() == 0) {
-    auto translation = notice(group.get(), translationNotice());
+    auto translation = notice(group.get(), shippedTextNotice(G.translation.text()));
     translation->name = "translationNotice";
     translation->y = bottom;
     bottom = translation->contentBounds().yMin - f(V.H05);
@@ -110,16 +103,6 @@ void startMovingBackground() {
     tween.easing = rt::Easing::ContinuousLoop;
     rt::app().loop().transition(p, tween);
   });
-}
-
-// Not built yet: the ad and the intro and terms screens come with the start-up screens.
-void adScreen(bool force) {
-  zprint('T', "adScreen (not built yet) force:", force);
-  rt::trace("screen", "adScreen");
-}
-void continueAtStartUp() {
-  zprint('T', "continueAtStartUp (not built yet)");
-  rt::trace("screen", "continueAtStartUp");
 }
 
 }  // namespace tessaly

@@ -1,0 +1,106 @@
+#include "screens/ad_screen.h"
+
+#include <algorithm>
+
+#include "base/alerts.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/variables.h"
+#include "online/access_db.h"
+#include "online/report_page.h"
+#include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "screens/continue_at_start_up.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+#include "ui/outside_page.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+void showNoteAboutTheAd() {
+  showAlert("Please Note",
+            "The Ad you clicked on will take you to the download page of 'another' great Lumora brand game. Enjoy! "
+            "But please, come back later to enjoy Tessaly!",
+            {"Okay"}, [](const rt::AlertAnswer& answer) {
+              if (answer.cancelled) {
+                processFlags.adTouchedAlready = false;
+                return;
+              }
+              openOutsidePage("otherGameStoreAddress");
+              go2(Step{1000, "close the ad", continueAtStartUp});
+            });
+}
+
+}  // namespace
+
+bool inAdCloseCorner(double x, double y) { return x > 0.8 * V.W && y < 0.075 * V.H; }
+
+void adScreen(bool force) {
+  if (V.firstAndOnlyAdDisplay && !force) return;
+  rt::trace("screen", "adScreen");
+  zprint('T', "adScreen force:", force);
+  V.firstAndOnlyAdDisplay = true;
+  removeAd();
+  auto& display = rt::app().display();
+  auto group = display.newGroup();
+  group->name = "G_ad";
+  V.G_ad = group;
+  auto backdrop = display.newRect(group.get(), 0, 0, f(V.W), f(V.H));
+  backdrop->name = "adBackdrop";
+  backdrop->fill = rt::Paint::solid(V.color2a);
+  backdrop->onTouch = [](const rt::TouchEvent&) { return true; };  // nothing under the ad reacts
+  const double width = std::min(V.H * (V.W / V.H), 0.625 * V.H);
+  auto picture = display.newImage(group.get(), "images/lmvqx-portrait-ad.jpg", f(V.MW), 0, f(width), f(V.H));
+  picture->anchorX = 0.5f;
+  picture->name = "ad";
+  picture->onTouch = [](const rt::TouchEvent& e) {
+    adTouch(e);
+    return true;
+  };
+  V.ad_D = picture;
+  group->toFront();
+
+  V.G_title.remove();
+  reportPage(1);
+  if (processFlags.automationMode) {
+    rt::app().loop().after(1000, [] {
+      if (!V.G_ad) return;
+      rt::TouchEvent release;
+      release.phase = rt::TouchPhase::Ended;
+      release.x = f(0.9 * V.W);
+      release.y = f(0.02 * V.H);
+      adTouch(release);
+    });
+  }
+}
+
+void adTouch(const rt::TouchEvent& touch) {
+  if (touch.phase != rt::TouchPhase::Ended || processFlags.adTouchedAlready) return;
+  processFlags.adTouchedAlready = true;
+  if (inAdCloseCorner(touch.x, touch.y)) {
+    zprint('T', "ad closed by its corner");
+    continueAtStartUp();
+    return;
+  }
+  if (G.clickedAd == "YES") {
+    showNoteAboutTheAd();
+    return;
+  }
+  G.clickedAd = "YES";
+  saveGame();
+  sendCommandAfter(1, "updateMainGameVariables");
+  go2(Step{1000, "note about the ad", showNoteAboutTheAd});
+}
+
+void removeAd() {
+  V.ad_D.remove();
+  V.G_ad.remove();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,171 @@
+// The ad, the intro, the terms, the connect screen and the e-mail screen, each opened on its
+// own: the ad's close corner and note, the intro's blocked start and its fit on a small
+// screen, the connect screen's repeat guard, and the e-mail field's life with its screen.
+#include <gtest/gtest.h>
+
+#include "base/screen_registry.h"
+#include "base/settings.h"
+#include "base/variables.h"
+#include "runtime/input/touch.h"
+#include "runtime/native/native.h"
+#include "screens/ad_screen.h"
+#include "screens/connect_screen.h"
+#include "screens/screen_fixture.h"
+#include "state/gamer_record.h"
+
+namespace {
+
+using tessaly::G;
+using tessaly::processFlags;
+using tessaly::V;
+
+class StartUpScreens : public tessaly::testing::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    tessaly::settings().set("otherGameStoreAddress", "https://apps.zorvani.example/sorrelby");
+  }
+  void releaseOnAd(double xFraction, double yFraction) {
+    ASSERT_EQ(driver().tapXY(static_cast<float>(xFraction * V.W), static_cast<float>(yFraction * V.H)), "");
+  }
+};
+
+TEST_F(StartUpScreens, TheAdClosesOnlyByItsTopRightCorner) {
+  struct Case {
+    double x, y;
+    bool closes;
+  } cases[] = {{0.85, 0.05, true}, {0.85, 0.10, false}, {0.75, 0.05, false}, {0.99, 0.07, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(tessaly::inAdCloseCorner(c.x * V.W, c.y * V.H), c.closes) << c.x << " " << c.y;
+  }
+  tessaly::adScreen();
+  ASSERT_TRUE(V.G_ad);
+  EXPECT_EQ(G.page.number(), 1);
+  releaseOnAd(0.85, 0.05);
+  advance(5);
+  EXPECT_FALSE(V.G_ad);
+  EXPECT_TRUE(V.G_intro);  // a new player goes on to the intro
+  EXPECT_EQ(G.clickedAd.text(), "");
+  tessaly::adScreen();
+  EXPECT_FALSE(V.G_ad) << "once per run unless forced";
+}
+
+TEST_F(StartUpScreens, TheFirstTouchElsewhereRecordsItAndTheNoteLeadsToTheStore) {
+  G.agreeToTerms = "yes";
+  tessaly::adScreen();
+  releaseOnAd(0.85, 0.10);
+  EXPECT_EQ(G.clickedAd.text(), "YES");
+  advance(500);
+  EXPECT_FALSE(app().native().alertShowing());
+  releaseOnAd(0.5, 0.5);  // a second touch while the first is handled is ignored
+  advance(600);
+  ASSERT_EQ(app().native().topAlertTitle(), "Please Note");
+  ASSERT_EQ(driver().answer("Okay"), "");
+  advance(5);
+  ASSERT_EQ(app().native().openedURLs.size(), 1u);
+  EXPECT_EQ(app().native().openedURLs[0], "https://apps.zorvani.example/sorrelby");
+  EXPECT_TRUE(V.G_ad);
+  advance(1100);
+  EXPECT_FALSE(V.G_ad);
+  EXPECT_TRUE(V.G_title);
+}
+
+TEST_F(StartUpScreens, ANoteDismissedBySystemLeavesTheAdTouchable) {
+  G.clickedAd = "YES";
+  tessaly::adScreen(true);
+  releaseOnAd(0.5, 0.5);
+  advance(5);
+  ASSERT_EQ(app().native().topAlertTitle(), "Please Note");
+  ASSERT_EQ(driver().key("Escape"), "");
+  advance(5);
+  EXPECT_TRUE(V.G_ad);
+  EXPECT_TRUE(app().native().openedURLs.empty());
+  releaseOnAd(0.5, 0.5);
+  advance(5);
+  EXPECT_EQ(app().native().topAlertTitle(), "Please Note");
+}
+
+TEST_F(StartUpScreens, TheIntroBlocksButtonsForThreeSecondsThenOffersContinue) {
+  tessaly::openScreen("gameIntro");
+  EXPECT_EQ(V.transitionInStatus, "inProcess");
+  EXPECT_EQ(G.page.number(), 2);
+  advance(2990);
+  EXPECT_EQ(V.transitionInStatus, "inProcess");
+  EXPECT_FALSE(V.continue_B);
+  advance(20);
+  EXPECT_TRUE(V.transitionInStatus.empty());
+  EXPECT_TRUE(V.continue_B);
+  EXPECT_EQ(V.currentMusic, V.readBibleMusic);
+  EXPECT_NE(driver().find("Matthew 6:19-21 (WEB)"), nullptr);
+}
+
+class SmallScreenIntro : public tessaly::testing::ScreenTest {
+ protected:
+  SmallScreenIntro() : ScreenTest(300, 340) {}
+};
+
+TEST_F(SmallScreenIntro, ThePassageShrinksUntilItsReferenceEndsAboveEightyPercent) {
+  tessaly::openScreen("gameIntro");
+  const rt::Node* reference = named("introReference");
+  ASSERT_NE(reference, nullptr);
+  EXPECT_LE(reference->contentBounds().yMax, 0.8 * V.H);
+  const auto* passage = static_cast<const rt::Text*>(named("introPassage"));
+  EXPECT_LT(passage->style().size, 1.25 * V.mainFontSize);
+}
+
+TEST_F(StartUpScreens, TheTermsAcceptOnceAndLeadToTheConnectScreen) {
+  tessaly::openScreen("disclaimerScreen");
+  advance(600);
+  const rt::Node* link = named("termsLink");
+  ASSERT_NE(link, nullptr);
+  EXPECT_LT(link->contentBounds().yMax, 0.885 * V.H);
+  EXPECT_LT(link->contentBounds().yMax, named("Accept")->contentBounds().yMin);
+  ASSERT_EQ(driver().tap("Accept"), "");
+  EXPECT_EQ(G.agreeToTerms.text(), "yes");
+  EXPECT_EQ(G.page.number(), 5);
+  advance(600);
+  EXPECT_TRUE(V.G_connect);
+}
+
+TEST_F(StartUpScreens, TwoConnectCallsASecondApartBuildTheScreenOnce) {
+  tessaly::connectScreen("first");
+  V.G_connect.get()->name = "built first";
+  advance(1000);
+  tessaly::connectScreen("second");
+  EXPECT_EQ(V.G_connect.get()->name, "built first");
+  advance(600);
+  tessaly::connectScreen("third");
+  EXPECT_EQ(V.G_connect.get()->name, "G_connect");
+}
+
+TEST_F(StartUpScreens, LaterLeadsANewPlayerToTheTitleAndFacebookSaysItIsNotHere) {
+  tessaly::openScreen("connectScreen");
+  advance(600);
+  ASSERT_EQ(driver().tap("Connect via Facebook"), "");
+  advance(5);
+  EXPECT_EQ(app().native().topAlertTitle(), "Facebook");
+  ASSERT_EQ(driver().answer("OK"), "");
+  advance(5);
+  EXPECT_TRUE(V.hilightFB_D.get()->enabled);  // usable again
+  ASSERT_EQ(driver().tap("Later"), "");
+  advance(600);
+  EXPECT_TRUE(V.G_title);
+  EXPECT_FALSE(V.G_connect);
+}
+
+TEST_F(StartUpScreens, TheEmailFieldComesAndGoesWithItsScreen) {
+  G.firstName = "Ruth";
+  tessaly::openScreen("emailRegistrationScreen");
+  advance(600);
+  auto field = app().native().keyboardFocus();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "Ruth");  // a stored value is offered again
+  EXPECT_EQ(field->maxLength(), 100u);
+  ASSERT_EQ(tapNamed("closeButton"), "");
+  advance(600);
+  EXPECT_TRUE(field->removed());
+  EXPECT_EQ(app().native().keyboardFocus(), nullptr);
+  EXPECT_TRUE(V.G_title);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The title screen: which icons each kind of player sees, the hidden refill, the help lock,
+// the restore rule and where its buttons lead.
+#include "screens/title_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "base/settings.h"
+#include "base/variables.h"
+#include "economy/daily_lives.h"
+#include "runtime/native/native.h"
+#include "screens/screen_fixture.h"
+#include "state/gamer_record.h"
+
+namespace {
+
+using tessaly::G;
+using tessaly::processFlags;
+using tessaly::V;
+
+class TitleScreen : public tessaly::testing::ScreenTest {};
+
+TEST_F(TitleScreen, EachKindOfPlayerSeesItsOwnIcons) {
+  struct Case {
+    const char* player;
+    double registration, attempted, screens, bible;
+    const char* auth;
+    const char* facebookId;
+    std::vector<std::string> shown, hidden;
+  } cases[] = {
+      {"new",
+       0,
+       0,
+       0,
+       0,
+       "",
+       "0",
+       {"connectLine", "emailIcon", "fbIcon", "musicToggle", "soundToggle", "translationToggle", "cartIcon", "helpIcon",
+        "supportIcon", "progressIcon", "moreGamesIcon"},
+       {"fbShareIcon", "deviceShareIcon", "bibleIcon"}},
+      {"e-mail, has played",
+       1,
+       12,
+       3,
+       2,
+       "Email",
+       "0",
+       {"fbIcon", "deviceShareIcon", "bibleIcon"},
+       {"connectLine", "emailIcon", "fbShareIcon"}},
+      {"Facebook",
+       1,
+       12,
+       3,
+       2,
+       "FB",
+       "1234567890",
+       {"fbShareIcon", "deviceShareIcon"},
+       {"connectLine", "emailIcon", "fbIcon"}},
+  };
+  for (const Case& c : cases) {
+    G.registration = c.registration;
+    G.numberOfBlanksAttempted = c.attempted;
+    G.screensPlayed = c.screens;
+    G.bibleNavigationUnlocked = c.bible;
+    G.auth_type = c.auth;
+    G.facebook_ID = c.facebookId;
+    open("titleScreen");
+    for (const auto& name : c.shown) EXPECT_NE(named(name), nullptr) << c.player << ": " << name;
+    for (const auto& name : c.hidden) EXPECT_EQ(named(name), nullptr) << c.player << ": " << name;
+  }
+}
+
+TEST_F(TitleScreen, TheFacebookIconOfARegisteredPlayerStandsRightOfCentreUnderPlay) {
+  G.registration = 1;
+  G.numberOfBlanksAttempted = 4;
+  G.auth_type = "Email";
+  open("titleScreen");
+  const auto* icon = static_cast<const rt::Group*>(named("fbIcon"));
+  ASSERT_NE(icon, nullptr);
+  const rt::Bounds disc = icon->children().front()->contentBounds();
+  EXPECT_GT(disc.xMin, V.MW);
+  EXPECT_GT(disc.yMin, named("playButton")->contentBounds().yMax);
+}
+
+TEST_F(TitleScreen, TheCartMovesUpOneSlotWhenTheBibleIconShows) {
+  G.bibleNavigationUnlocked = 0;
+  open("titleScreen");
+  const float without = named("cartIcon")->contentBounds().yMin;
+  G.bibleNavigationUnlocked = 2;
+  open("titleScreen");
+  EXPECT_NEAR(named("cartIcon")->contentBounds().yMin, without - tessaly::titleIconSize() - V.H02, 1);
+}
+
+TEST_F(TitleScreen, TwelveTapsOnTheNameRefillElevenDoNothing) {
+  G.lives = 2;
+  G.goldCoins = 12;
+  open("titleScreen");
+  for (int tap = 1; tap <= 11; ++tap) ASSERT_EQ(tapNamed("gameTitle"), "") << tap;
+  advance(5);
+  EXPECT_FALSE(app().native().alertShowing());
+  EXPECT_EQ(G.lives.number(), 2);
+  ASSERT_EQ(tapNamed("gameTitle"), "");
+  advance(5);
+  EXPECT_EQ(app().native().topAlertTitle(), "Alert");
+  EXPECT_NE(driver().find("For Bible Study purposes, you now have 7 Lives and 50 Gold."), nullptr);
+  EXPECT_EQ(G.lives.number(), 7);
+  EXPECT_EQ(G.goldCoins.number(), 50);
+  EXPECT_EQ(driver().answer("OK"), "");
+  // The count starts again, and belongs to the run rather than to one showing.
+  open("titleScreen");
+  for (int tap = 1; tap <= 11; ++tap) ASSERT_EQ(tapNamed("gameTitle"), "");
+  advance(5);
+  EXPECT_FALSE(app().native().alertShowing());
+  G.goldCoins = 80;
+  ASSERT_EQ(tapNamed("gameTitle"), "");
+  advance(5);
+  EXPECT_NE(driver().find("For Bible Study purposes, you now have 7 Lives and 80 Gold."), nullptr);
+}
+
+TEST_F(TitleScreen, PlayWaitsTwoSecondsAfterHelpAndThenOpensTheMatch) {
+  open("titleScreen");
+  ASSERT_EQ(tapNamed("helpIcon"), "");
+  advance(600);
+  ASSERT_TRUE(V.G_tutorial);
+  ASSERT_EQ(driver().tap("name:continue"), "");  // straight back to the title screen
+  advance(600);
+  ASSERT_TRUE(V.G_title);
+  ASSERT_EQ(driver().tap("Play!"), "");
+  advance(300);
+  EXPECT_FALSE(V.G_match) << "Play waits two seconds after help";
+  advance(1000);
+  ASSERT_EQ(driver().tap("Play!"), "");
+  advance(600);
+  EXPECT_TRUE(V.G_match);
+  EXPECT_EQ(G.page.number(), 10);
+}
+
+TEST_F(TitleScreen, TogglesFlipAndSaveAtOnce) {
+  G.musicOn = 1;
+  G.soundOn = 1;
+  G.translation = "NASB";
+  open("titleScreen");
+  for (const char* toggle : {"musicToggle", "soundToggle", "translationToggle"}) {
+    ASSERT_EQ(tapNamed(toggle), "") << toggle;
+  }
+  EXPECT_EQ(G.musicOn.number(), 0);
+  EXPECT_EQ(G.soundOn.number(), 0);
+  EXPECT_EQ(G.translation.text(), "KJV");
+}
+
+TEST_F(TitleScreen, TheDayOfARestoreGivesNoFreeLives) {
+  processFlags.justRestoredGame = true;
+  G.lives = 0;
+  G.lastDayPlayed = "0";
+  open("titleScreen");
+  EXPECT_FALSE(processFlags.justRestoredGame);
+  EXPECT_EQ(G.lives.number(), 0);
+  EXPECT_EQ(G.lastDayPlayed.text(), tessaly::todaysDayText());
+  loop().setWallClock(loop().wallClock() + std::chrono::hours(24));
+  open("titleScreen");
+  EXPECT_EQ(G.lives.number(), 5);
+}
+
+TEST_F(TitleScreen, TheSupportPortalOpensFromItsSettingAfterTheFirstPressRecorded) {
+  tessaly::settings().set("supportPortalAddress", "https://support.zorvani.example/");
+  open("titleScreen");
+  ASSERT_EQ(tapNamed("supportIcon"), "");
+  EXPECT_EQ(G.clickedZVN.text(), "YES");
+  EXPECT_TRUE(app().native().openedURLs.empty());
+  advance(1000);
+  ASSERT_EQ(app().native().openedURLs.size(), 1u);
+  EXPECT_EQ(app().native().openedURLs[0], "https://support.zorvani.example/");
+  ASSERT_EQ(tapNamed("supportIcon"), "");
+  EXPECT_EQ(app().native().openedURLs.size(), 2u);
+  // An address outside the allowed schemes is never opened; the player hears why.
+  tessaly::settings().set("supportPortalAddress", "javascript:alert(1)");
+  ASSERT_EQ(tapNamed("supportIcon"), "");
+  EXPECT_EQ(app().native().openedURLs.size(), 2u);
+  EXPECT_EQ(app().native().topAlertTitle(), "Message");
+  tessaly::settings().set("supportPortalAddress", "");
+}
+
+}  // namespace
