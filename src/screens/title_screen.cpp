@@ -307,16 +307,6 @@ void versionLine(rt::Group& group) {
   text->fill = rt::Paint::solid(1, 1, 1);
 }
 
-void askAboutNotificationsOnceTheRecordIsKnown() {
-  if (processFlags.askForNotificationsOnlyOncePerSession) return;
-  if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0 || G.DB_id.text().empty()) {
-    loop().after(1000, askAboutNotificationsOnceTheRecordIsKnown);
-    return;
-  }
-  processFlags.askForNotificationsOnlyOncePerSession = true;
-  if (!processFlags.simulator) notifications_init();
-}
-
 void changeScreens() {
   groupsOut(14, {{1, "G_connect", V.G_connect},
                  {1, "G_progress", V.G_progress},
@@ -400,7 +390,7 @@ void titleScreen() {
   group->y = f(V.H);  // laid out in place, then it comes up from below
   changeScreens();
   reportPage(6);
-  askAboutNotificationsOnceTheRecordIsKnown();
+  notificationsOnTitleScreen();
 
   if (processFlags.automationMode || V.testAllVerses) {
     loop().after(1000, [bar = rt::Ref<rt::Rect>(playButton.bar)] {
