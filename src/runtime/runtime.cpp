@@ -16,7 +16,10 @@
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
+#include "runtime/services/apple_sign_in.h"
+#include "runtime/services/facebook.h"
 #include "runtime/services/game_center.h"
+#include "runtime/services/store.h"
 
 namespace rt {
 
@@ -88,6 +91,9 @@ Runtime::Runtime(RuntimeOptions options)
   device_ = std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
   if (!options_.deviceID.empty()) device_->details().deviceID = options_.deviceID;
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
+  store_ = std::make_unique<DesktopStore>();
+  facebook_ = std::make_unique<DesktopFacebook>();
+  appleSignIn_ = std::make_unique<DesktopAppleSignIn>(*loop_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
   http_ = std::make_unique<CurlHttp>(*loop_, CurlHttp::kDefaultTimeout, options_.headless ? 100 : 0);
   if (options_.seed != 0) random_.seed(options_.seed);
@@ -107,6 +113,10 @@ Runtime::~Runtime() {
 }
 
 void Runtime::setGameCenter(std::unique_ptr<GameCenter> service) { gameCenter_ = std::move(service); }
+
+void Runtime::setStore(std::unique_ptr<Store> service) { store_ = std::move(service); }
+void Runtime::setFacebook(std::unique_ptr<Facebook> service) { facebook_ = std::move(service); }
+void Runtime::setAppleSignIn(std::unique_ptr<AppleSignIn> service) { appleSignIn_ = std::move(service); }
 
 void Runtime::setHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
 

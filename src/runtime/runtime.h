@@ -22,6 +22,9 @@ class TtfTextEngine;
 class Audio;
 class Http;
 class GameCenter;
+class Store;
+class Facebook;
+class AppleSignIn;
 
 struct RuntimeOptions {
   bool headless = false;          // dummy video, software renderer, virtual clock
@@ -57,6 +60,12 @@ class Runtime {
   void setHttp(std::unique_ptr<Http> http);
   GameCenter& gameCenter() { return *gameCenter_; }
   void setGameCenter(std::unique_ptr<GameCenter> service);  // tests put a fake in place
+  Store& store() { return *store_; }
+  void setStore(std::unique_ptr<Store> service);
+  Facebook& facebook() { return *facebook_; }
+  void setFacebook(std::unique_ptr<Facebook> service);
+  AppleSignIn& appleSignIn() { return *appleSignIn_; }
+  void setAppleSignIn(std::unique_ptr<AppleSignIn> service);
 
   // Draws the stage and the overlay into the back buffer and shows it (windowed).
   void render();
@@ -83,6 +92,9 @@ class Runtime {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Http> http_;  // after the loop, so pending listeners are dropped before it goes
   std::unique_ptr<GameCenter> gameCenter_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Facebook> facebook_;
+  std::unique_ptr<AppleSignIn> appleSignIn_;
 };
 
 // The runtime of this process; valid while one exists.
