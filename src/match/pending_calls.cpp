@@ -1,7 +1,9 @@
 #include "match/pending_calls.h"
 
 #include "base/diagnostics.h"
+#include "base/screen_registry.h"
 #include "base/variables.h"
+#include "identity/facebook.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
 
@@ -29,7 +31,12 @@ void gotoURL(const std::string& address) {
 void vibrate() { zprint('T', "vibrate (no vibration on this device)"); }
 void disclaimerScreen() { zprint('T', "disclaimerScreen (not built yet)"); }
 void loginToFacebook(const std::string& followUp) {
-  zprint('T', "loginToFacebook then ", followUp, " (not built yet)");
+  if (followUp == "afterConnectToFacebook_title") {
+    tessaly::loginToFacebook([] { goToScreen("matchScreen", 10, {"L_afterFBconnectSuccessful"}); });
+    return;
+  }
+  zprint('T', "loginToFacebook: unknown follow-up ", followUp);
+  tessaly::loginToFacebook();
 }
 
 }  // namespace tessaly::pending
