@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "state/file_ops.h"
 #include "state/kept_aside.h"
@@ -15,7 +16,7 @@ namespace {
 std::vector<std::string> grantedIDs() {
   const auto contents = loadFile({.filename = kGrantedPurchasesFile});
   if (!contents) return {};
-  const auto list = nlohmann::json::parse(*contents, nullptr, false);
+  const auto list = parseBoundedJson(*contents);
   std::vector<std::string> ids;
   if (list.is_array()) {
     for (const auto& id : list) {

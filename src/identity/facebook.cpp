@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/alerts.h"
+#include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_registry.h"
@@ -109,7 +110,7 @@ void onRequestEvent(const rt::FacebookEvent& event) {
     zprint('f', "Facebook request error: ", event.response);
     return;
   }
-  const json data = json::parse(event.response, nullptr, false);
+  const json data = parseBoundedJson(event.response);
   if (data.is_discarded()) {
     zprint('f', "Facebook answer is not JSON: ", event.response);
     return;

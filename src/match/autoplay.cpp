@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "effects/fireworks.h"
-#include "base/variables.h"
 #include "base/screen_registry.h"
+#include "base/variables.h"
+#include "effects/fireworks.h"
 #include "match/reading_position.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"

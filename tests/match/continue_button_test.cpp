@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bible/book_data.h"
-#include "economy/top_bar.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "bible/book_data.h"
+#include "economy/top_bar.h"
 #include "match/match_fixture.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
@@ -61,44 +61,43 @@ TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
   struct Case {
     tessaly::GroupRef* field;
     const char* name;
-    const char* logged;
+    const char* opens;
   } cases[] = {
-      {&V.G_intro, "G_intro", "disclaimerScreen (not built yet)"},
-      {&V.G_tutorial, "G_tutorial", "titleScreen (not built yet)"},
-      {&V.G_progress, "G_progress", "fullProgressScreen (not built yet)"},
+      {&V.G_intro, "G_intro", "disclaimerScreen"},
+      {&V.G_tutorial, "G_tutorial", "titleScreen"},
+      {&V.G_progress, "G_progress", "fullProgressScreen"},
       {&V.G_fullProgress, "G_fullProgress", "matchScreen"},
   };
   G.registration = 1;
   for (const Case& c : cases) {
     continueOn(*c.field, c.name);
-    const int before = countLogged('T', c.logged);
+    const int before = traced("screen", c.opens);
     pressContinue();
     advance(5);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
     EXPECT_FALSE(shown(V.continue_B).enabled) << c.name;
     pressContinue();
     advance(5);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
     advance(1000);  // any screen change it started is over
   }
-  EXPECT_EQ(countLogged('D', "reportPage 3 (not built yet)"), 1);
+  EXPECT_EQ(traced("page", "3"), 1);
 }
 
 TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) {
   struct Case {
     int screens, level;
-    const char* logged;
-  } cases[] = {
-      {6, 1, "levelUpScreen 2 (not built yet)"}, {6, 2, "matchScreen"}, {9, 1, "levelUpScreen 3 (not built yet)"}};
+    const char* opens;
+  } cases[] = {{6, 1, "levelUpScreen 2"}, {6, 2, "matchScreen"}, {9, 1, "levelUpScreen 3"}};
   tessaly::displayIcons();  // the level icon is on screen
   for (const Case& c : cases) {
     G.screensPlayed = c.screens;
     G.level = c.level;
     continueOn(V.G_fullProgress, "G_fullProgress");
-    const int before = countLogged('T', c.logged);
+    const int before = traced("screen", c.opens);
     pressContinue();
     advance(2);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.screens << " " << c.level;
+    EXPECT_EQ(traced("screen", c.opens), before + 1) << c.screens << " " << c.level;
     advance(2000);
   }
 }
@@ -111,14 +110,14 @@ TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut
   EXPECT_EQ(app().native().topAlertTitle(), "Connect and Get Super Package");
   EXPECT_EQ(driver().answer("No"), "");
   advance(5);
-  EXPECT_EQ(countLogged('T', "fullProgressScreen (not built yet)"), 1);
+  EXPECT_EQ(traced("screen", "fullProgressScreen"), 1);
   advance(1000);
 
   continueOn(V.G_progress, "G_progress");
   pressContinue();
   EXPECT_EQ(driver().answer("Yes"), "");
   advance(5);
-  EXPECT_EQ(countLogged('T', "connectScreen (not built yet)"), 1);
+  EXPECT_EQ(traced("screen", "connectScreen"), 1);
 }
 
 TEST_F(ContinueButton, UnlockedNavigationIsCongratulatedOnceAndOffersTheBible) {
@@ -146,12 +145,13 @@ TEST_F(ContinueButton, ALinkPageIsRememberedOnceOpened) {
   tapNode(knowGod);
   EXPECT_EQ(G.clickedKnowGod.text(), "YES");
   advance(999);
-  EXPECT_EQ(countLogged('T', "gotoURL https://example.org/know-god"), 0);
-  EXPECT_EQ(countLogged('D', "Access DB Command:updateMainGameVariables"), 1);
+  const auto& opened = app().native().openedURLs;
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(traced("accessDB", "updateMainGameVariables"), 1);
   advance(1);
-  EXPECT_EQ(countLogged('T', "gotoURL https://example.org/know-god"), 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/know-god"}));
   tapNode(knowGod);  // later taps open the page at once
-  EXPECT_EQ(countLogged('T', "gotoURL https://example.org/know-god"), 2);
+  EXPECT_EQ(opened, (std::vector<std::string>(2, "https://example.org/know-god")));
 }
 
 TEST_F(ContinueButton, InAutomationItPressesItself) {
@@ -159,9 +159,9 @@ TEST_F(ContinueButton, InAutomationItPressesItself) {
   G.registration = 1;
   continueOn(V.G_progress, "G_progress");
   advance(2499);
-  EXPECT_EQ(countLogged('T', "fullProgressScreen (not built yet)"), 0);
+  EXPECT_EQ(traced("screen", "fullProgressScreen"), 0);
   advance(2);
-  EXPECT_EQ(countLogged('T', "fullProgressScreen (not built yet)"), 1);
+  EXPECT_EQ(traced("screen", "fullProgressScreen"), 1);
 }
 
 TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
@@ -191,7 +191,7 @@ TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
   EXPECT_EQ(V.crowdCounter, 2);
   advance(2000);
   EXPECT_EQ(V.crowdCounter, 1);
-  EXPECT_EQ(countLogged('D', "Access DB Command:getBestFinishedAccuracy"), 1);
+  EXPECT_EQ(traced("accessDB", "getBestFinishedAccuracy"), 1);
   advance(8000);
   EXPECT_FLOAT_EQ(title->y, static_cast<float>(V.H10));
   rt::Text* invitation = driver().find("Play from the Start Again and Try to Beat Your Best Accuracy of 91.5%!");
@@ -199,7 +199,7 @@ TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
   EXPECT_LT(invitation->contentBounds().yMax, V.H);
   writeShot("game-over.png");
   tapNode(invitation);
-  EXPECT_EQ(countLogged('T', "startGameOver (not built yet)"), 1);
+  EXPECT_EQ(traced("screen", "startGameOver"), 1);
   EXPECT_FALSE(V.G_progress);
 }
 

@@ -52,7 +52,7 @@ TEST_F(PowerUps, AnAcceptedPaymentIsSpentAtOnceSoItCannotBePaidTwice) {
   tapIcon(tessaly::kHourglassIcon);
   tapIcon(tessaly::kHourglassIcon);  // the five coins of the first are still on their way out
   EXPECT_EQ(V.countdownTimer, before + 45);
-  EXPECT_EQ(countLogged('T', "getMoreLivesAndGold Gold from addToGold (not built yet)"), 1);
+  EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
 }
 
 TEST_F(PowerUps, TheBombDimsHalfOfTheOtherAnswersUntilTheNextRightAnswer) {
@@ -114,7 +114,7 @@ TEST_P(Bolt, FillsEveryBlankForTenGoldOrFreeInTheSimulator) {
   EXPECT_EQ(G.goldCoins.number(), GetParam().goldAfter);
   EXPECT_EQ(V.boltClicked, GetParam().struck);
   if (!GetParam().struck) {
-    EXPECT_EQ(countLogged('T', "getMoreLivesAndGold Gold from addToGold (not built yet)"), 1);
+    EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
     EXPECT_FALSE(V.matchScreenEnding);
     return;
   }
