@@ -239,6 +239,17 @@ struct Variables {
   bool verseReportRetryPending = false;
   double verseReportRetryDelay = 0;
 
+  // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.
+  int chosenBook = 0, chosenChapter = 0, chosenVerse = 0;  // 0: nothing chosen on that picker yet
+  int chooserLeftRight = 0, chooserUpDown = 0;             // columns and rows of the current grid
+  int chapterNumber = 0;                                   // the chosen chapter, for the verse picker's subtitle
+  int versePickerFirstVerse = 1;           // first verse on the verse picker's page (151 on Psalm 119's second page)
+  std::string goHereAfterSupportUsScreen;  // registry name the support prompt continues to
+  bool askForRatingNotMoreThanOncePerSession = false;
+  std::string gotoURL;                      // the page gotoURL opens next
+  rt::TimerId notificationWaitTimer;        // the title screen's wait for the server record
+  std::function<void()> onReminderArrived;  // the daily free lives, when a reminder comes in
+
   // Store bundles, by position 1 … 5 (index 0 unused, as the game counts from 1). The price and
   // offer texts are the defaults until the store's own texts replace them (Google Play).
   std::vector<std::string> productIDs{"", "g50l20", "g100l50", "g250l100", "g600l250", "g1000l400"};

@@ -56,7 +56,7 @@ void runCommand() {
     sdk().request("me", "GET", {{"fields", "name,email"}});
   } else if (module().facebookCommand == kShareLinkDialog) {
     sdk().showDialog("link", {{"name", "Facebook Share"},
-                              {"link", settings().text("storeLink")},
+                              {"link", settings().text("gameStoreLink")},
                               {"picture", ""},
                               {"description", module().facebookShareText + "\n" + kInvitation}});
   }
@@ -85,9 +85,13 @@ void permissionStep() {
   }
 }
 
-void notAvailableHere(const std::string& what) {
+// Said as a phone without the Facebook app would; `then` runs once the player has read it.
+void notAvailableHere(const std::string& what, std::function<void()> then = nullptr) {
   zprint('f', what, ": Facebook is not available on this device");
-  showAlert("Facebook", "Facebook is not available on this device.", {"Okay"});
+  showAlert("Facebook", "Facebook is not available on this device.", {"OK"},
+            [then = std::move(then)](const rt::AlertAnswer&) {
+              if (then) then();
+            });
 }
 
 void onSessionEvent(const rt::FacebookEvent& event) {
@@ -280,8 +284,9 @@ void shareOnFacebook(std::function<void(bool)> callback, const std::string& text
     return;
   }
   if (!sdk().available()) {
-    notAvailableHere("share");
-    if (callback) go2(Step{1, "share not available", [callback] { callback(false); }});
+    notAvailableHere("share", [callback] {
+      if (callback) callback(false);
+    });
     return;
   }
   module().fbSHARE_LINK_DIALOG = std::move(callback);

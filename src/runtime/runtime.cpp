@@ -17,8 +17,11 @@
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
 #include "runtime/services/apple_sign_in.h"
+#include "runtime/services/desktop_notifications.h"
 #include "runtime/services/facebook.h"
 #include "runtime/services/game_center.h"
+#include "runtime/services/rate_dialog.h"
+#include "runtime/services/share_sheet.h"
 #include "runtime/services/store.h"
 
 namespace rt {
@@ -95,6 +98,9 @@ Runtime::Runtime(RuntimeOptions options)
   store_ = std::make_unique<DesktopStore>();
   facebook_ = std::make_unique<DesktopFacebook>();
   appleSignIn_ = std::make_unique<DesktopAppleSignIn>(*loop_);
+  notifications_ = makeDesktopNotifications(options_, *loop_);
+  rateDialog_ = std::make_unique<DesktopRateDialog>(*native_);
+  shareSheet_ = std::make_unique<DesktopShareSheet>(*native_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
   http_ = std::make_unique<CurlHttp>(*loop_, CurlHttp::kDefaultTimeout, options_.headless ? 100 : 0);
   if (options_.seed != 0) random_.seed(options_.seed);
@@ -103,6 +109,7 @@ Runtime::Runtime(RuntimeOptions options)
 
 Runtime::~Runtime() {
   // Objects may hold callbacks into the game; drop them before the subsystems go.
+  notifications_.reset();
   loop_->timers().clear();
   loop_->transitions().clear();
   native_.reset();
@@ -118,6 +125,9 @@ void Runtime::setGameCenter(std::unique_ptr<GameCenter> service) { gameCenter_ =
 void Runtime::setStore(std::unique_ptr<Store> service) { store_ = std::move(service); }
 void Runtime::setFacebook(std::unique_ptr<Facebook> service) { facebook_ = std::move(service); }
 void Runtime::setAppleSignIn(std::unique_ptr<AppleSignIn> service) { appleSignIn_ = std::move(service); }
+void Runtime::setNotifications(std::unique_ptr<Notifications> service) { notifications_ = std::move(service); }
+void Runtime::setRateDialog(std::unique_ptr<RateDialog> service) { rateDialog_ = std::move(service); }
+void Runtime::setShareSheet(std::unique_ptr<ShareSheet> service) { shareSheet_ = std::move(service); }
 
 void Runtime::setHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
 

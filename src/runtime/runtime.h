@@ -26,6 +26,9 @@ class GameCenter;
 class Store;
 class Facebook;
 class AppleSignIn;
+class Notifications;
+class RateDialog;
+class ShareSheet;
 
 struct RuntimeOptions {
   bool headless = false;          // dummy video, software renderer, virtual clock
@@ -68,6 +71,13 @@ class Runtime {
   void setFacebook(std::unique_ptr<Facebook> service);
   AppleSignIn& appleSignIn() { return *appleSignIn_; }
   void setAppleSignIn(std::unique_ptr<AppleSignIn> service);
+  // Reminders and push, the rate dialog and the share sheet (services/); tests put fakes in place.
+  Notifications& notifications() { return *notifications_; }
+  void setNotifications(std::unique_ptr<Notifications> service);
+  RateDialog& rateDialog() { return *rateDialog_; }
+  void setRateDialog(std::unique_ptr<RateDialog> service);
+  ShareSheet& shareSheet() { return *shareSheet_; }
+  void setShareSheet(std::unique_ptr<ShareSheet> service);
 
   // Draws the stage and the overlay into the back buffer and shows it (windowed).
   void render();
@@ -98,6 +108,9 @@ class Runtime {
   std::unique_ptr<Store> store_;
   std::unique_ptr<Facebook> facebook_;
   std::unique_ptr<AppleSignIn> appleSignIn_;
+  std::unique_ptr<Notifications> notifications_;
+  std::unique_ptr<RateDialog> rateDialog_;
+  std::unique_ptr<ShareSheet> shareSheet_;
 };
 
 // The runtime of this process; valid while one exists.

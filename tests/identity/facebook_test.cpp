@@ -190,7 +190,7 @@ TEST_F(FacebookLogin, TheTimeoutQuestionAnsweredNoGivesTheButtonBack) {
 }
 
 TEST_F(FacebookLogin, AShareAsksForALoginFirstAndReportsSuccessOnce) {
-  settings().set("storeLink", "https://store.example/tessaly");
+  settings().set("gameStoreLink", "https://store.example/tessaly");
   std::vector<bool> answers;
   shareOnFacebook([&](bool posted) { answers.push_back(posted); }, "John 3:16");
   ASSERT_EQ(fb().calls.back().what, "login");
@@ -219,8 +219,12 @@ TEST_F(WithoutFacebook, ALoginSaysFacebookIsNotAvailableAndGivesTheButtonBack) {
   ASSERT_TRUE(app().native().alertShowing());
   EXPECT_EQ(app().native().topAlertTitle(), "Facebook");
 
+  ASSERT_EQ(driver().answer("OK"), "");
   std::vector<bool> answers;
   shareOnFacebook([&](bool posted) { answers.push_back(posted); }, "");
+  advance(2);
+  EXPECT_TRUE(answers.empty());  // the share ends once the player has read why
+  ASSERT_EQ(driver().answer("OK"), "");
   advance(2);
   EXPECT_EQ(answers, std::vector<bool>{false});
 }

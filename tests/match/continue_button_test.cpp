@@ -104,7 +104,7 @@ TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) 
 
 TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut) {
   G.registration = 0;
-  G.screensPlayed = 5;
+  G.screensPlayed = 8;  // an offer count (3n + 2) at which the match brings no share prompt
   continueOn(V.G_progress, "G_progress");
   pressContinue();
   EXPECT_EQ(app().native().topAlertTitle(), "Connect and Get Super Package");
