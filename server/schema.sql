@@ -79,7 +79,7 @@ CREATE TABLE IF NOT EXISTS purchases (
   price VARCHAR(255),
   amount DECIMAL(12, 2),
   itemPurchased VARCHAR(255),
-  howManyPurchased INTEGER,
+  howManyPurchased VARCHAR(255),
   purchaseDate DATE,
   devicePlatform VARCHAR(255),
   devicePlatformVersion VARCHAR(255),

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ struct Variables {
   std::optional<int> totalNumberOfRankingsWeHaveRoomToDisplay;  // known once the ranking was drawn
   std::vector<std::string> DB_rankList;                         // ranks of the listed players
   std::string price, itemPurchased;  // the store's price text and product of the last purchase
-  int howManyPurchased = 0;
+  std::string howManyPurchased;      // lives ":" gold of the last bundle granted, "100:250"
   int numberOfLivesReceivedForTradingGold = 0, numberOfGoldTradedForLives = 0;
   std::string newProgressReport;  // book:chapter:verse of the verse last completed
 
@@ -264,7 +265,34 @@ struct Variables {
                                     "arse", "butt", "clit", "cock", "coon", "crap", "cunt", "damn", "dick",
                                     "dyke", "fuck", "gook", "hell", "shag", "jism", "kike", "piss", "poop",
                                     "porn", "Shit", "shit", "slut", "spic", "turd", "twat", "wank", "Fuck"};
-  bool appleButtonShownInSimulator = false;  // the simulator offers Sign in with Apple once per run
+
+  // Store bundles, by position 1 … 5 (index 0 unused, as the game counts from 1). The price and
+  // offer texts are the defaults until the store's own texts replace them (Google Play).
+  std::vector<std::string> productIDs{"", "g50l20", "g100l50", "g250l100", "g600l250", "g1000l400"};
+  std::vector<std::string> productIDs4iOS{"", "G50L20", "G100L50", "G250L100", "G600L250", "G1000L400"};
+  std::vector<int> livesForCost{0, 20, 50, 100, 250, 400};
+  std::vector<int> goldForCost{0, 50, 100, 250, 600, 1000};
+  std::vector<std::string> costForLivesAndGold{"", "$2.99", "$5.99", "$9.99", "$18.99", "$24.99"};
+  std::vector<std::string> productDescriptions{"",
+                                               ">20 Lives & 50 Gold  $2.99",
+                                               ">50 Lives & 100 Gold  $5.99",
+                                               ">100 Lives & 250 Gold  $9.99",
+                                               ">250 Lives & 600 Gold  $18.99",
+                                               ">400 Lives & 1000 Gold  $24.99"};
+  // What the store reported per position: local price text, plain price (App Store), price in
+  // millionths and currency code (Google Play), price locale (App Store).
+  std::vector<std::string> purchaseCostTable = std::vector<std::string>(6);
+  std::vector<double> notLocalizedPrice = std::vector<double>(6);
+  std::vector<long long> priceAmountMicros = std::vector<long long>(6);
+  std::vector<std::string> priceCurrencyCode = std::vector<std::string>(6), priceLocale = std::vector<std::string>(6);
+  std::string currentPurchaseID;    // id of the purchase under way
+  std::string goHereAfterPurchase;  // screen to open once a purchase completes; empty: none
+
+  // Facebook: the login waiting for an answer (run-time clock of its start), the open
+  // "Facebook Timeout" question, and the callbacks the last login was given.
+  std::optional<double> timeOfFacebookLogin;
+  rt::AlertId facebookTimeoutAlertHandle;
+  std::function<void()> lastFBlistener, lastLoginFBFailedListener;
 };
 
 extern Variables V;
@@ -301,6 +329,21 @@ struct ProcessFlags {
   // Start-up screens: a touch on the ad is being handled (cleared by the more-games icon and
   // when the note about the ad is dismissed).
   bool adTouchedAlready = false;
+
+  // Store: connected once per process (the listener is the game's own transaction handler).
+  bool storeConnected = false;
+
+  // Facebook module: the one command pending and one callback per kind, each called at most
+  // once; the share text goes before the invitation line of the next share.
+  std::string facebookCommand;  // "login", "shareLinkDialog", "getUserInfo", "logout" or ""
+  std::function<void()> fbLOGIN, fbLOGINFAILED;
+  std::function<void(const nlohmann::json& answer)> fbGET_USER_INFO;
+  std::function<void(bool posted)> fbSHARE_LINK_DIALOG;
+  std::string facebookShareText;
+  // Profile pictures being downloaded (by Facebook id), so one id is fetched once at a time.
+  std::vector<std::string> photosDownloading;
+  // Sign in with Apple: the simulator offers it on the first connect screen of the run only.
+  bool appleButtonOfferedInSimulator = false;
 };
 
 extern ProcessFlags processFlags;

@@ -1,7 +1,9 @@
 #include "match/pending_calls.h"
 
 #include "base/diagnostics.h"
+#include "base/screen_registry.h"
 #include "base/variables.h"
+#include "identity/facebook.h"
 #include "runtime/core/trace.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"

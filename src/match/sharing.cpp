@@ -7,7 +7,7 @@
 #include "base/diagnostics.h"
 #include "base/settings.h"
 #include "base/variables.h"
-#include "identity/facebook_share.h"
+#include "identity/facebook.h"
 #include "online/access_db.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"

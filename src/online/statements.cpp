@@ -35,7 +35,7 @@ std::optional<SlotValue> slotValue(std::string_view name) {
       {"V.gameVersion", [] { return V.gameVersion; }},
       {"V.price", [] { return V.price; }},
       {"V.itemPurchased", [] { return V.itemPurchased; }},
-      {"V.howManyPurchased", [] { return static_cast<double>(V.howManyPurchased); }},
+      {"V.howManyPurchased", [] { return V.howManyPurchased; }},
       {"V.numberOfLivesReceivedForTradingGold",
        [] { return static_cast<double>(V.numberOfLivesReceivedForTradingGold); }},
       {"V.numberOfGoldTradedForLives", [] { return static_cast<double>(V.numberOfGoldTradedForLives); }},

@@ -19,10 +19,13 @@
 #include "runtime/platform/device.h"
 #include "runtime/platform/sound_system.h"
 #include "runtime/runtime_sdl.h"
+#include "runtime/services/apple_sign_in.h"
 #include "runtime/services/desktop_notifications.h"
+#include "runtime/services/facebook.h"
 #include "runtime/services/game_center.h"
 #include "runtime/services/rate_dialog.h"
 #include "runtime/services/share_sheet.h"
+#include "runtime/services/store.h"
 
 namespace rt {
 
@@ -75,6 +78,9 @@ Runtime::Runtime(RuntimeOptions options)
       std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
   if (!options_.deviceID.empty()) device_->details().deviceID = options_.deviceID;
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
+  store_ = std::make_unique<DesktopStore>();
+  facebook_ = std::make_unique<DesktopFacebook>();
+  appleSignIn_ = std::make_unique<DesktopAppleSignIn>(*loop_);
   notifications_ = makeDesktopNotifications(options_, *loop_);
   rateDialog_ = std::make_unique<DesktopRateDialog>(*native_);
   shareSheet_ = std::make_unique<DesktopShareSheet>(*native_);
@@ -99,6 +105,9 @@ Runtime::~Runtime() {
 
 void Runtime::setGameCenter(std::unique_ptr<GameCenter> service) { gameCenter_ = std::move(service); }
 
+void Runtime::setStore(std::unique_ptr<Store> service) { store_ = std::move(service); }
+void Runtime::setFacebook(std::unique_ptr<Facebook> service) { facebook_ = std::move(service); }
+void Runtime::setAppleSignIn(std::unique_ptr<AppleSignIn> service) { appleSignIn_ = std::move(service); }
 void Runtime::setNotifications(std::unique_ptr<Notifications> service) { notifications_ = std::move(service); }
 void Runtime::setRateDialog(std::unique_ptr<RateDialog> service) { rateDialog_ = std::move(service); }
 void Runtime::setShareSheet(std::unique_ptr<ShareSheet> service) { shareSheet_ = std::move(service); }

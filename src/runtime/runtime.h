@@ -24,6 +24,9 @@ class TtfTextEngine;
 class Audio;
 class Http;
 class GameCenter;
+class Store;
+class Facebook;
+class AppleSignIn;
 class Notifications;
 class RateDialog;
 class ShareSheet;
@@ -67,6 +70,12 @@ class Runtime {
   void setHttp(std::unique_ptr<Http> http);
   GameCenter& gameCenter() { return *gameCenter_; }
   void setGameCenter(std::unique_ptr<GameCenter> service);  // tests put a fake in place
+  Store& store() { return *store_; }
+  void setStore(std::unique_ptr<Store> service);
+  Facebook& facebook() { return *facebook_; }
+  void setFacebook(std::unique_ptr<Facebook> service);
+  AppleSignIn& appleSignIn() { return *appleSignIn_; }
+  void setAppleSignIn(std::unique_ptr<AppleSignIn> service);
   // Reminders and push, the rate dialog and the share sheet (services/); tests put fakes in place.
   Notifications& notifications() { return *notifications_; }
   void setNotifications(std::unique_ptr<Notifications> service);
@@ -106,6 +115,9 @@ class Runtime {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Http> http_;  // after the loop, so pending listeners are dropped before it goes
   std::unique_ptr<GameCenter> gameCenter_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Facebook> facebook_;
+  std::unique_ptr<AppleSignIn> appleSignIn_;
   std::unique_ptr<Notifications> notifications_;
   std::unique_ptr<RateDialog> rateDialog_;
   std::unique_ptr<ShareSheet> shareSheet_;

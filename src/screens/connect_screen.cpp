@@ -10,6 +10,7 @@
 #include "base/screen_registry.h"
 #include "base/screen_transitions.h"
 #include "base/variables.h"
+#include "identity/apple_sign_in.h"
 #include "identity/facebook.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
@@ -59,15 +60,10 @@ void afterFacebookConnect(const ConnectButtons& buttons) {
   goToScreen(V.reachedTitleScreen ? "matchScreen" : "titleScreen", 10, {"L_afterFBconnectSuccessful"});
 }
 
-bool appleButtonDue() {
-  if (G.registration.number() == 1) return false;
-  if (processFlags.simulator) return !V.appleButtonShownInSimulator;
-  return V.isIOS == 1;
-}
+bool appleButtonDue() { return offerSignInWithApple(); }
 
 // Drawn and touched on its own, as the platform's sign-in buttons are. Returns its upper edge.
 float appleButton(rt::Group& group) {
-  if (processFlags.simulator) V.appleButtonShownInSimulator = true;
   auto& display = rt::app().display();
   const float size = f(0.7 * V.mainFontSize);
   auto label = display.newText(&group, "Sign in with Apple", 0, 0, {V.fonts[2], size, 0, rt::TextAlign::Left});
@@ -98,7 +94,7 @@ float appleButton(rt::Group& group) {
     self->strokeColor = down ? rt::Color{0.2f, 0.5f, 1, 1} : rt::Color{1, 1, 1, 1};
     if (e.phase == rt::TouchPhase::Ended && e.withinTarget) {
       playSound(V.s_newselection, 0.5);
-      goToScreen("appleSignIn");
+      appleSignIn();
     }
     return true;
   };

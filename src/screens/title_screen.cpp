@@ -13,6 +13,7 @@
 #include "base/variables.h"
 #include "economy/daily_lives.h"
 #include "identity/facebook.h"
+#include "match/sharing.h"
 #include "notify/notifications.h"
 #include "online/access_db.h"
 #include "online/report_page.h"
@@ -219,17 +220,17 @@ void rightColumn(rt::Group& group) {
       "moreGamesIcon");
 
   const double shareX = x - V.W01;
-  const bool fbShare = registered() && G.facebook_ID.text().size() > 2;
-  if (fbShare) {
+  const bool facebookShare = registered() && G.facebook_ID.text().size() > 2;
+  if (facebookShare) {
     icon(
-        group, {"fbshareicon.png"}, shareX, titleIconSlotTop(5), [](const rt::TouchEvent&) { goToScreen("fbShare"); },
+        group, {"fbshareicon.png"}, shareX, titleIconSlotTop(5), [](const rt::TouchEvent& e) { fbShare(e.target); },
         "fbShareIcon", true, true);
   }
   if (registered() || G.screensPlayed.number() > 0) {
-    const double y = fbShare ? titleIconSlotTop(6) - 0.005 * V.H : titleIconSlotTop(5);
+    const double y = facebookShare ? titleIconSlotTop(6) - 0.005 * V.H : titleIconSlotTop(5);
     icon(
-        group, {"deviceshare.png"}, shareX, y, [](const rt::TouchEvent&) { goToScreen("doDeviceShare"); },
-        "deviceShareIcon", true, true);
+        group, {"deviceshare.png"}, shareX, y, [](const rt::TouchEvent&) { doDeviceShare(); }, "deviceShareIcon", true,
+        true);
   }
 }
 

@@ -75,6 +75,15 @@ class AccountSync : public OnlineTest {
     advance(1);   // the answer comes in the next frame,
     advance(20);  // and the command after it 1 ms later
   }
+  // Answers every other alert that comes first (the reminders' question) with its last button.
+  void dismissAllBut(const std::string& title) {
+    for (int step = 0; step < 20; ++step) {
+      advance(5);
+      if (!app().native().alertShowing()) continue;
+      if (app().native().topAlertTitle() == title) return;
+      app().native().answerTopAlert(app().native().topAlertButtons().back());
+    }
+  }
   // The player's row, as restoreDeviceRecord answers it.
   std::string restoreAnswer(const std::map<std::string, json>& columns) {
     std::vector<json> names{"id"}, values{G.DB_id.text()};
@@ -233,11 +242,13 @@ TEST_F(AccountSync, AFailedRestoreTakesNothingSendsNothingAndCanBeTriedAgain) {
     EXPECT_FALSE(processFlags.justRestoredGame);
     EXPECT_EQ(sent(), before + 1) << "nothing after the restore's own request";
     ASSERT_EQ(app().native().topAlertTitle(), "Restore Failed");
+    dismissAllBut("Restore Failed");
     ASSERT_EQ(driver().answer("Try Again"), "");
     advance(5);
     EXPECT_EQ(command(sent() - 1), "restoreDeviceRecord");
     EXPECT_TRUE(processFlags.restoringGame);
     answerLast(failure);
+    dismissAllBut("Restore Failed");
     ASSERT_EQ(driver().answer("Not Now"), "");
     advance(5);
     EXPECT_EQ(G.DB_id.text(), "0") << "the next start asks again";

@@ -235,7 +235,7 @@ class MariaDbPeer : public OnlineTest {
     G.amountSpent = 2.97;
     V.price = "€1,234.50 '\\";
     V.itemPurchased = hostile(0) + hostile(5);
-    V.howManyPurchased = 2;
+    V.howManyPurchased = "20:50";
     V.numberOfLivesReceivedForTradingGold = 3;
     V.numberOfGoldTradedForLives = 30;
     V.newProgressReport = hostile(6) + "43:3:16";
@@ -385,7 +385,7 @@ TEST_F(MariaDbPeer, ReportingCommandsAddOneRowEach) {
         {"price", V.price},
         {"amount", "1234.50"},
         {"itemPurchased", V.itemPurchased},
-        {"howManyPurchased", "2"},
+        {"howManyPurchased", "20:50"},
         {"devicePlatform", G.platform.text()},
         {"devicePlatformVersion", G.platformVersion.text()},
         {"deviceDetails", G.androidApiLeveloriOSmodel.text()},

@@ -60,7 +60,7 @@ class Statements : public OnlineTest {
     G.rank = "30";
     V.price = "$0.99";
     V.itemPurchased = "lives7";
-    V.howManyPurchased = 1;
+    V.howManyPurchased = "1";
     V.numberOfLivesReceivedForTradingGold = 3;
     V.numberOfGoldTradedForLives = 30;
     V.newProgressReport = "43:3:16";
