@@ -475,12 +475,12 @@ void Renderer::flush() {
 }
 
 const Renderer::ImageTexture& Renderer::image(const std::string& path) {
-  const std::filesystem::path full = resources_ / path;
   auto [it, inserted] = images_.try_emplace(path);
   ImageTexture& img = it->second;
+  if (!inserted && img.texture) return img;  // every frame: nothing to build
+  const std::filesystem::path full = resources_ / path;
   std::error_code ec;
   if (!inserted) {
-    if (img.texture) return img;
     // Still missing: try again only once the file has appeared or changed (a download).
     const auto stamp = std::filesystem::last_write_time(full, ec);
     if (ec || stamp == img.failedAt) return img;
