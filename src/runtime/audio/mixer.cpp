@@ -6,7 +6,8 @@
 namespace rt {
 
 namespace {
-constexpr std::int64_t kUnknownLength = std::int64_t{1} << 60;
+// Longer than any track (about 290 days), and far from overflowing when passes are added up.
+constexpr std::int64_t kUnknownLength = std::int64_t{1} << 40;
 }  // namespace
 
 double Mixer::Voice::envelope(std::int64_t at) const {
