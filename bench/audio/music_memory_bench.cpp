@@ -66,9 +66,8 @@ void BM_ThreeTracksDecodedWhole(benchmark::State& state) {
     std::string error;
     int channel = 1;
     for (const char* track : kTracks) {
-      auto sound = std::make_shared<rt::Sound>();
-      sound->samples = rt::decodeWholeMp3(path(track), error);
-      if (sound->samples.empty()) return state.SkipWithError(error.c_str());
+      auto sound = std::make_shared<rt::Sound>(track, rt::decodeWholeMp3(path(track), error));
+      if (sound->samples().empty()) return state.SkipWithError(error.c_str());
       mixer.start(channel, static_cast<std::uint64_t>(channel), {track, sound, nullptr}, -1, 0);
       ++channel;
     }

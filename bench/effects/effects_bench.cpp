@@ -1,6 +1,6 @@
-// One frame at the height of a celebration: the ten-firework volley and a light-ray sweep in
-// flight over the thousand prepared stars. The scene graph's update and render of that frame
-// are timed against the same draw calls sent straight to SDL_RenderGeometry in the same run.
+// One frame at the height of a celebration: the ten fireworks of a volley all bursting and a
+// light-ray sweep in flight, every one of the thousand prepared stars on its way. The scene graph's update and render
+// of that frame are timed against the same draw calls sent straight to SDL_RenderGeometry in the same run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -50,10 +50,13 @@ void BM_VolleyAndRaysFrame(benchmark::State& state) {
     tessaly::resetProcess();
     tessaly::initializeVariablesOnce();
     tessaly::prepareFireworks();
-    tessaly::do10Fireworks();
     tessaly::showLightRays();
     rt::Loop& loop = runtime.loop();
-    loop.advance(400);  // most bursts are up and the sweep is at its fullest
+    loop.advance(360);
+    // The volley's ten fireworks at their height together: every star has left (their
+    // delays are under 40 ms) and none has landed (they fly at least 400 ms).
+    for (int i = 0; i < 10; ++i) tessaly::showFirework(54.0 * i + 27, 96.0 * i + 48);
+    loop.advance(41);  // and the sweep is at its fullest
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
@@ -69,7 +72,7 @@ void BM_VolleyAndRaysFrame(benchmark::State& state) {
       renderer->draw(stage);
       SDL_RenderFlush(sdl);
     };
-    tessaly::bench::measureSceneAgainstRaw(state, *renderer, sdl, {0, 0, 40, 255}, frame);
+    tessaly::bench::measureSceneAgainstRaw(state, *renderer, sdl, {0, 0, 40, 255}, {frame});
     state.counters["visible_objects"] = static_cast<double>(visibleNodes(stage));
     state.counters["transitions"] = static_cast<double>(loop.transitions().size());
 

@@ -1,7 +1,11 @@
 // The match's costs: setting up a passage (lookup, layout, blanks, answers) for the longest and
 // the shortest passage of the Bible; one frame of the match screen with the ten-firework volley
-// against the same draw calls sent straight to SDL_RenderGeometry; and whole passages played by
-// the automation per second of CPU time.
+// over the turning background against the same draw calls sent straight to SDL_RenderGeometry;
+// and whole passages played by the automation per second of CPU time.
+//
+// Goal (autoplay): the whole Bible, about 17,000 passages, in at most 60 s of CPU, that is
+// passages_per_cpu_s ≥ 283. The whole-process figure comes from `tessaly-dev autoplay`
+// (bench/README.md).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -27,6 +31,7 @@
 #include "runtime/http/fake_http.h"
 #include "runtime/runtime.h"
 #include "screens/match_screen.h"
+#include "screens/splash_screen.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
@@ -102,11 +107,18 @@ void BM_PassageSetUpShortest(benchmark::State& state) { passageSetUp(state, 43, 
 void BM_MatchFrameWithVolley(benchmark::State& state) {
   Game game;
   prepareFireworks();
+  startMovingBackground();  // the start-up's turning background stays behind the match
   matchScreen();
   rt::Loop& loop = rt::app().loop();
   loop.advance(1000);  // the screen is in and the passage has flown in
   do10Fireworks();
   loop.advance(1100);  // every firework of the volley is bursting
+  // A moment of the background's slow turn (it starts turning five seconds after the start).
+  if (rt::Group* rays = V.G_movingBackground.get()) {
+    for (const auto& child : rays->children()) {
+      if (child->name == "turningBackground") child->rotation = -20;
+    }
+  }
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
@@ -122,7 +134,7 @@ void BM_MatchFrameWithVolley(benchmark::State& state) {
       renderer.draw(stage);
       SDL_RenderFlush(sdl);
     };
-    tessaly::bench::measureSceneAgainstRaw(state, renderer, sdl, {0, 0, 0, 255}, frame);
+    tessaly::bench::measureSceneAgainstRaw(state, renderer, sdl, {0, 0, 0, 255}, {frame});
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);

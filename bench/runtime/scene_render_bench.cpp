@@ -1,6 +1,8 @@
 // 2,000 mixed objects under running transitions, stepped and drawn into a 540 × 960 software
-// renderer, against the same draw calls sent straight to SDL_RenderGeometry. The ratio of the
-// two is the cost of the scene graph on top of SDL.
+// renderer, against the same frames' draw calls sent straight to SDL_RenderGeometry. The
+// difference of the two is the cost of the scene graph on top of SDL.
+//
+// Goal: scene_graph_ms (the scene graph's cost per frame, raster excluded) ≤ 0.3 ms.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -51,11 +53,21 @@ struct Scene {
     build();
   }
   ~Scene() {
-    transitions.clear();
-    display->stage().clear();
+    clear();
     renderer.reset();
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+  }
+
+  void clear() {
+    transitions.clear();
+    display->stage().clear();
+    now = 0;
+  }
+
+  void restart() {
+    clear();
+    build();
   }
 
   void build() {
@@ -117,7 +129,9 @@ void BM_SceneVsRaw(benchmark::State& state) {
   const auto resources = makeResources();
   {
     Scene scene(resources);
-    tessaly::bench::measureSceneAgainstRaw(state, *scene.renderer, scene.sdl, {0, 0, 0, 255}, [&] { scene.frame(); });
+    // Half a second of the moving scene, each frame against the replay of its own calls.
+    tessaly::bench::measureSceneAgainstRaw(state, *scene.renderer, scene.sdl, {0, 0, 0, 255},
+                                           {[&] { scene.frame(); }, [&] { scene.restart(); }, 30});
   }
   std::filesystem::remove_all(resources);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The baseline of the drawing benchmarks: a frame's recorded draw calls sent straight to
 // SDL, with nothing of the scene graph in between, timed against the scene graph's own frame.
+// Both draw the same frame: a scene that moves on is replayed from the calls of that very
+// frame, recorded beforehand from the same start, so neither side draws more than the other.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "runtime/display/renderer.h"
@@ -23,35 +26,59 @@ inline void replayDrawList(SDL_Renderer* sdl, const std::vector<rt::DrawBatch>& 
   SDL_RenderFlush(sdl);
 }
 
-// Draws `frame` once to fill the caches and once recording its calls, then times it against
-// the replay of those calls, and reports scene_ms, raw_ms, "scene/raw ratio", draw_calls and
-// triangles.
+// How a benchmark's scene is driven: `frame` steps it one frame on and draws it; `restart`
+// puts it back to its first moment. A scene held still at one moment has one frame and no
+// restart.
+struct SceneFrames {
+  std::function<void()> frame;
+  std::function<void()> restart;
+  int frames = 1;
+};
+
+// Records the calls of each frame of the cycle (after a first frame that fills the caches),
+// then times every frame against the replay of its own calls, starting the cycle over
+// (untimed) as it runs out. Reports scene_ms, raw_ms, scene_graph_ms (their difference: the
+// scene graph's cost with the raster taken out), "scene/raw ratio", draw_calls, triangles.
 inline void measureSceneAgainstRaw(benchmark::State& state, rt::Renderer& renderer, SDL_Renderer* sdl, SDL_Color clear,
-                                   const std::function<void()>& frame) {
-  frame();
-  std::vector<rt::DrawBatch> list;
-  renderer.setCapture(&list);
+                                   const SceneFrames& scene) {
+  auto start = [&] {
+    if (scene.restart) scene.restart();
+    scene.frame();
+  };
+  start();
+  std::vector<std::vector<rt::DrawBatch>> lists(static_cast<std::size_t>(std::max(scene.frames, 1)));
   renderer.resetStats();
-  frame();
+  for (auto& list : lists) {
+    renderer.setCapture(&list);
+    scene.frame();
+  }
   renderer.setCapture(nullptr);
   const rt::RenderStats drawn = renderer.stats();
+  if (lists.size() > 1) start();
 
   using Clock = std::chrono::steady_clock;
   std::chrono::duration<double, std::milli> sceneTime{0}, rawTime{0};
+  std::size_t next = 0;
   for (auto _ : state) {
+    if (next == lists.size()) {
+      start();  // with a cold cache this frame is not one of those timed
+      next = 0;
+    }
     const auto t0 = Clock::now();
-    frame();
+    scene.frame();
     const auto t1 = Clock::now();
-    replayDrawList(sdl, list, clear);
+    replayDrawList(sdl, lists[next++], clear);
     rawTime += Clock::now() - t1;
     sceneTime += t1 - t0;
   }
   const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double frames = static_cast<double>(lists.size());
   state.counters["scene_ms"] = sceneTime.count() / n;
   state.counters["raw_ms"] = rawTime.count() / n;
+  state.counters["scene_graph_ms"] = (sceneTime.count() - rawTime.count()) / n;
   state.counters["scene/raw ratio"] = sceneTime.count() / std::max(rawTime.count(), 1e-9);
-  state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls);
-  state.counters["triangles"] = static_cast<double>(drawn.triangles);
+  state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls) / frames;
+  state.counters["triangles"] = static_cast<double>(drawn.triangles) / frames;
 }
 
 }  // namespace tessaly::bench

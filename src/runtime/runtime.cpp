@@ -1,10 +1,12 @@
 #include "runtime/runtime.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "runtime/audio/audio.h"
@@ -129,12 +131,35 @@ bool Runtime::screenshot(const std::filesystem::path& png) {
   return saveScreenshot(sdl_->renderer, png);
 }
 
+namespace {
+
+bool showsVisible(const Node& n, const std::string& name) {
+  if (!n.visible) return false;
+  if (n.name == name) return true;
+  if (n.kind() != NodeKind::Group) return false;
+  const auto& kids = static_cast<const Group&>(n).children();
+  return std::any_of(kids.begin(), kids.end(), [&](const auto& c) { return showsVisible(*c, name); });
+}
+
+}  // namespace
+
 int Runtime::runWindowed() {
   const Uint64 started = SDL_GetTicks64();
   loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
+  // The start-up benchmark's probe: once a frame showing the object of this name has been
+  // presented, say when (CLOCK_MONOTONIC, ns) and stop.
+  const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
+  const std::string quitWhenShown = probe ? probe : "";
   while (!loop_->quitRequested()) {
     loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
     render();
+    if (!quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown)) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      std::fflush(stdout);
+      return 0;
+    }
     if (sdl_->vsync) continue;  // presenting waited for the display already
     const Uint64 spent = SDL_GetTicks64() - started;
     const double frameEnd = std::ceil(static_cast<double>(spent) / Loop::kFrame) * Loop::kFrame;

@@ -92,14 +92,13 @@ std::shared_ptr<const Sound> Audio::loadSound(std::string_view name) {
     error_ = "audio: not a resource name: " + std::string(name);
     return nullptr;
   }
-  auto sound = std::make_shared<Sound>();
-  sound->name = std::string(name);
-  sound->samples = decodeWholeMp3(*path, error_);
-  if (sound->samples.empty()) return nullptr;
-  return sound;
+  // The header says now whether the file is there and is mp3; the decoding waits its turn.
+  if (!Mp3Stream::open(*path, error_, false)) return nullptr;
+  return std::make_shared<Sound>(std::string(name), decoder_.decode(*path));
 }
 
 int Audio::play(const std::shared_ptr<const Sound>& sound, Play how) {
+  // Waits here, outside the lock, for a sound still being decoded.
   if (!sound || sound->frames() == 0) {
     error_ = "audio: no sound to play";
     return 0;
@@ -118,7 +117,9 @@ int Audio::playStream(std::string_view name, Play how) {
   }
   Mixer::Source source;
   source.name = std::string(name);
-  source.stream = Mp3Stream::open(*path, error_);  // scanning the file happens outside the lock
+  // Only the null device needs the exact length (to end the track on the loop's clock); a
+  // device plays until the file runs out, so nothing is scanned.
+  source.stream = Mp3Stream::open(*path, error_, nullDevice());
   if (!source.stream) return 0;
   return start(std::move(source), std::move(how));
 }

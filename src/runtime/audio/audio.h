@@ -25,6 +25,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "runtime/audio/decode_worker.h"
 #include "runtime/audio/mixer.h"
 #include "runtime/audio/sample_ring.h"
 #include "runtime/core/clock.h"
@@ -65,7 +66,8 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // An effect from the resources ("sounds/click.mp3"), decoded whole.
+  // An effect from the resources ("sounds/click.mp3"), decoded whole on the worker thread;
+  // null at once when the file is missing or not mp3.
   std::shared_ptr<const Sound> loadSound(std::string_view name);
   // Starts an effect; the channel it plays on, or 0 when none is free or the call is wrong.
   int play(const std::shared_ptr<const Sound>& sound, Play how);
@@ -114,6 +116,7 @@ class Audio {
 
   Loop& loop_;
   const Files& files_;
+  DecodeWorker decoder_;
   // Guards the mixer between the loop's calls and the feeder; the device never takes it.
   mutable std::mutex mutex_;
   mutable Mixer mixer_;

@@ -5,6 +5,11 @@
 
 namespace rt {
 
+namespace {
+// Longer than any track (about 290 days), and far from overflowing when passes are added up.
+constexpr std::int64_t kUnknownLength = std::int64_t{1} << 40;
+}  // namespace
+
 double Mixer::Voice::envelope(std::int64_t at) const {
   if (envelopeLength <= 0 || at >= envelopeStart + envelopeLength) return envelopeTo;
   if (at <= envelopeStart) return envelopeFrom;
@@ -19,7 +24,8 @@ void Mixer::start(int channel, std::uint64_t id, Source source, int loops, std::
   v.name = std::move(source.name);
   v.sound = std::move(source.sound);
   v.stream = std::move(source.stream);
-  v.length = v.sound ? v.sound->frames() : v.stream->frames();
+  // A stream opened without a scan has no exact length: it plays until its file runs out.
+  v.length = v.sound ? v.sound->frames() : v.stream->exactLength() ? v.stream->frames() : kUnknownLength;
   v.position = 0;
   v.loops = loops < 0 ? -1 : loops;
   v.envelopeFrom = fadeInFrames > 0 ? 0 : 1;
@@ -72,7 +78,7 @@ std::int64_t Mixer::mixFrames(Slot& s, float* out, std::int64_t frames, std::int
   const std::int16_t* src = nullptr;
   std::int64_t got = frames;
   if (v.sound) {
-    src = v.sound->samples.data() + v.position * kAudioChannels;
+    src = v.sound->samples().data() + v.position * kAudioChannels;
   } else {
     scratch_.resize(static_cast<std::size_t>(frames) * kAudioChannels);
     got = v.stream->read(scratch_.data(), frames);
@@ -117,7 +123,7 @@ bool Mixer::advance(Slot& s, float* out, std::int64_t frames, std::int64_t& play
     std::int64_t got = take;
     if (out) {
       got = mixFrames(s, out + played * kAudioChannels, take, clock_ + played);
-      if (got < take) v.length = v.position + got;  // the file ended before its scanned length
+      if (got < take) v.length = v.position + got;  // the file ended (before its scanned length)
       if (got == 0 && v.position == 0) {            // nothing decodable: end rather than loop on nothing
         completed = true;
         return true;

@@ -60,12 +60,12 @@ void rememberLength(const std::filesystem::path& path, std::int64_t frames) {
 
 }  // namespace
 
-Mp3Stream::Mp3Stream(std::unique_ptr<Handle> handle, std::int64_t frames)
-    : handle_(std::move(handle)), frames_(frames) {}
+Mp3Stream::Mp3Stream(std::unique_ptr<Handle> handle, std::int64_t frames, bool exact)
+    : handle_(std::move(handle)), frames_(frames), exact_(exact) {}
 
 Mp3Stream::~Mp3Stream() = default;
 
-std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, std::string& error) {
+std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, std::string& error, bool exact) {
   initOnce();
   int err = MPG123_OK;
   auto handle = std::make_unique<Handle>();
@@ -82,6 +82,18 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, st
     error = "mp3: cannot open " + path.string() + ": " + mpg123_strerror(handle->mh);
     return nullptr;
   }
+  if (!exact) {
+    // The first frame's header says whether this is mp3 at all.
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat(handle->mh, &rate, &channels, &encoding) != MPG123_OK) {
+      error = "mp3: cannot read " + path.string() + ": " + mpg123_strerror(handle->mh);
+      return nullptr;
+    }
+    const off_t estimate = mpg123_length(handle->mh);
+    return std::unique_ptr<Mp3Stream>(
+        new Mp3Stream(std::move(handle), estimate > 0 ? static_cast<std::int64_t>(estimate) : 0, false));
+  }
   std::int64_t length = knownLength(path);
   if (length <= 0) {
     // Only a scan gives the exact length of every kind of file (a header's is an estimate for
@@ -97,7 +109,7 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, st
     error = "mp3: no audio in " + path.string();
     return nullptr;
   }
-  return std::unique_ptr<Mp3Stream>(new Mp3Stream(std::move(handle), static_cast<std::int64_t>(length)));
+  return std::unique_ptr<Mp3Stream>(new Mp3Stream(std::move(handle), static_cast<std::int64_t>(length), true));
 }
 
 std::int64_t Mp3Stream::read(std::int16_t* out, std::int64_t count) {
@@ -117,11 +129,19 @@ std::int64_t Mp3Stream::read(std::int16_t* out, std::int64_t count) {
 bool Mp3Stream::rewind() { return mpg123_seek(handle_->mh, 0, SEEK_SET) == 0; }
 
 std::vector<std::int16_t> decodeWholeMp3(const std::filesystem::path& path, std::string& error) {
-  auto stream = Mp3Stream::open(path, error);
+  auto stream = Mp3Stream::open(path, error, false);
   if (!stream) return {};
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(stream->frames()) * kAudioChannels);
-  const std::int64_t got = stream->read(samples.data(), stream->frames());
-  samples.resize(static_cast<std::size_t>(got) * kAudioChannels);
+  std::vector<std::int16_t> samples;
+  samples.reserve(static_cast<std::size_t>(stream->frames() + kAudioRate / 10) * kAudioChannels);
+  constexpr std::int64_t kPiece = 16384;
+  for (;;) {
+    const std::size_t at = samples.size();
+    samples.resize(at + static_cast<std::size_t>(kPiece) * kAudioChannels);
+    const std::int64_t got = stream->read(samples.data() + at, kPiece);
+    samples.resize(at + static_cast<std::size_t>(got) * kAudioChannels);
+    if (got < kPiece) break;
+  }
+  samples.shrink_to_fit();
   if (samples.empty()) error = "mp3: no audio in " + path.string();
   return samples;
 }

@@ -14,15 +14,18 @@ namespace rt {
 
 class Mp3Stream {
  public:
-  // Null, with the reason in `error`, when the file cannot be opened or is not mp3.
-  static std::unique_ptr<Mp3Stream> open(const std::filesystem::path& path, std::string& error);
+  // Null, with the reason in `error`, when the file cannot be opened or is not mp3. With
+  // `exact`, the length is exact (the file is scanned the first time it is opened in a run;
+  // later opens reuse that length); without, only the header is read and frames() is the
+  // header's estimate, or 0 when it gives none.
+  static std::unique_ptr<Mp3Stream> open(const std::filesystem::path& path, std::string& error, bool exact = true);
   ~Mp3Stream();
   Mp3Stream(const Mp3Stream&) = delete;
   Mp3Stream& operator=(const Mp3Stream&) = delete;
 
-  // Frames in one pass through the file (exact: the file is scanned the first time it is
-  // opened in a run; later opens reuse that length).
+  // Frames in one pass through the file.
   std::int64_t frames() const { return frames_; }
+  bool exactLength() const { return exact_; }
   // Decodes up to `count` frames into `out` (interleaved stereo); fewer only at the end.
   std::int64_t read(std::int16_t* out, std::int64_t count);
   // Back to the first frame; false when the decoder cannot seek.
@@ -30,12 +33,14 @@ class Mp3Stream {
 
  private:
   struct Handle;
-  explicit Mp3Stream(std::unique_ptr<Handle> handle, std::int64_t frames);
+  Mp3Stream(std::unique_ptr<Handle> handle, std::int64_t frames, bool exact);
   std::unique_ptr<Handle> handle_;
   std::int64_t frames_ = 0;
+  bool exact_ = true;
 };
 
-// The whole file decoded into memory (interleaved stereo); empty with `error` set on failure.
+// The whole file decoded into memory (interleaved stereo) in one pass, without a scan; empty
+// with `error` set on failure.
 std::vector<std::int16_t> decodeWholeMp3(const std::filesystem::path& path, std::string& error);
 
 }  // namespace rt

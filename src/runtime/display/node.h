@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "runtime/display/geometry.h"
+#include "runtime/display/shape_geometry.h"
 #include "runtime/display/text_engine.h"
 
 namespace rt {
 
 class Group;
+class Renderer;
 struct TouchEvent;
 
 enum class NodeKind { Group, Rect, RoundedRect, Circle, Polygon, Image, Text };
@@ -82,9 +84,11 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void markRemoved();
 
  private:
+  friend class Renderer;
   NodeKind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
+  mutable std::unique_ptr<ShapeGeometry> geometry_;  // the renderer's, made on first draw
 };
 
 class Group final : public Node {

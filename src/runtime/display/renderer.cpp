@@ -8,6 +8,8 @@
 #include <functional>
 #include <numeric>
 
+#include "runtime/display/shape_geometry.h"
+
 namespace rt {
 
 namespace {
@@ -15,6 +17,19 @@ namespace {
 constexpr std::size_t kTextCacheEntries = 2048;
 constexpr std::size_t kTextCacheBytes = std::size_t{32} << 20;
 constexpr float kPi = 3.14159265358979f;
+// A textured triangle's area in SDL's fixed point (4 × pixels) times its largest texel
+// coordinate overflows the software renderer's arithmetic from about 2^30 (a full-screen
+// triangle crashes with a 1000-texel texture); we keep to half of that.
+constexpr double kSoftwareMappingLimit = 1 << 29;
+
+// Side of the screen cells a large picture is cut along: the largest power of two whose
+// half-cell triangles keep under the limit with this texture.
+int softwareCell(int textureW, int textureH) {
+  const double texels = std::max({textureW, textureH, 1});
+  int cell = 512;
+  while (cell > 16 && static_cast<double>(cell) * cell / 2 * 4 * texels > kSoftwareMappingLimit) cell /= 2;
+  return cell;
+}
 
 const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
 const std::vector<Vec2> kQuadUv{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -173,19 +188,35 @@ void Renderer::drawNode(const Node& n, const Affine& parent, float parentAlpha) 
     case NodeKind::RoundedRect: {
       const auto& r = static_cast<const Rect&>(n);
       const int quarter = std::max(2, circleSegments(r.cornerRadius * screenScale(m)) / 4);
-      rectOutline(outline_, r.width, r.height, r.cornerRadius, quarter);
-      drawShape(n, m, alpha, outline_, nullptr);
+      ShapeGeometry& g = geometry(n);
+      if (g.width != r.width || g.height != r.height || g.radius != r.cornerRadius || g.segments != quarter) {
+        rectOutline(g.outline, r.width, r.height, r.cornerRadius, quarter);
+        g.width = r.width, g.height = r.height, g.radius = r.cornerRadius, g.segments = quarter;
+        g.strokeWidth = -1;
+      }
+      drawShape(n, m, alpha, g.outline, nullptr, g);
       return;
     }
     case NodeKind::Circle: {
       const auto& c = static_cast<const Circle&>(n);
-      circleOutline(outline_, c.radius, circleSegments(c.radius * screenScale(m)));
-      drawShape(n, m, alpha, outline_, nullptr);
+      const int segments = circleSegments(c.radius * screenScale(m));
+      ShapeGeometry& g = geometry(n);
+      if (g.radius != c.radius || g.segments != segments) {
+        circleOutline(g.outline, c.radius, segments);
+        g.radius = c.radius, g.segments = segments;
+        g.strokeWidth = -1;
+      }
+      drawShape(n, m, alpha, g.outline, nullptr, g);
       return;
     }
     case NodeKind::Polygon: {
       const auto& p = static_cast<const Polygon&>(n);
-      drawShape(n, m, alpha, p.points(), &polygonTriangles(p));
+      ShapeGeometry& g = geometry(n);
+      if (!g.triangulated) {  // a polygon's points never change
+        g.triangles = earClip(p.points());
+        g.triangulated = true;
+      }
+      drawShape(n, m, alpha, p.points(), &g.triangles, g);
       return;
     }
     case NodeKind::Image: drawImage(static_cast<const Image&>(n), m, alpha); return;
@@ -193,10 +224,20 @@ void Renderer::drawNode(const Node& n, const Affine& parent, float parentAlpha) 
   }
 }
 
+ShapeGeometry& Renderer::geometry(const Node& n) {
+  if (!n.geometry_) n.geometry_ = std::make_unique<ShapeGeometry>();
+  return *n.geometry_;
+}
+
 void Renderer::drawShape(const Node& n, const Affine& m, float alpha, const std::vector<Vec2>& outline,
-                         const std::vector<int>* concaveIndices) {
+                         const std::vector<int>* concaveIndices, ShapeGeometry& g) {
   if (n.fill.visible()) fill(outline, concaveIndices, m, n.fill, n.boxSize(), alpha);
-  stroke(outline, n.strokeWidth, m, n.strokeColor, alpha);
+  if (!(n.strokeWidth > 0) || n.strokeColor.a * alpha <= 0) return;
+  if (g.strokeWidth != n.strokeWidth) {
+    makeBand(outline, n.strokeWidth, g.band);
+    g.strokeWidth = n.strokeWidth;
+  }
+  strokeBand(g.band, m, n.strokeColor, alpha);
 }
 
 void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
@@ -211,8 +252,8 @@ void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
     return;
   }
   const Paint tint = img.fill.visible() ? img.fill : Paint::solid(1, 1, 1);
-  if (software_ && tint.kind == Paint::Kind::Solid && largerThanScreen(m, box)) {
-    copyImage(t.texture, m, box, tint.color, alpha);
+  if (software_ && overflowsSoftwareMapping(m, box, t.w, t.h)) {
+    fillTiled(t, m, box, tint, alpha);
   } else {
     fill(corners, &kQuad, m, tint, box, alpha, t.texture, &kQuadUv);
   }
@@ -229,28 +270,90 @@ bool Renderer::largerThanScreen(const Affine& m, Vec2 box) const {
   return extent > static_cast<float>(std::max(w, h));
 }
 
-// SDL's software renderer overflows its fixed-point texture mapping on textured triangles
-// much larger than the screen (a big picture turning behind the screens crashes it), so such
-// pictures go through its rotated copy instead, which handles any size but costs more.
-// Positions and drawing order stay the same.
-void Renderer::copyImage(SDL_Texture* texture, const Affine& m, Vec2 box, Color tint, float alpha) {
-  flush();
-  const Vec2 origin = m.apply({0, 0});
-  const Vec2 across = m.apply({box.x, 0}) - origin, down = m.apply({0, box.y}) - origin;
-  const float width = std::hypot(across.x, across.y), height = std::hypot(down.x, down.y);
-  if (width <= 0 || height <= 0) return;
-  const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
-  const bool mirrored = across.x * down.y - across.y * down.x < 0;
-  const SDL_Color c = toSdl(tint, alpha);
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  const SDL_FRect dst{origin.x, origin.y, width, height};
-  const SDL_FPoint pivot{0, 0};
-  SDL_RenderCopyExF(sdl_, texture, nullptr, &dst, angle, &pivot, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  ++stats_.drawCalls;
-  stats_.triangles += 2;
+// SDL's software renderer maps textures in 32-bit fixed point: a triangle's area times the
+// texel coordinates overflows once both are large (a big picture turning behind the screens
+// crashes it). Such pictures are cut along a grid of small screen cells; each cell's part is
+// a convex polygon with its texture coordinates carried along (the mapping is affine).
+bool Renderer::overflowsSoftwareMapping(const Affine& m, Vec2 box, int textureW, int textureH) const {
+  if (largerThanScreen(m, box)) return true;
+  const Vec2 o = m.apply({0, 0});
+  const Vec2 across = m.apply({box.x, 0}) - o, down = m.apply({0, box.y}) - o;
+  const double triangleArea = std::abs(static_cast<double>(cross(across, down))) / 2;
+  return triangleArea * 4 * std::max(textureW, textureH) > kSoftwareMappingLimit;
+}
+
+void Renderer::fillTiled(const ImageTexture& t, const Affine& m, Vec2 box, const Paint& tint, float alpha) {
+  const int cell = softwareCell(t.w, t.h);
+  const float cellF = static_cast<float>(cell);
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(sdl_, &w, &h);
+  if (w == 0 || h == 0) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  Bounds onScreen = Bounds::none();
+  for (Vec2 local : {Vec2{0, 0}, Vec2{box.x, 0}, box, Vec2{0, box.y}}) onScreen.add(m.apply(local));
+  const int x0 = std::max(0, static_cast<int>(std::floor(onScreen.xMin / cellF)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(onScreen.yMin / cellF)));
+  const int x1 = std::min((w - 1) / cell, static_cast<int>(std::floor(onScreen.xMax / cellF)));
+  const int y1 = std::min((h - 1) / cell, static_cast<int>(std::floor(onScreen.yMax / cellF)));
+  use(t.texture);
+  const bool solid = tint.kind != Paint::Kind::Linear;
+  const SDL_Color flat = toSdl(tint.color, alpha);
+  for (int cy = y0; cy <= y1; ++cy) {
+    for (int cx = x0; cx <= x1; ++cx) {
+      const float left = static_cast<float>(cx) * cellF, top = static_cast<float>(cy) * cellF;
+      const float right = std::min(left + cellF, static_cast<float>(w));
+      const float bottom = std::min(top + cellF, static_cast<float>(h));
+      if (!clipQuad(m, box, left, top, right, bottom)) continue;
+      // A fan around the middle: SDL takes two triangles that make an upright rectangle for
+      // an unturned copy, which would lose the picture's turn inside a cell.
+      ClipCorner middle{};
+      for (const ClipCorner& c : clipA_) middle = {middle.at + c.at, middle.local + c.local};
+      const float share = 1.0f / static_cast<float>(clipA_.size());
+      clipA_.push_back({middle.at * share, middle.local * share});
+      const int base = static_cast<int>(batch_.vertices.size());
+      for (const ClipCorner& c : clipA_) {
+        const SDL_Color col = solid ? flat : toSdl(paintAt(tint, c.local, box), alpha);
+        // Rounding must not carry a corner off the texture.
+        const float u = std::clamp(c.local.x / box.x, 0.0f, 1.0f), v = std::clamp(c.local.y / box.y, 0.0f, 1.0f);
+        batch_.vertices.push_back({{c.at.x, c.at.y}, col, {u, v}});
+      }
+      const int corners = static_cast<int>(clipA_.size()) - 1, centre = base + corners;
+      for (int i = 0; i < corners; ++i)
+        batch_.indices.insert(batch_.indices.end(), {centre, base + i, base + (i + 1) % corners});
+    }
+  }
+}
+
+// The part of the box under `m` inside the screen rectangle, into clipA_ (Sutherland–Hodgman,
+// one edge at a time); false when less than a triangle is left.
+bool Renderer::clipQuad(const Affine& m, Vec2 box, float left, float top, float right, float bottom) {
+  std::vector<ClipCorner>& poly = clipA_;
+  std::vector<ClipCorner>& next = clipB_;
+  poly.clear();
+  for (Vec2 local : {Vec2{0, 0}, Vec2{box.x, 0}, box, Vec2{0, box.y}}) poly.push_back({m.apply(local), local});
+  const struct {
+    bool vertical;
+    float limit;
+    bool keepBelow;
+  } edges[] = {{true, left, false}, {true, right, true}, {false, top, false}, {false, bottom, true}};
+  for (const auto& e : edges) {
+    next.clear();
+    auto coord = [&](const ClipCorner& c) { return e.vertical ? c.at.x : c.at.y; };
+    auto inside = [&](const ClipCorner& c) { return e.keepBelow ? coord(c) <= e.limit : coord(c) >= e.limit; };
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const ClipCorner& a = poly[i];
+      const ClipCorner& b = poly[(i + 1) % poly.size()];
+      if (inside(a)) next.push_back(a);
+      if (inside(a) != inside(b)) {
+        const float t = (e.limit - coord(a)) / (coord(b) - coord(a));
+        ClipCorner c{a.at + (b.at - a.at) * t, a.local + (b.local - a.local) * t};
+        (e.vertical ? c.at.x : c.at.y) = e.limit;  // exactly on the edge
+        next.push_back(c);
+      }
+    }
+    std::swap(poly, next);
+    if (poly.size() < 3) return false;
+  }
+  return true;
 }
 
 void Renderer::drawText(const Text& t, const Affine& m, float alpha) {
@@ -287,10 +390,12 @@ void Renderer::fill(const std::vector<Vec2>& pts, const std::vector<int>* indice
   if (pts.size() < 3) return;
   use(tex);
   const int base = static_cast<int>(batch_.vertices.size());
+  const bool solid = paint.kind != Paint::Kind::Linear;
+  const SDL_Color flat = toSdl(paint.color, alpha);
   for (std::size_t i = 0; i < pts.size(); ++i) {
     const Vec2 s = m.apply(pts[i]);
     const Vec2 t = uv ? (*uv)[i] : Vec2{};
-    batch_.vertices.push_back({{s.x, s.y}, toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}});
+    batch_.vertices.push_back({{s.x, s.y}, solid ? flat : toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}});
   }
   if (indices) {
     for (int i : *indices) batch_.indices.push_back(base + i);
@@ -301,21 +406,18 @@ void Renderer::fill(const std::vector<Vec2>& pts, const std::vector<int>* indice
 }
 
 // A closed band of the given width centred on the outline, with mitred corners (limited to
-// four half-widths so that sharp spikes stay bounded).
-void Renderer::stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha) {
-  if (!(width > 0) || c.a * alpha <= 0) return;
+// four half-widths so that sharp spikes stay bounded): an outer and an inner point for each
+// distinct outline point, in the outline's own units.
+void Renderer::makeBand(const std::vector<Vec2>& outline, float width, std::vector<Vec2>& band) {
   std::vector<Vec2>& p = strokePoints_;
   p.clear();
+  band.clear();
   for (Vec2 q : outline) {
     if (p.empty() || length(q - p.back()) > 1e-5f) p.push_back(q);
   }
   while (p.size() > 1 && length(p.front() - p.back()) <= 1e-5f) p.pop_back();
   const std::size_t n = p.size();
   if (n < 2) return;
-
-  use(nullptr);
-  const int base = static_cast<int>(batch_.vertices.size());
-  const SDL_Color col = toSdl(c, alpha);
   const float half = width / 2;
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 prev = p[(i + n - 1) % n], cur = p[i], next = p[(i + 1) % n];
@@ -324,10 +426,26 @@ void Renderer::stroke(const std::vector<Vec2>& outline, float width, const Affin
     const Vec2 mid = n0 + n1;
     const Vec2 dir = length(mid) > 1e-4f ? normalized(mid) : n1;
     const Vec2 off = dir * (half / std::max(dot(dir, n1), 0.25f));
-    for (Vec2 v : {cur + off, cur - off}) {
-      const Vec2 s = m.apply(v);
-      batch_.vertices.push_back({{s.x, s.y}, col, {0, 0}});
-    }
+    band.push_back(cur + off);
+    band.push_back(cur - off);
+  }
+}
+
+void Renderer::stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha) {
+  if (!(width > 0) || c.a * alpha <= 0) return;
+  makeBand(outline, width, bandScratch_);
+  strokeBand(bandScratch_, m, c, alpha);
+}
+
+void Renderer::strokeBand(const std::vector<Vec2>& band, const Affine& m, Color c, float alpha) {
+  const std::size_t n = band.size() / 2;
+  if (n < 2) return;
+  use(nullptr);
+  const int base = static_cast<int>(batch_.vertices.size());
+  const SDL_Color col = toSdl(c, alpha);
+  for (Vec2 v : band) {
+    const Vec2 s = m.apply(v);
+    batch_.vertices.push_back({{s.x, s.y}, col, {0, 0}});
   }
   for (std::size_t i = 0; i < n; ++i) {
     const int o = base + static_cast<int>(2 * i), in = o + 1;
@@ -356,31 +474,13 @@ void Renderer::flush() {
   batch_.indices.clear();
 }
 
-const std::vector<int>& Renderer::polygonTriangles(const Polygon& p) {
-  std::weak_ptr<const Node> owner = p.weak_from_this();
-  if (owner.expired()) {  // not held by a shared_ptr: nothing to key a cache entry on safely
-    scratchIndices_ = earClip(p.points());
-    return scratchIndices_;
-  }
-  auto it = triangulations_.find(&p);
-  auto sameOwner = [&](const std::weak_ptr<const Node>& w) { return !w.owner_before(owner) && !owner.owner_before(w); };
-  if (it != triangulations_.end() && sameOwner(it->second.owner)) return it->second.indices;
-  if (triangulations_.size() >= sweepAt_) {
-    std::erase_if(triangulations_, [](const auto& kv) { return kv.second.owner.expired(); });
-    sweepAt_ = std::max<std::size_t>(64, 2 * triangulations_.size());
-  }
-  Triangulation& t = triangulations_[&p];
-  t = {owner, earClip(p.points())};
-  return t.indices;
-}
-
 const Renderer::ImageTexture& Renderer::image(const std::string& path) {
-  const std::filesystem::path full = resources_ / path;
   auto [it, inserted] = images_.try_emplace(path);
   ImageTexture& img = it->second;
+  if (!inserted && img.texture) return img;  // every frame: nothing to build
+  const std::filesystem::path full = resources_ / path;
   std::error_code ec;
   if (!inserted) {
-    if (img.texture) return img;
     // Still missing: try again only once the file has appeared or changed (a download).
     const auto stamp = std::filesystem::last_write_time(full, ec);
     if (ec || stamp == img.failedAt) return img;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/display/node.h"
+#include "runtime/display/shape_geometry.h"
 #include "runtime/display/ttf_text_engine.h"
 
 namespace rt {
@@ -70,26 +71,25 @@ class Renderer {
     int w = 0, h = 0;
     std::filesystem::file_time_type failedAt{};  // when missing: the file's time at the failed attempt
   };
-  struct Triangulation {
-    std::weak_ptr<const Node> owner;
-    std::vector<int> indices;
-  };
-
   void drawNode(const Node& n, const Affine& parent, float parentAlpha);
+  static ShapeGeometry& geometry(const Node& n);
   void drawShape(const Node& n, const Affine& m, float alpha, const std::vector<Vec2>& outline,
-                 const std::vector<int>* concaveIndices);
+                 const std::vector<int>* concaveIndices, ShapeGeometry& g);
   void drawImage(const Image& img, const Affine& m, float alpha);
-  void copyImage(SDL_Texture* texture, const Affine& m, Vec2 box, Color tint, float alpha);
+  bool overflowsSoftwareMapping(const Affine& m, Vec2 box, int textureW, int textureH) const;
+  void fillTiled(const ImageTexture& t, const Affine& m, Vec2 box, const Paint& tint, float alpha);
+  bool clipQuad(const Affine& m, Vec2 box, float left, float top, float right, float bottom);
   bool largerThanScreen(const Affine& m, Vec2 box) const;
   void drawText(const Text& t, const Affine& m, float alpha);
   // Indices null: the outline is convex and filled as a fan.
   void fill(const std::vector<Vec2>& pts, const std::vector<int>* indices, const Affine& m, const Paint& paint,
             Vec2 box, float alpha, SDL_Texture* tex = nullptr, const std::vector<Vec2>* uv = nullptr);
+  void makeBand(const std::vector<Vec2>& outline, float width, std::vector<Vec2>& band);
   void stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha);
+  void strokeBand(const std::vector<Vec2>& band, const Affine& m, Color c, float alpha);
   void use(SDL_Texture* tex);
   void flush();
 
-  const std::vector<int>& polygonTriangles(const Polygon& p);
   const ImageTexture& image(const std::string& path);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
 
@@ -106,12 +106,12 @@ class Renderer {
   std::unordered_map<TextKey, TextLru::iterator, TextKeyHash> textIndex_;
   std::size_t textBytes_ = 0;
   bool software_ = false;  // SDL's software renderer (headless runs)
-  std::unordered_map<const Node*, Triangulation> triangulations_;
-  std::size_t sweepAt_ = 64;
-
   // Scratch space reused from node to node.
-  std::vector<Vec2> outline_, strokePoints_;
-  std::vector<int> scratchIndices_;
+  struct ClipCorner {
+    Vec2 at, local;
+  };
+  std::vector<Vec2> outline_, strokePoints_, bandScratch_;
+  std::vector<ClipCorner> clipA_, clipB_;
 };
 
 }  // namespace rt

@@ -190,9 +190,8 @@ TEST_F(AudioTest, TheDeviceHearsTheTrackMixedAheadByTheFeeder) {
 TEST(MixerTest, StreamedOutputMatchesTheWholeDecodeAcrossALoop) {
   const std::string path = std::string(TESSALY_TEST_RESOURCES) + "/" + kJingle;
   std::string error;
-  auto whole = std::make_shared<rt::Sound>();
-  whole->samples = rt::decodeWholeMp3(path, error);
-  ASSERT_FALSE(whole->samples.empty()) << error;
+  auto whole = std::make_shared<rt::Sound>("whole", rt::decodeWholeMp3(path, error));
+  ASSERT_FALSE(whole->samples().empty()) << error;
   auto stream = rt::Mp3Stream::open(path, error);
   ASSERT_TRUE(stream) << error;
   ASSERT_EQ(stream->frames(), whole->frames());
@@ -209,7 +208,7 @@ TEST(MixerTest, StreamedOutputMatchesTheWholeDecodeAcrossALoop) {
   }
   std::size_t mismatches = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const float expected = static_cast<float>(whole->samples[i % whole->samples.size()]) * 0.5f / 32768.0f;
+    const float expected = static_cast<float>(whole->samples()[i % whole->samples().size()]) * 0.5f / 32768.0f;
     if (std::abs(out[i] - expected) > 1e-6f) ++mismatches;
   }
   EXPECT_EQ(mismatches, 0u);
