@@ -18,11 +18,11 @@
 namespace tessaly {
 
 // The 27 layout fractions of one screen axis, named by the digits after the decimal point.
-#define TESSALY_LAYOUT_FRACTIONS(X)                                                                 \
-  X(001, 0.001) X(002, 0.002) X(003, 0.003) X(004, 0.004) X(005, 0.005) X(006, 0.006) X(007, 0.007) \
-  X(008, 0.008) X(009, 0.009) X(01, 0.01) X(02, 0.02) X(03, 0.03) X(04, 0.04) X(05, 0.05)         \
-  X(06, 0.06) X(07, 0.07) X(08, 0.08) X(09, 0.09) X(10, 0.1) X(20, 0.2) X(30, 0.3) X(40, 0.4)      \
-  X(50, 0.5) X(60, 0.6) X(70, 0.7) X(80, 0.8) X(90, 0.9)
+#define TESSALY_LAYOUT_FRACTIONS(X)                                                                               \
+  X(001, 0.001)                                                                                                   \
+  X(002, 0.002) X(003, 0.003) X(004, 0.004) X(005, 0.005) X(006, 0.006) X(007, 0.007) X(008, 0.008) X(009, 0.009) \
+      X(01, 0.01) X(02, 0.02) X(03, 0.03) X(04, 0.04) X(05, 0.05) X(06, 0.06) X(07, 0.07) X(08, 0.08) X(09, 0.09) \
+          X(10, 0.1) X(20, 0.2) X(30, 0.3) X(40, 0.4) X(50, 0.5) X(60, 0.6) X(70, 0.7) X(80, 0.8) X(90, 0.9)
 
 using GroupRef = rt::Ref<rt::Group>;
 using NodeRef = rt::Ref<rt::Node>;
@@ -45,7 +45,9 @@ struct Variables {
 
   // Screen geometry and layout units.
   double W = 0, H = 0, MW = 0, MH = 0;
-#define TESSALY_DECLARE_UNIT(digits, fraction) double W##digits = 0; double H##digits = 0;
+#define TESSALY_DECLARE_UNIT(digits, fraction) \
+  double W##digits = 0;                        \
+  double H##digits = 0;
   TESSALY_LAYOUT_FRACTIONS(TESSALY_DECLARE_UNIT)
 #undef TESSALY_DECLARE_UNIT
   double mainFontSize = 0;
@@ -61,19 +63,19 @@ struct Variables {
   double lastTimeWePlayedHarpSound = 0;
   std::vector<std::string> gameMusic;
   int gameMusicIndex = 1;
-  std::string answeredRightMusic, timesUpMusic, progressScreenMusic, startGameMusic, moneyMusic,
-      levelUpMusic, levelUpArrives, readBibleMusic;
+  std::string answeredRightMusic, timesUpMusic, progressScreenMusic, startGameMusic, moneyMusic, levelUpMusic,
+      levelUpArrives, readBibleMusic;
   std::vector<std::string> lastMusicFilenames;
   std::vector<double> lastMusicStartTimes;
   std::string currentMusic;
 
   // Sound and music: the channel and file of the track last started, the firework and crowd
   // cycles, and the effects loaded by initSoundAndMusic (null when a file could not be read).
-  int musicChannel = 0;  // 0: no track started yet
-  std::string lastMusicFilename;  // resource path of the track last opened
-  int fireworkSound = 0;  // position in the firework cycle of the last firework sound, 1 … 5
+  int musicChannel = 0;              // 0: no track started yet
+  std::string lastMusicFilename;     // resource path of the track last opened
+  int fireworkSound = 0;             // position in the firework cycle of the last firework sound, 1 … 5
   double fireworkSoundTimer = -1e9;  // run-time clock of the last firework sound (long ago at start)
-  int crowdCounter = 0;  // crowd sound last played, 1 … 3
+  int crowdCounter = 0;              // crowd sound last played, 1 … 3
   rt::SoundRef s_newselection, s_rightAnswer, s_wrongAnswerMusic, s_buzz, s_slidedown, s_harp, s_coins, s_woosh,
       s_woosh2, s_score, s_gong1, s_gong2, s_bomb, s_bolt, s_metal, s_horn, s_cashregister, s_thunder, s_crowd1,
       s_crowd2, s_crowdscream, s_fanfare;
@@ -97,7 +99,7 @@ struct Variables {
   std::string noDBrecordYet;   // "YES" once this run decides to create a server record
   int noPromptToRestore = 0;
   std::optional<int> totalNumberOfRankingsWeHaveRoomToDisplay;  // known once the ranking was drawn
-  std::vector<std::string> DB_rankList;                          // ranks of the listed players
+  std::vector<std::string> DB_rankList;                         // ranks of the listed players
   std::string price, itemPurchased;  // the store's price text and product of the last purchase
   int howManyPurchased = 0;
   int numberOfLivesReceivedForTradingGold = 0, numberOfGoldTradedForLives = 0;
@@ -177,12 +179,12 @@ struct Variables {
   int fillCounter = 1;
   std::vector<rt::Color> colorsFilled;  // each blank's fill, in blank order
   std::vector<std::string> dontBlankTheseWords{
-      "A",     "a",    "And",  "and",  "are",     "as",     "at",   "be",   "because", "been",  "but",  "can",  "can't",
-      "come",  "could", "did", "didn't", "do",    "don't",  "for",  "from", "get",     "got",   "had",  "have", "here",
-      "how",   "In",   "in",   "is",   "It",      "it",     "just", "let",  "Let",     "not",   "of",   "okay", "on",
-      "or",    "out",  "really", "so", "some",    "something", "that", "that's", "The", "the",  "then", "There",
-      "there", "this", "to",   "was",  "were",    "what",   "when", "who",  "why",     "with",  "would", "-",  "?",
-      "—"};
+      "A",         "a",     "And",    "and",   "are",  "as",     "at",    "be",    "because", "been", "but",
+      "can",       "can't", "come",   "could", "did",  "didn't", "do",    "don't", "for",     "from", "get",
+      "got",       "had",   "have",   "here",  "how",  "In",     "in",    "is",    "It",      "it",   "just",
+      "let",       "Let",   "not",    "of",    "okay", "on",     "or",    "out",   "really",  "so",   "some",
+      "something", "that",  "that's", "The",   "the",  "then",   "There", "there", "this",    "to",   "was",
+      "were",      "what",  "when",   "who",   "why",  "with",   "would", "-",     "?",       "—"};
   bool dontScrollWhenInitiallyShowingNewVerse = false;
   std::vector<std::string> wrongAnswers;  // words of the blanks that have cost a life in this passage
   GroupRef G_showVerses, G_showAnswers;
@@ -223,7 +225,31 @@ struct Variables {
   NodeRef emoji_D, scoreTextObj_D, level_D, levelTextObj_D, heart_D, livesTextObj_D, goldCoin_D, goldTextObj_D;
   double topLineFontSize = 0;
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
-  int goldOnItsWayOut = 0;  // coins of accepted payments not yet taken: a payment counts them as spent
+  int goldOnItsWayOut = 0;            // coins of accepted payments not yet taken: a payment counts them as spent
+
+  // Between matches: the ranking and its screen, the full progress view, the offers of lives
+  // and gold, the level-up screen and the prize wheel.
+  std::vector<std::string> DB_levelList, DB_accuracyList, DB_nickNameList, DB_locationList, DB_facebook_IDlist;
+  struct RankingRows {
+    std::vector<std::string> rank, level, accuracy, name, location, facebookID;
+  };
+  std::optional<RankingRows> lastDisplayedRanking;  // the lists as last drawn
+  std::vector<std::string> rankHeadings{"Rank", "", "Level & Accuracy", "Nickname"};
+  GroupRef G_rankingRows;
+  NodeRef thinking_D;
+  rt::TimerId rankingRefreshTimer, connectPulseTimer;
+  std::vector<int> livesForGold{5, 11, 18}, goldCostForLives{50, 100, 150};
+  int freeLivesTomorrow = 5;
+  std::string goHereAfterPurchase, goHereAfterSupportUsScreen;  // registry names; empty for none
+  std::vector<std::string> productDescriptions;                 // the store's bundles, in store order, once loaded
+  NodeRef wheel_D, wheelText_D, standL_D, standR_D, spin_D, spinText_D, bonusRound_D;
+  rt::Ref<rt::Circle> spin_C;
+  rt::TransitionId spinTransition;
+  double maxRadius = 0, originalSpinY = 0, spinYoffset = 0;
+  bool spinStatus = false;
+  int rdm = 0, spinResult = 0;
+  double endingRotation = 0, lastSpinRotation = 0;
+  rt::TimerId spinWatcher;
 };
 
 extern Variables V;
@@ -236,13 +262,13 @@ struct ProcessFlags {
   bool finallyFinishedInit = false;
   bool gameCenterLoggedInAlready = false;
   bool automationMode = false;
-  bool testAllVerses = false;  // asked on the command line; each start copies it into V
-  bool restoringGame = false;  // a game is being restored from the server: buttons ignore touches
-  bool simulator = false;  // running as the development simulator (--simulator)
-  std::function<void()> testCode;  // developer hook run by continueGame; empty in normal builds
-  bool newRecordCreated = false;  // server protocol: this run created the player's server record
+  bool testAllVerses = false;           // asked on the command line; each start copies it into V
+  bool restoringGame = false;           // a game is being restored from the server: buttons ignore touches
+  bool simulator = false;               // running as the development simulator (--simulator)
+  std::function<void()> testCode;       // developer hook run by continueGame; empty in normal builds
+  bool newRecordCreated = false;        // server protocol: this run created the player's server record
   bool alreadyRecordedSession = false;  // match: this process has sent reportSession
-  bool justRestoredGame = false;  // a restore from the server ran: the next title screen records today
+  bool justRestoredGame = false;        // a restore from the server ran: the next title screen records today
   bool askForNotificationsOnlyOncePerSession = false;  // cleared by a restore, so the question may come again
 
   // Effects: firework counts and burst radius, sized for the device once per run (0 until

@@ -9,6 +9,7 @@
 #include "screens/match_screen.h"
 #include "screens/more_lives_and_gold.h"
 #include "screens/navigate_bible.h"
+#include "screens/prize_wheel.h"
 #include "screens/progress_ranking.h"
 #include "screens/startup_screens.h"
 #include "screens/title_screen.h"
@@ -34,11 +35,14 @@ void installScreenTable() {
       {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
       {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
       {"navigateBibleScreen", withoutArgs<navigateBibleScreen>, {&V_t::G_navigateBible}, "titleScreen", {}},
-      {"levelUpScreen", [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); },
+      {"levelUpScreen",
+       [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); },
        {&V_t::G_levelUp},
-       "",
+       "titleScreen",
        {"2"}},
-      {"getMoreLivesAndGold", [](const ScreenArgs& a) { getMoreLivesAndGold(a.text(0, "Lives"), a.text(1)); },
+      {"spinScreen", withoutArgs<spinScreen>, {&V_t::G_spin}, "titleScreen", {}},
+      {"getMoreLivesAndGold",
+       [](const ScreenArgs& a) { getMoreLivesAndGold(a.text(0, "Lives"), a.text(1), a.flag(2)); },
        {&V_t::G_message},
        "",
        {"Lives", "matchScreen"}},

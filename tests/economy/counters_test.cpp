@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "economy/top_bar.h"
 #include "base/diagnostics.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "economy/top_bar.h"
 #include "runtime/display/display.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
+#include "support/offer_window.h"
+#include "ui/message_window.h"
 
 namespace {
 
@@ -59,10 +61,10 @@ TEST_F(Counters, GoldIsRefusedOnlyWhenTheAccountWouldGoBelowNothing) {
   } cases[] = {{10, -10, true, 0}, {9, -10, false, 9}, {0, 0, true, 0}, {0, 5, true, 5}, {3, -1, true, 2}};
   for (const Case& c : cases) {
     G.goldCoins = c.gold;
-    log.clear();
+    tessaly::removeMessageWindow();
     EXPECT_EQ(tessaly::addToGold(c.amount), c.accepted) << c.gold << " " << c.amount;
     EXPECT_EQ(G.goldCoins.number(), c.after) << c.gold << " " << c.amount;
-    EXPECT_EQ(logged("getMoreLivesAndGold Gold from addToGold (not built yet)"), c.accepted ? 0 : 1);
+    EXPECT_EQ(tessaly::testing::messageTitle().starts_with("Out of Gold."), !c.accepted) << c.gold << " " << c.amount;
   }
 }
 
@@ -169,13 +171,14 @@ TEST_F(Counters, TheLastLifeOpensTheOfferAndShowsTheLargeNumber) {
   tessaly::addToLives(-1);
   advance(250);
   EXPECT_EQ(G.lives.number(), 0);
-  EXPECT_EQ(logged("getMoreLivesAndGold Lives from AddToLives (not built yet)"), 1);
+  EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Lives."));
   EXPECT_TRUE(showsBigNumber());
+  tessaly::removeMessageWindow();
   // At none left nothing more is taken, but the player sees it again.
   tessaly::addToLives(-1);
   advance(250);
   EXPECT_EQ(G.lives.number(), 0);
-  EXPECT_EQ(logged("getMoreLivesAndGold Lives from AddToLives (not built yet)"), 2);
+  EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Lives."));
   advance(2000);
   EXPECT_FALSE(showsBigNumber());
 }
@@ -187,7 +190,7 @@ TEST_F(Counters, TheTestDeviceKeepsItsLastLife) {
   tessaly::addToLives(-1);
   advance(1000);
   EXPECT_EQ(G.lives.number(), 1);
-  EXPECT_EQ(logged("getMoreLivesAndGold Lives from AddToLives (not built yet)"), 0);
+  EXPECT_EQ(tessaly::testing::messageTitle(), "");
 }
 
 TEST_F(Counters, LevelsFlyInOneEveryTenthOfASecond) {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bible/book_data.h"
-#include "economy/top_bar.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "bible/book_data.h"
+#include "economy/top_bar.h"
 #include "match/match_fixture.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
@@ -61,24 +61,39 @@ TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
   struct Case {
     tessaly::GroupRef* field;
     const char* name;
-    const char* logged;
+    const char* logged;        // a screen still to come, known by its stand-in's line
+    tessaly::GroupRef* opens;  // otherwise the screen that opens
   } cases[] = {
-      {&V.G_intro, "G_intro", "disclaimerScreen (not built yet)"},
-      {&V.G_tutorial, "G_tutorial", "titleScreen (not built yet)"},
-      {&V.G_progress, "G_progress", "fullProgressScreen (not built yet)"},
-      {&V.G_fullProgress, "G_fullProgress", "matchScreen"},
+      {&V.G_intro, "G_intro", "disclaimerScreen (not built yet)", nullptr},
+      {&V.G_tutorial, "G_tutorial", "titleScreen (not built yet)", nullptr},
+      {&V.G_progress, "G_progress", nullptr, &V.G_fullProgress},
+      {&V.G_fullProgress, "G_fullProgress", nullptr, &V.G_match},
   };
   G.registration = 1;
   for (const Case& c : cases) {
     continueOn(*c.field, c.name);
-    const int before = countLogged('T', c.logged);
+    if (c.opens) c.opens->remove();
+    const int before = c.logged ? countLogged('T', c.logged) : 0;
+    const rt::Ref<rt::Node> pressed = V.continue_B;
     pressContinue();
     advance(5);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
-    EXPECT_FALSE(shown(V.continue_B).enabled) << c.name;
-    pressContinue();
+    const rt::Group* opened = c.opens ? c.opens->get() : nullptr;
+    if (c.logged) {
+      EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    } else {
+      EXPECT_NE(opened, nullptr) << c.name;
+    }
+    // The screen it led to may have put up its own button; the one pressed stays spent.
+    if (pressed) {
+      EXPECT_FALSE(pressed.get()->enabled) << c.name;
+      tapNode(pressed.get());
+    }
     advance(5);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    if (c.logged) {
+      EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
+    } else {
+      EXPECT_EQ(c.opens->get(), opened) << c.name << " opened again";
+    }
     advance(1000);  // any screen change it started is over
   }
   EXPECT_EQ(countLogged('D', "reportPage 3 (not built yet)"), 1);
@@ -87,18 +102,26 @@ TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
 TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) {
   struct Case {
     int screens, level;
-    const char* logged;
-  } cases[] = {
-      {6, 1, "levelUpScreen 2 (not built yet)"}, {6, 2, "matchScreen"}, {9, 1, "levelUpScreen 3 (not built yet)"}};
+    const char* shows;  // the level-up screen's level, or none: the next match
+  } cases[] = {{6, 1, "Level 2"}, {6, 2, nullptr}, {9, 1, "Level 3"}};
   tessaly::displayIcons();  // the level icon is on screen
   for (const Case& c : cases) {
     G.screensPlayed = c.screens;
     G.level = c.level;
+    V.G_levelUp.remove();
+    V.G_match.remove();
     continueOn(V.G_fullProgress, "G_fullProgress");
-    const int before = countLogged('T', c.logged);
     pressContinue();
     advance(2);
-    EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.screens << " " << c.level;
+    if (c.shows) {
+      ASSERT_TRUE(V.G_levelUp) << c.screens << " " << c.level;
+      const auto* level = dynamic_cast<const rt::Text*>(named(shown(V.G_levelUp), "newLevel"));
+      ASSERT_NE(level, nullptr);
+      EXPECT_EQ(level->text(), c.shows);
+    } else {
+      EXPECT_FALSE(V.G_levelUp) << c.screens << " " << c.level;
+      EXPECT_TRUE(V.G_match) << c.screens << " " << c.level;
+    }
     advance(2000);
   }
 }
@@ -111,7 +134,7 @@ TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut
   EXPECT_EQ(app().native().topAlertTitle(), "Connect and Get Super Package");
   EXPECT_EQ(driver().answer("No"), "");
   advance(5);
-  EXPECT_EQ(countLogged('T', "fullProgressScreen (not built yet)"), 1);
+  EXPECT_TRUE(V.G_fullProgress);
   advance(1000);
 
   continueOn(V.G_progress, "G_progress");
@@ -159,9 +182,9 @@ TEST_F(ContinueButton, InAutomationItPressesItself) {
   G.registration = 1;
   continueOn(V.G_progress, "G_progress");
   advance(2499);
-  EXPECT_EQ(countLogged('T', "fullProgressScreen (not built yet)"), 0);
+  EXPECT_FALSE(V.G_fullProgress);
   advance(2);
-  EXPECT_EQ(countLogged('T', "fullProgressScreen (not built yet)"), 1);
+  EXPECT_TRUE(V.G_fullProgress);
 }
 
 TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
@@ -198,8 +221,16 @@ TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
   ASSERT_NE(invitation, nullptr);
   EXPECT_LT(invitation->contentBounds().yMax, V.H);
   writeShot("game-over.png");
+  G.goldCoins = 20;
+  G.lives = 4;
   tapNode(invitation);
-  EXPECT_EQ(countLogged('T', "startGameOver (not built yet)"), 1);
+  // A new pass through the Bible: the record starts over but for the lives, and gold is raised to 50.
+  EXPECT_EQ(G.score.number(), 0);
+  EXPECT_EQ(G.level.number(), 1);
+  EXPECT_EQ(G.accuracy.number(), 0);
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
+  EXPECT_EQ(G.goldCoins.number(), 50);
+  EXPECT_EQ(G.lives.number(), 4);
   EXPECT_FALSE(V.G_progress);
 }
 

@@ -4,14 +4,17 @@
 
 #include <string>
 
-#include "bible/verse_lookup.h"
 #include "base/variables.h"
+#include "bible/verse_lookup.h"
+#include "match/completion.h"
 #include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "match/verse_display.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
+#include "support/offer_window.h"
+#include "ui/message_window.h"
 
 namespace {
 
@@ -118,30 +121,33 @@ TEST_F(FirstPassage, EveryThirdPassageLeadsToTheProgressScreen) {
   fillEveryBlank(200);
   // The position moves on at once; the progress screen opens after the delay.
   EXPECT_EQ(G.verse.number(), last + 1);
-  EXPECT_EQ(countLogged('T', "progressAndRankingScreen (not built yet)"), 0);
+  EXPECT_FALSE(V.G_progress);
   advance(1500);
-  EXPECT_EQ(countLogged('T', "progressAndRankingScreen (not built yet)"), 1);
-  // Until that screen exists, play goes on with the next passage on a colour screen.
+  EXPECT_TRUE(V.G_progress);
+  // Back to play: the next passage comes on a colour screen.
+  tessaly::go2AfterProgressRankingScreen();
   advance(1000);
+  EXPECT_FALSE(V.G_progress);
   EXPECT_TRUE(V.passage->colourScreen);
   EXPECT_EQ(V.passage->firstVerse, last + 1);
 
   // The fourth passage sets up the next one on the same screen.
   fillEveryBlank(200);
   advance(1600);
-  EXPECT_EQ(countLogged('T', "progressAndRankingScreen (not built yet)"), 1);
+  EXPECT_FALSE(V.G_progress);
 }
 
 TEST_F(FirstPassage, WithoutALifeEveryPassageLeadsToTheProgressScreen) {
   G.lives = 0;
   openMatch();
-  EXPECT_EQ(countLogged('T', "getMoreLivesAndGold Lives from matchScreen (not built yet)"), 1);
+  EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Lives."));
+  tessaly::removeMessageWindow();
   const int shown = V.countdownTimer;
   advance(3000);
   EXPECT_EQ(V.countdownTimer, shown);  // the countdown does not run without a life
   fillEveryBlank(200);
   advance(1500);
-  EXPECT_EQ(countLogged('T', "progressAndRankingScreen (not built yet)"), 1);
+  EXPECT_TRUE(V.G_progress);
 }
 
 TEST_F(FirstPassage, APassageAlreadyInTheProgressAddsNothingButStillCounts) {
