@@ -4,7 +4,9 @@ function(tessaly_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wformat=2 -Wimplicit-fallthrough
     # Designated initialisers that leave members at their defaults are the point of them.
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    # GCC 12 at -O3 reports std::string copies inside libstdc++ as overlapping (GCC bug 105651).
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
   if(TESSALY_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

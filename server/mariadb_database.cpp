@@ -23,10 +23,8 @@ bool isText(enum_field_types type) {
     case MYSQL_TYPE_MEDIUM_BLOB:
     case MYSQL_TYPE_LONG_BLOB:
     case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_JSON:
-      return true;
-    default:
-      return false;
+    case MYSQL_TYPE_JSON: return true;
+    default: return false;
   }
 }
 
@@ -42,9 +40,8 @@ class MariaDbConnection final : public Connection {
     mysql_options(db_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     // Matched rather than changed rows, as SQLite counts them: an update that sets the values a
     // row already holds still found its row.
-    if (!mysql_real_connect(db_, login.host.c_str(), login.user.c_str(), login.password.c_str(),
-                            login.database.c_str(), login.port, login.socket.empty() ? nullptr : login.socket.c_str(),
-                            CLIENT_FOUND_ROWS)) {
+    if (!mysql_real_connect(db_, login.host.c_str(), login.user.c_str(), login.password.c_str(), login.database.c_str(),
+                            login.port, login.socket.empty() ? nullptr : login.socket.c_str(), CLIENT_FOUND_ROWS)) {
       const std::string why = mysql_error(db_);
       mysql_close(db_);
       throw DatabaseError("cannot connect to MariaDB: " + why);

@@ -34,8 +34,8 @@ RankingRefresher::~RankingRefresher() {
 }
 
 void RankingRefresher::run(Database& database, double seconds) {
-  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(seconds));
+  const auto period =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
   std::unique_ptr<Connection> connection;
   std::unique_lock lock(mutex_);
   while (!stopping_) {

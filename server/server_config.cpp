@@ -122,7 +122,8 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   if (c.checksumMultiplier == 0) return error = "checksumMultiplier (the game's own value) is not set", std::nullopt;
   if (c.locationRequestToken.empty()) return error = "locationRequestToken is not set", std::nullopt;
   if (!(c.rankingRefreshSeconds >= 0)) return error = "rankingRefreshSeconds is 0 or more", std::nullopt;
-  if (c.tlsCertificate.empty() != c.tlsKey.empty()) return error = "tlsCertificate and tlsKey go together", std::nullopt;
+  if (c.tlsCertificate.empty() != c.tlsKey.empty())
+    return error = "tlsCertificate and tlsKey go together", std::nullopt;
   if (c.tlsCertificate.empty() && !isLoopbackAddress(c.listen)) {
     return error = "plain HTTP is served only on loopback: set tlsCertificate and tlsKey to listen on " + c.listen,
            std::nullopt;

@@ -43,12 +43,12 @@ class SqliteConnection final : public Connection {
     }
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_create_function(db_, "CURDATE", 0, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, true); }, nullptr,
-                            nullptr);
-    sqlite3_create_function(db_, "CURTIME", 0, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, false); }, nullptr,
-                            nullptr);
+    sqlite3_create_function(
+        db_, "CURDATE", 0, SQLITE_UTF8, nullptr, [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, true); },
+        nullptr, nullptr);
+    sqlite3_create_function(
+        db_, "CURTIME", 0, SQLITE_UTF8, nullptr, [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, false); },
+        nullptr, nullptr);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
   }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "../../tests/bible/plain_search.h"
+#include "base/variables.h"
 #include "bible/bible_dev_tools.h"
 #include "bible/book_tables.h"
 #include "bible/verse_lookup.h"
-#include "base/variables.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "base/variables.h"
 #include "effects/fireworks.h"
 #include "effects/light_rays.h"
 #include "flow/initialize_variables.h"
-#include "base/variables.h"
+#include "flow/process_reset.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/display/renderer.h"
 #include "runtime/display/ttf_text_engine.h"
 #include "runtime/runtime.h"
 #include "support/raw_replay.h"
-#include "flow/process_reset.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "base/variables.h"
 #include "economy/top_bar.h"
 #include "effects/fireworks.h"
 #include "flow/initialize_variables.h"
-#include "base/variables.h"
+#include "flow/process_reset.h"
 #include "match/answer_words.h"
 #include "match/autoplay.h"
-#include "screens/match_screen.h"
 #include "match/verse_display.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -26,11 +26,11 @@
 #include "runtime/display/ttf_text_engine.h"
 #include "runtime/http/fake_http.h"
 #include "runtime/runtime.h"
+#include "screens/match_screen.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "support/raw_replay.h"
-#include "flow/process_reset.h"
 
 namespace {
 

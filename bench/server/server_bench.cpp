@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "online/db_commands.h"
+#include "online/mariadb_server.h"
 #include "online/shape_fill.h"
 #include "online/url_encode.h"
-#include "online/mariadb_server.h"
 #include "server/mariadb_database.h"
 #include "server/ranking_refresher.h"
 #include "server/running_server.h"
@@ -43,7 +43,8 @@ std::string statementFor(const char* command, int player) {
 }
 
 std::string query(const std::string& text) {
-  return "/accessTessaly/accessDatabase.php?q=" + urlencode(text) + "&checksum=" + std::to_string((text.size() + 2) * 7);
+  return "/accessTessaly/accessDatabase.php?q=" + urlencode(text) +
+         "&checksum=" + std::to_string((text.size() + 2) * 7);
 }
 
 // Players 1 … kPlayers with e-mail addresses and the server's ranking of them.
@@ -142,7 +143,17 @@ void refreshRun(benchmark::State& state, bool mariadb) {
 
 void BM_RankingRefreshSqlite(benchmark::State& state) { refreshRun(state, false); }
 void BM_RankingRefreshMariaDb(benchmark::State& state) { refreshRun(state, true); }
-BENCHMARK(BM_RankingRefreshSqlite)->Arg(100000)->Arg(1000000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RankingRefreshMariaDb)->Arg(100000)->Arg(1000000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingRefreshSqlite)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingRefreshMariaDb)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!name.empty() && name != "help" && name != "--help") std::cerr << "tessaly-dev: unknown command \"" << name << "\"\n";
+  if (!name.empty() && name != "help" && name != "--help")
+    std::cerr << "tessaly-dev: unknown command \"" << name << "\"\n";
   std::cerr << "usage: tessaly-dev COMMAND [ARGS]\n";
   for (const Command& c : commands()) std::cerr << "  tessaly-dev " << c.usage << "\n";
   return name.empty() || name == "help" || name == "--help" ? 0 : 2;

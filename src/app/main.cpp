@@ -5,10 +5,10 @@
 
 #include "base/command_line.h"
 #include "base/settings.h"
-#include "flow/startup.h"
 #include "base/variables.h"
 #include "flow/open_for_development.h"
 #include "flow/process_reset.h"
+#include "flow/startup.h"
 #include "runtime/driver/driver.h"
 #include "runtime/runtime.h"
 

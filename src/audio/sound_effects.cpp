@@ -5,6 +5,7 @@
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "runtime/audio/audio.h"
+#include "runtime/core/trace.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 
@@ -42,6 +43,7 @@ void start(const rt::SoundRef& sound, double volume) {
     return;
   }
   zprint('U', "SOUND CHANNEL:", channel);
+  rt::trace("sound", sound->name);
 }
 
 }  // namespace

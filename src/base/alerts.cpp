@@ -21,8 +21,10 @@ void showFirstAlert() {
                if (done) done(answer);
              }});
     V.nativeAlerts.erase(V.nativeAlerts.begin());
-    if (!V.nativeAlerts.empty()) go2(Step{1, "next alert", showFirstAlert});
-    else V.nativeAlerts.clear();
+    if (!V.nativeAlerts.empty())
+      go2(Step{1, "next alert", showFirstAlert});
+    else
+      V.nativeAlerts.clear();
   });
 }
 
@@ -32,8 +34,10 @@ void showAlert(const std::string& title, const std::string& message, const std::
                AlertDone onDone) {
   zprint('m', "Show Alert Title:", title, ", Message:", message);
   V.nativeAlerts.push_back({title, message, buttons, std::move(onDone)});
-  if (V.nativeAlerts.size() == 1) showFirstAlert();
-  else zprint('m', "This show alert isn't done yet");
+  if (V.nativeAlerts.size() == 1)
+    showFirstAlert();
+  else
+    zprint('m', "This show alert isn't done yet");
 }
 
 }  // namespace tessaly

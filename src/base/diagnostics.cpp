@@ -26,7 +26,7 @@ LogCapture& capture() {
 
 // The developer log's file: stderr or a path from TESSALY_LOG, opened on first use.
 std::FILE* logFile() {
-  static std::FILE* file = [] () -> std::FILE* {
+  static std::FILE* file = []() -> std::FILE* {
     const char* where = std::getenv("TESSALY_LOG");
     if (!where || !*where) return nullptr;
     if (std::string(where) == "stderr") return stderr;
@@ -89,8 +89,9 @@ std::string showMemoryInfo() {
   // Whole kilobytes, shown as megabytes with three decimals.
   const double memory = std::floor(m.processKB) / 1024.0, texture = std::floor(m.textureKB) / 1024.0;
   char buf[160];
-  std::snprintf(buf, sizeof buf, "Memory Usage:MEMORY=%.3f MB, Texture Usage:TEXTURE=%.3f MB, Total Memory Used:TOTAL=%.3f MB",
-                memory, texture, memory + texture);
+  std::snprintf(buf, sizeof buf,
+                "Memory Usage:MEMORY=%.3f MB, Texture Usage:TEXTURE=%.3f MB, Total Memory Used:TOTAL=%.3f MB", memory,
+                texture, memory + texture);
   zprint('a', buf);
   return buf;
 }

@@ -27,10 +27,7 @@ std::string logText(double v);
 std::string logText(float v);
 std::string logText(bool v);
 template <class T>
-  requires std::is_integral_v<T>
-std::string logText(T v) {
-  return std::to_string(v);
-}
+requires std::is_integral_v<T> std::string logText(T v) { return std::to_string(v); }
 
 template <class... Parts>
 void zprint(char category, const Parts&... parts) {

@@ -11,12 +11,13 @@
 namespace tessaly {
 
 struct Step {
-  double delay = 1;                  // milliseconds; the game uses 1 or 10 as a rule
-  std::string label;                 // for the log only
-  std::function<void()> action;      // may be empty
+  double delay = 1;              // milliseconds; the game uses 1 or 10 as a rule
+  std::string label;             // for the log only
+  std::function<void()> action;  // may be empty
 
   Step(double ms, std::function<void()> fn) : delay(ms), action(std::move(fn)) {}
-  Step(double ms, std::string text, std::function<void()> fn) : delay(ms), label(std::move(text)), action(std::move(fn)) {}
+  Step(double ms, std::string text, std::function<void()> fn)
+      : delay(ms), label(std::move(text)), action(std::move(fn)) {}
 };
 
 void go2(const Step& step);

@@ -12,9 +12,9 @@ namespace {
 
 std::shared_ptr<rt::Text> centredText(rt::Group* group, const std::string& text, int font, rt::Color colour) {
   auto& display = rt::app().display();
-  auto t = display.newText(group, text, static_cast<float>(V.MW), 0,
-                           {V.fonts[static_cast<std::size_t>(font)], static_cast<float>(V.mainFontSize), 0,
-                            rt::TextAlign::Center});
+  auto t = display.newText(
+      group, text, static_cast<float>(V.MW), 0,
+      {V.fonts[static_cast<std::size_t>(font)], static_cast<float>(V.mainFontSize), 0, rt::TextAlign::Center});
   t->anchorX = 0.5f;
   t->fill = rt::Paint::solid(colour);
   return t;
@@ -59,9 +59,7 @@ void showPleaseWait(const std::string& text) {
   V.D_pleaseWait = label;
 }
 
-void destroyG_pleaseWait() {
-  go2(Step{1000, "remove please wait", L_nowRemoveG_pleaseWait});
-}
+void destroyG_pleaseWait() { go2(Step{1000, "remove please wait", L_nowRemoveG_pleaseWait}); }
 
 void L_nowRemoveG_pleaseWait() {
   V.G_pleaseWait.remove();

@@ -61,7 +61,8 @@ void openScreen(std::string_view name, const ScreenArgs& args) {
 }
 
 void goToScreen(std::string_view name, double delayMs, ScreenArgs args) {
-  go2(Step{delayMs, std::string(name), [screen = std::string(name), args = std::move(args)] { openScreen(screen, args); }});
+  go2(Step{delayMs, std::string(name),
+           [screen = std::string(name), args = std::move(args)] { openScreen(screen, args); }});
 }
 
 }  // namespace tessaly

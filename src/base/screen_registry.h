@@ -28,11 +28,11 @@ class ScreenArgs {
 };
 
 struct ScreenEntry {
-  std::string name;                                  // as the game calls it: "titleScreen"
-  std::function<void(const ScreenArgs&)> open;       // builds the screen now
-  std::vector<GroupRef Variables::*> groups;         // the groups of V it shows
-  std::string closeLeadsTo = "titleScreen";          // empty: the screen has no close button
-  std::vector<std::string> sampleArgs;               // opens it in a typical state (checks, --open)
+  std::string name;                             // as the game calls it: "titleScreen"
+  std::function<void(const ScreenArgs&)> open;  // builds the screen now
+  std::vector<GroupRef Variables::*> groups;    // the groups of V it shows
+  std::string closeLeadsTo = "titleScreen";     // empty: the screen has no close button
+  std::vector<std::string> sampleArgs;          // opens it in a typical state (checks, --open)
 };
 
 void setScreenTable(std::vector<ScreenEntry> table);

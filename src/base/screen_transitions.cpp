@@ -67,12 +67,23 @@ void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries) {
 
 void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries) {
   count = std::min(count, entries.size());
+  if (count == 0) return;
+  // The groups come in together: the flag clears, and the last entry's completion runs, once,
+  // when the last of them has arrived.
+  struct Arrivals {
+    int running = 0;
+    bool anyArrived = false;
+    std::function<void()> completion;
+  };
+  auto arrivals = std::make_shared<Arrivals>();
+  arrivals->completion = entries[count - 1].onComplete;
   auto& loop = rt::app().loop();
   for (std::size_t i = 0; i < count; ++i) {
     const TransitionEntry& entry = entries[i];
     auto group = entry.group.lock();
     if (!group) continue;
     V.transitionInStatus = kInProcess;
+    ++arrivals->running;
     rt::TransitionSpec tween;
     tween.time = V.transitionTime;
     tween.easing = rt::Easing::OutCubic;
@@ -83,13 +94,19 @@ void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries) {
     } else {
       tween.to.y = 0;
     }
-    std::function<void()> last = entries[count - 1].onComplete;
-    tween.onComplete = [last] {
+    tween.onComplete = [arrivals] {
+      arrivals->anyArrived = true;
+      if (--arrivals->running > 0) return;
       V.transitionInStatus.clear();
-      if (last) last();
+      if (arrivals->completion) arrivals->completion();
     };
-    // A screen removed while it comes in never completes; the buttons must not stay blocked.
-    tween.onDropped = [] { V.transitionInStatus.clear(); };
+    // A screen removed while it comes in never arrives; the buttons must not stay blocked, and
+    // its completion runs only if something of it did arrive.
+    tween.onDropped = [arrivals] {
+      if (--arrivals->running > 0) return;
+      V.transitionInStatus.clear();
+      if (arrivals->anyArrived && arrivals->completion) arrivals->completion();
+    };
     loop.transition(group, tween);
   }
 }

@@ -1,5 +1,6 @@
 #include "base/settings.h"
 
+#include "base/bounded_json.h"
 #include "runtime/core/files.h"
 
 namespace tessaly {
@@ -13,7 +14,7 @@ namespace {
 
 // A command-line value keeps its JSON meaning when it has one (numbers, true), else is text.
 nlohmann::json parseValue(const std::string& raw) {
-  auto parsed = nlohmann::json::parse(raw, nullptr, false);
+  auto parsed = parseBoundedJson(raw);
   if (parsed.is_discarded() || parsed.is_object() || parsed.is_array()) return raw;
   return parsed;
 }
@@ -30,7 +31,7 @@ std::vector<std::string> Settings::load(const rt::Files& files, const std::vecto
       if (folder == rt::Folder::Resources) problems.push_back("missing " + path.string());
       continue;
     }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    auto parsed = parseBoundedJson(*text);
     if (!parsed.is_object()) {
       problems.push_back(path.string() + " is not a JSON object; ignored");
       continue;

@@ -18,11 +18,14 @@
 namespace tessaly {
 
 // The 27 layout fractions of one screen axis, named by the digits after the decimal point.
-#define TESSALY_LAYOUT_FRACTIONS(X)                                                                               \
-  X(001, 0.001)                                                                                                   \
-  X(002, 0.002) X(003, 0.003) X(004, 0.004) X(005, 0.005) X(006, 0.006) X(007, 0.007) X(008, 0.008) X(009, 0.009) \
-      X(01, 0.01) X(02, 0.02) X(03, 0.03) X(04, 0.04) X(05, 0.05) X(06, 0.06) X(07, 0.07) X(08, 0.08) X(09, 0.09) \
-          X(10, 0.1) X(20, 0.2) X(30, 0.3) X(40, 0.4) X(50, 0.5) X(60, 0.6) X(70, 0.7) X(80, 0.8) X(90, 0.9)
+// clang-format off
+// The list stays packed (clang-format lays a macro list out anew each run).
+#define TESSALY_LAYOUT_FRACTIONS(X)                                                                 \
+  X(001, 0.001) X(002, 0.002) X(003, 0.003) X(004, 0.004) X(005, 0.005) X(006, 0.006) X(007, 0.007) \
+  X(008, 0.008) X(009, 0.009) X(01, 0.01) X(02, 0.02) X(03, 0.03) X(04, 0.04) X(05, 0.05)         \
+  X(06, 0.06) X(07, 0.07) X(08, 0.08) X(09, 0.09) X(10, 0.1) X(20, 0.2) X(30, 0.3) X(40, 0.4)      \
+  X(50, 0.5) X(60, 0.6) X(70, 0.7) X(80, 0.8) X(90, 0.9)
+// clang-format on
 
 using GroupRef = rt::Ref<rt::Group>;
 using NodeRef = rt::Ref<rt::Node>;
@@ -250,6 +253,13 @@ struct Variables {
   int rdm = 0, spinResult = 0;
   double endingRotation = 0, lastSpinRotation = 0;
   rt::TimerId spinWatcher;
+  // Account synchronisation: lookups of the row this run created, while it cannot be found.
+  int lookupsAfterCreating = 0;
+  // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,
+  // and the retry while the server cannot be reached.
+  std::vector<std::string> waitingVerseReports, verseReportsOnTheirWay;
+  bool verseReportRetryPending = false;
+  double verseReportRetryDelay = 0;
 };
 
 extern Variables V;

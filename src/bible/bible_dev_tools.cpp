@@ -1,8 +1,8 @@
 #include "bible/bible_dev_tools.h"
 
-#include "bible/verse_lookup.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
+#include "bible/verse_lookup.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/diagnostics.h"
 #include "bible/book_data.h"
 #include "bible/book_file_index.h"
-#include "base/diagnostics.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "state/reset_game.h"
 #include "base/alerts.h"
 #include "base/clear_groups.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/layers.h"
-#include "flow/startup.h"
 #include "base/variables.h"
+#include "flow/startup.h"
 #include "identity/game_center.h"
 #include "online/access_db.h"
 #include "online/answer_branches.h"
@@ -20,6 +19,7 @@
 #include "runtime/runtime.h"
 #include "screens/remove_ad.h"
 #include "screens/startup_screens.h"
+#include "state/reset_game.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
@@ -29,6 +29,10 @@ namespace {
 // Game Center is asked this many times, a second apart, before the game gives up on it.
 constexpr int kGameCenterChecks = 7;
 constexpr double kRestartAfterRestore = 2000;
+// A replicated database may not show a row it has just created; the device asks again, a
+// little later each time, rather than create another.
+constexpr int kLookupsAfterCreating = 5;
+constexpr double kFirstLookupDelay = 1000;
 
 bool registered() { return G.registration.number() == 1; }
 
@@ -46,6 +50,16 @@ bool usablePlayerID() { return characterCount(G.iOSplayerID.text()) >= 4 && !(G.
 
 void createNewRecord() {
   V.noDBrecordYet = "YES";
+  if (processFlags.newRecordCreated) {
+    // This run has created the row already: find it rather than make a second one.
+    if (V.lookupsAfterCreating >= kLookupsAfterCreating) {
+      zprint('D', "the record created by this run cannot be found; the next start asks again");
+      return;
+    }
+    const double delay = kFirstLookupDelay * (1 << V.lookupsAfterCreating);
+    ++V.lookupsAfterCreating;
+    return sendCommandAfter(delay, "getDB_id");
+  }
   sendCommandAfter(1, "createRecord");
 }
 
@@ -59,6 +73,12 @@ void checkGameCenter(int check) {
 // The record found for this device or player: fill it when this run created it, else offer it.
 void recordFound(const nlohmann::json& id) {
   G.DB_id.setJson(id);
+  // A row this device created in an earlier run, whose id never arrived, is filled like a new
+  // one: there is no other game on it to restore.
+  if (V.noDBrecordYet.empty() && G.createdServerRecord == 1.0) {
+    V.noDBrecordYet = "YES";
+    processFlags.newRecordCreated = true;
+  }
   saveGame();
   if (!V.noDBrecordYet.empty()) {
     sendCommandAfter(1, "createFirstFields");
@@ -121,26 +141,45 @@ void takeRecord(const DBAnswer& answer) {
   const auto facebook = answerText(field(answer, "facebook_ID"));
   G.facebook_ID = facebook && characterCount(*facebook) > 2 ? *facebook : std::string("0");
   initIOSgameCenter("query3");
-  for (auto [column, mine] : {std::pair{"firstName", &G.firstName}, {"lastName", &G.lastName},
-                              {"nickName", &G.nickName}, {"email", &G.email}}) {
+  for (auto [column, mine] : {std::pair{"firstName", &G.firstName},
+                              {"lastName", &G.lastName},
+                              {"nickName", &G.nickName},
+                              {"email", &G.email}}) {
     takeText(answer, column, *mine);
   }
   getDeviceDetails();  // the row's device columns never replace this device's own
-  for (auto [column, mine] : {std::pair{"score", &G.score}, {"level", &G.level}, {"screensPlayed", &G.screensPlayed},
-                              {"lives", &G.lives}, {"goldCoins", &G.goldCoins}}) {
+  for (auto [column, mine] : {std::pair{"score", &G.score},
+                              {"level", &G.level},
+                              {"screensPlayed", &G.screensPlayed},
+                              {"lives", &G.lives},
+                              {"goldCoins", &G.goldCoins}}) {
     takeLarger(answer, column, *mine);
   }
   if (G.level.number() > 2) G.bibleNavigationUnlocked = 2;
   takeNumber(answer, "bookNumber", G.bookNumber);
   takeNumber(answer, "chapter", G.chapter);
   takeNumber(answer, "verse", G.verse);
-  for (auto [column, mine] : {std::pair{"rating", &G.rating}, {"share", &G.share},
-                              {"clickedKnowGod", &G.clickedKnowGod}, {"clickedJFP", &G.clickedJFP},
-                              {"clickedZVN", &G.clickedZVN}, {"buyer", &G.buyer}, {"clickedAd", &G.clickedAd}}) {
+  for (auto [column, mine] : {std::pair{"rating", &G.rating},
+                              {"share", &G.share},
+                              {"clickedKnowGod", &G.clickedKnowGod},
+                              {"clickedJFP", &G.clickedJFP},
+                              {"clickedZVN", &G.clickedZVN},
+                              {"buyer", &G.buyer},
+                              {"clickedAd", &G.clickedAd}}) {
     takeAsItComes(answer, column, *mine);
   }
   takeLarger(answer, "amountSpent", G.amountSpent);
   takeLarger(answer, "bestFinishedAccuracy", G.bestFinishedAccuracy);
+  // Accuracy belongs with the blanks it was measured on: the three come back together, from
+  // whichever side has answered more blanks.
+  const auto attempted = answerNumber(field(answer, "blanksAttempted"));
+  const auto filled = answerNumber(field(answer, "blanksFilled"));
+  const auto accuracy = answerNumber(field(answer, "accuracy"));
+  if (attempted && filled && accuracy && *attempted > G.numberOfBlanksAttempted.number()) {
+    G.numberOfBlanksAttempted = *attempted;
+    G.numberOfBlanksFilledCorrectly = *filled;
+    G.accuracy = *accuracy;
+  }
   saveGame();
   accessDB(dbParams("restoreProgress"));
   if (registered()) sendCommandAfter(1000, "getTopPlayerFromCronRank");
@@ -159,6 +198,8 @@ void getDB_idAnswer(const DBAnswer& answer) {
 void createRecordAnswer(const DBAnswer& answer) {
   if (!answer.resultPresent() || !answer.success) return;
   processFlags.newRecordCreated = true;
+  G.createdServerRecord = 1;
+  saveGame();
   sendCommandAfter(1, "getDB_id");
 }
 
@@ -186,10 +227,34 @@ void restoreGameFromServer() {
     rt::app().loop().after(250, restoreGameFromServer);
     return;
   }
-  sendCommandAfter(1, "restoreDeviceRecord");
+  // Runs only when no answer branch did: no connection, or an answer that is not one.
+  go2(Step(1, "accessDB restoreDeviceRecord", [] {
+    accessDB(dbParams("restoreDeviceRecord", [] {
+      if (processFlags.restoringGame) restoreFailed();
+    }));
+  }));
+}
+
+void restoreFailed() {
+  zprint('D', "the restore failed: nothing taken, nothing sent");
+  unpauseGame();
+  processFlags.restoringGame = false;
+  showAlert("Restore Failed",
+            "Your game could not be brought back from the server. Please check your connection and try again.",
+            {"Try Again", "Not Now"}, [](const rt::AlertAnswer& choice) {
+              if (choice.index == 1) return restoreGameFromServer();
+              if (choice.index != 2) return;
+              // Until the restore has run, this device must not write over the server's game:
+              // without a record id it sends no record, and the next start asks again.
+              G.DB_id = "0";
+              saveGame();
+              clearMostGroups();
+              continueAtStartUp();
+            });
 }
 
 void restoreDeviceRecordAnswer(const DBAnswer& answer) {
+  if (!answer.success || !field(answer, "id")) return restoreFailed();
   const auto id = answerText(field(answer, "id"));
   if (id && *id == G.DB_id.text()) {
     takeRecord(answer);
@@ -206,7 +271,6 @@ void restoreDeviceRecordAnswer(const DBAnswer& answer) {
 
 void restoreProgressAnswer(const DBAnswer& answer) {
   if (!answer.resultPresent() || !answer.success || !answer.result.is_array() || answer.result.empty()) return;
-  reset66bookCountersinC();
   // The column is found once, so a whole Bible of rows costs one pass.
   const nlohmann::json& names = answer.result[0];
   std::size_t column = names.size();
@@ -217,10 +281,11 @@ void restoreProgressAnswer(const DBAnswer& answer) {
     const nlohmann::json& row = answer.result[r];
     if (!row.is_array() || column >= row.size() || !row[column].is_string()) continue;
     const std::string& verse = row[column].get_ref<const std::string&>();
-    if (!P.add(verse)) continue;  // already listed, or no verse text
-    const auto book = readNumber(std::string_view(verse).substr(0, verse.find(':')));
-    if (book && *book > 0 && C.add(static_cast<int>(*book))) ++V.countedVerses;
+    P.add(verse);  // a verse already listed, or no verse text, is not added
   }
+  // The counters follow the whole list, verses listed before the restore included.
+  C.recount(P);
+  V.countedVerses = C.total();
   saveProgress();
 }
 
@@ -229,8 +294,10 @@ void sumTotalPurchaseAnswer(const DBAnswer& answer) {
   const auto sum = field(answer, "sum(amount)");
   if (!sum) return;
   const auto number = answerNumber(sum);
-  if (number) G.amountSpent = *number;
-  else G.amountSpent.setJson(*sum);
+  if (number)
+    G.amountSpent = *number;
+  else
+    G.amountSpent.setJson(*sum);
   saveGame();
   sendCommandAfter(1, "updateMainGameVariables");
 }

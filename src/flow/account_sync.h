@@ -22,5 +22,7 @@ void setAccountSyncAnswerBranches();
 void askToRestoreGame();
 // Restores the server's record over this device's game, then restarts the game.
 void restoreGameFromServer();
+// A restore that brought nothing back: nothing was taken or sent; the player may try again.
+void restoreFailed();
 
 }  // namespace tessaly

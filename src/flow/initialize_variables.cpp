@@ -1,8 +1,8 @@
 #include "flow/initialize_variables.h"
 
-#include "bible/book_tables.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
+#include "bible/book_tables.h"
 #include "runtime/display/display.h"
 #include "runtime/platform/device.h"
 #include "runtime/runtime.h"
@@ -37,8 +37,8 @@ void setScreen() {
   V.MW = V.W / 2;
   V.MH = V.H / 2;
 #define TESSALY_SET_UNIT(digits, fraction) \
-  V.W##digits = (fraction) * V.W;          \
-  V.H##digits = (fraction) * V.H;
+  V.W##digits = (fraction)*V.W;            \
+  V.H##digits = (fraction)*V.H;
   TESSALY_LAYOUT_FRACTIONS(TESSALY_SET_UNIT)
 #undef TESSALY_SET_UNIT
   V.gameTitleFontSize = 0.052 * V.H;

@@ -5,20 +5,21 @@
 #include <chrono>
 
 #include "audio/sound_effects.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/settings.h"
+#include "base/variables.h"
 #include "economy/daily_lives.h"
 #include "economy/store.h"
 #include "effects/fireworks.h"
-#include "base/diagnostics.h"
-#include "base/go2.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
-#include "base/settings.h"
-#include "base/variables.h"
 #include "identity/facebook.h"
 #include "identity/game_center.h"
 #include "notify/notifications.h"
 #include "online/access_db.h"
 #include "online/location.h"
+#include "online/verse_reports.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -56,8 +57,8 @@ void clearPreviouslyDisplayedScreens() {
   if (!V.exists) return;
   V.background_D.remove();
   V.ad_D.remove();
-  for (GroupRef* g : {&V.G_ad, &V.G_title, &V.G_intro, &V.G_disclaimer, &V.G_match, &V.G_splash,
-                      &V.G_movingBackground, &V.G_stars}) {
+  for (GroupRef* g :
+       {&V.G_ad, &V.G_title, &V.G_intro, &V.G_disclaimer, &V.G_match, &V.G_splash, &V.G_movingBackground, &V.G_stars}) {
     g->remove();
   }
 }
@@ -73,6 +74,7 @@ void startGame() {
   setUnsetGamerVariables();
   saveGame();
   loadProgress();
+  loadWaitingVerseReports();
   system_initialize();
   if (!processFlags.sharedCodeLoaded) {
     processFlags.sharedCodeLoaded = true;
@@ -98,6 +100,7 @@ void startGame() {
 void continueGame() {
   zprint('a', "----------- continueGame");
   getIPandCountry();
+  go2(Step{kHandOverDelay, "sendWaitingVerseReports", sendWaitingVerseReports});
   prepareFireworks();
   if (processFlags.testCode) {
     go2(Step{500, "testCode", processFlags.testCode});
@@ -107,8 +110,8 @@ void continueGame() {
       G.triviaEncouragementCounter = G.triviaEncouragementCounter.number() + 1;
       saveGame();
       rt::app().native().showAlert(
-          "Welcome to Tessaly!",
-          "This game has no paid ads. Please accept our offer to install 'Sorrelby' and Enjoy!", {"OK"}, nullptr);
+          "Welcome to Tessaly!", "This game has no paid ads. Please accept our offer to install 'Sorrelby' and Enjoy!",
+          {"OK"}, nullptr);
     }
     go2(Step{kHandOverDelay, "adScreen", [] { adScreen(); }});
   } else {
@@ -159,8 +162,10 @@ void getDeviceDetails() {
   G.deviceID = d.deviceID;
   G.deviceArchitecture = d.architecture;
   if (d.topInset > 0) G.phoneHasNotch = "YES";
-  if (G.platform == "android") G.androidApiLeveloriOSmodel = d.androidApiLevel;
-  else G.androidApiLeveloriOSmodel = simulator ? "simulator" : d.model;
+  if (G.platform == "android")
+    G.androidApiLeveloriOSmodel = d.androidApiLevel;
+  else
+    G.androidApiLeveloriOSmodel = simulator ? "simulator" : d.model;
   G.store = d.targetStore;
   V.notchAddY = d.topInset;
 }
@@ -172,9 +177,7 @@ void onSystemEvent(const rt::SystemEvent& event) {
   V.lastEventType = type;
   auto& app = rt::app();
   switch (event.type) {
-    case rt::SystemEventType::Suspend:
-      app.device().setKeepAwake(false);
-      break;
+    case rt::SystemEventType::Suspend: app.device().setKeepAwake(false); break;
     case rt::SystemEventType::Resume:
       app.device().setKeepAwake(true);
       if (app.loop().now() - processFlags.startTime > 300000) {
@@ -185,8 +188,7 @@ void onSystemEvent(const rt::SystemEvent& event) {
       addLivesEveryDayIfZero();
       if (!processFlags.simulator) checkForUnansweredFacebookLogin();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

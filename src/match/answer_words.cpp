@@ -5,13 +5,12 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "bible/verse_lookup.h"
-#include "economy/counters.h"
-#include "effects/fireworks.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/variables.h"
+#include "bible/verse_lookup.h"
+#include "economy/counters.h"
+#include "effects/fireworks.h"
 #include "match/answer_judging.h"
 #include "match/answer_rows.h"
 #include "match/completion.h"
@@ -24,6 +23,7 @@
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 

@@ -7,10 +7,11 @@
 #include "base/go2.h"
 #include "base/screen_registry.h"
 #include "base/variables.h"
-#include "match/show_verses.h"
 #include "match/passage_on_screen.h"
 #include "match/reading_position.h"
+#include "match/show_verses.h"
 #include "online/access_db.h"
+#include "online/verse_reports.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
@@ -27,8 +28,7 @@ void recordVerse(int book, int chapter, int verse) {
   if (!P.add(entry)) return;
   C.add(book);
   ++V.countedVerses;
-  V.newProgressReport = entry;
-  accessDB(dbParams("reportProgress"));
+  reportVerse(entry);
 }
 
 }  // namespace

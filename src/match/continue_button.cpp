@@ -5,13 +5,12 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "effects/rotating_circles.h"
 #include "base/alerts.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
+#include "effects/rotating_circles.h"
 #include "match/completion.h"
 #include "match/pending_calls.h"
 #include "online/access_db.h"
@@ -20,6 +19,7 @@
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 

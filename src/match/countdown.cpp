@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "audio/music.h"
-#include "economy/counters.h"
 #include "base/alerts.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_registry.h"
 #include "base/variables.h"
+#include "economy/counters.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -80,7 +80,8 @@ void timeOut() {
   V.matchScreenEnding = true;
   playMusic(V.timesUpMusic, 0, 0, 2000);
   if (G.lives.number() > 1) addToLives(-1, "timeOut");
-  go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", [] { openScreen("progressAndRankingScreen"); }}});
+  go2({{500, "outOfTimeBanner", showOutOfTimeBanner},
+       {2000, "progressAndRankingScreen", [] { openScreen("progressAndRankingScreen"); }}});
 }
 
 void dimEveryAnswer() {

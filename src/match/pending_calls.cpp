@@ -2,12 +2,16 @@
 
 #include "base/diagnostics.h"
 #include "base/variables.h"
+#include "runtime/core/trace.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
 
 namespace tessaly::pending {
 
-void reportPage(int page) { zprint('D', "reportPage ", page, " (not built yet)"); }
+void reportPage(int page) {
+  zprint('D', "reportPage ", page, " (not built yet)");
+  rt::trace("page", std::to_string(page));
+}
 
 bool askForRating() {
   zprint('T', "askForRating (not built yet)");
@@ -27,7 +31,10 @@ void gotoURL(const std::string& address) {
 }
 
 void vibrate() { zprint('T', "vibrate (no vibration on this device)"); }
-void disclaimerScreen() { zprint('T', "disclaimerScreen (not built yet)"); }
+void disclaimerScreen() {
+  zprint('T', "disclaimerScreen (not built yet)");
+  rt::trace("screen", "disclaimerScreen");
+}
 void loginToFacebook(const std::string& followUp) {
   zprint('T', "loginToFacebook then ", followUp, " (not built yet)");
 }

@@ -5,13 +5,12 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "bible/verse_lookup.h"
-#include "economy/counters.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "bible/verse_lookup.h"
+#include "economy/counters.h"
 #include "match/answer_judging.h"
 #include "match/continue_button.h"
 #include "match/countdown.h"
@@ -22,6 +21,7 @@
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 

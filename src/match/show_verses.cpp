@@ -2,13 +2,12 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "economy/counters.h"
-#include "economy/top_bar.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_transitions.h"
 #include "base/variables.h"
+#include "economy/counters.h"
+#include "economy/top_bar.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/automation.h"
@@ -20,6 +19,7 @@
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 

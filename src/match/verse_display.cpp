@@ -6,9 +6,9 @@
 #include <optional>
 #include <unordered_set>
 
-#include "bible/verse_lookup.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
+#include "bible/verse_lookup.h"
 #include "match/blank_choice.h"
 #include "match/passage_on_screen.h"
 #include "match/passage_text.h"

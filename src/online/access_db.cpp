@@ -10,6 +10,7 @@
 #include "online/network_request.h"
 #include "online/ranking_flag.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
@@ -55,6 +56,7 @@ void accessDB(const DBParamsRef& params) {
   V.lastTimeAccessedDatabase = now;
   V.lastParams = params;
   zprint('D', "Access DB Command:", params->command);
+  rt::trace("accessDB", params->command);
 
   const auto position = findDBCommand(params->command);
   if (!position) {
@@ -76,12 +78,20 @@ void accessDB(const DBParamsRef& params) {
   zprint('D', "checksum: ", request->checksum);
 
   const int p = *position;
+  auto reply = params->onReply;
   networkRequest({
       .url = request->url(),
-      .listener = [p](const NetworkEvent& event) { handleDBAnswer(p, event.isError ? "" : event.response); },
+      .listener =
+          [p, reply](const NetworkEvent& event) {
+            const bool answered = handleDBAnswer(p, event.isError ? "" : event.response);
+            if (reply) reply(answered);
+          },
       .onError =
-          [p] {
-            go2(Step(20, "answer without connection", [p] { handleDBAnswer(p, " "); }));
+          [p, reply] {
+            go2(Step(20, "answer without connection", [p, reply] {
+              handleDBAnswer(p, " ");
+              if (reply) reply(false);
+            }));
             showNoInternetNotice();
           },
   });

@@ -11,6 +11,9 @@ namespace tessaly {
 struct DBParams {
   std::string command;
   std::function<void()> onComplete;  // called once the answer has been handled; may be empty
+  // This request's own outcome: true when the server answered it with success. Unlike
+  // onComplete, which the next request of the same command replaces, it belongs to one request.
+  std::function<void(bool answered)> onReply;
 };
 using DBParamsRef = std::shared_ptr<const DBParams>;
 

@@ -1,5 +1,6 @@
 #include "online/db_answer.h"
 
+#include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "online/answer_branches.h"
@@ -12,10 +13,11 @@ bool DBAnswer::resultNotEmpty() const {
   return resultPresent();
 }
 
-void handleDBAnswer(int position, const std::string& text) {
+bool handleDBAnswer(int position, const std::string& text) {
   V.dbWebListenerString = text;
-  const nlohmann::json decoded = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json decoded = parseBoundedJson(text);
   bool branchRan = false;
+  bool succeeded = false;
   if (text.find("InvalidChecksumException") != std::string::npos) {
     zprint('D', "InvalidChecksumException in the answer of ", dbCommandAt(position).name, ": ", text);
   } else if (decoded.is_object()) {
@@ -23,18 +25,20 @@ void handleDBAnswer(int position, const std::string& text) {
     if (const auto s = decoded.find("success"); s != decoded.end()) answer.success = s->is_boolean() && s->get<bool>();
     if (const auto r = decoded.find("result"); r != decoded.end()) answer.result = *r;
     zprint('D', "Answer of ", dbCommandAt(position).name, ": ", text);
+    succeeded = answer.success;
     runAnswerBranch(position, answer);
     branchRan = true;
   } else {
     zprint('D', "Answer of ", dbCommandAt(position).name, " is not a JSON object: ", text);
   }
   // The restore branch ends by restarting the game; nothing of this start may run after it.
-  if (branchRan && position == dbPosition("restoreDeviceRecord")) return;
+  if (branchRan && position == dbPosition("restoreDeviceRecord")) return succeeded;
   const auto stored = V.afterAccessingDBgoHere.find(position);
   if (stored != V.afterAccessingDBgoHere.end() && stored->second) {
     const auto onComplete = stored->second;  // the call may replace the stored function
     onComplete();
   }
+  return succeeded;
 }
 
 std::optional<nlohmann::json> getDBfieldResponse(std::string_view fieldName, const nlohmann::json& result, int row) {

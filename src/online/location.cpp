@@ -12,8 +12,11 @@ void getIPandCountry() { sendCommandAfter(1, "getLocation"); }
 void getLocationAnswer(const DBAnswer& answer) {
   if (!answer.resultPresent() || !answer.success || !answer.result.is_object()) return;
   // Not saved here: the values reach game.json with the next save.
-  for (auto [key, mine] : {std::pair{"country", &G.ipCountry}, {"ip", &G.ipAddress},
-                           {"cityAndState", &G.cityAndState}, {"longitude", &G.longitude}, {"latitude", &G.latitude}}) {
+  for (auto [key, mine] : {std::pair{"country", &G.ipCountry},
+                           {"ip", &G.ipAddress},
+                           {"cityAndState", &G.cityAndState},
+                           {"longitude", &G.longitude},
+                           {"latitude", &G.latitude}}) {
     const auto found = answer.result.find(key);
     if (found == answer.result.end()) continue;
     if (const auto text = answerText(*found)) *mine = *text;

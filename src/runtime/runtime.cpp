@@ -81,11 +81,12 @@ Runtime::Runtime(RuntimeOptions options)
   display_ = std::make_unique<Display>(static_cast<float>(w), static_cast<float>(h), std::move(text));
   renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef);
   loop_ = std::make_unique<Loop>();
-  audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless);  // headless: the null device
+  audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless ? Audio::Device::Null : Audio::Device::Platform);
   input_ = std::make_unique<Input>(*display_);
   native_ = std::make_unique<Native>(*display_, *loop_, *input_, TtfTextEngine::kFallbackFont);
   native_->headless = options_.headless;
-  device_ = std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
+  device_ =
+      std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
   if (!options_.deviceID.empty()) device_->details().deviceID = options_.deviceID;
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
@@ -125,7 +126,7 @@ bool Runtime::screenshot(const std::filesystem::path& png) {
 
 int Runtime::runWindowed() {
   const Uint64 started = SDL_GetTicks64();
-  loop_->addFrameHook([this] { pumpEvents(); });
+  loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
   while (!loop_->quitRequested()) {
     loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
     render();

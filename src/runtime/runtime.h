@@ -9,6 +9,7 @@
 #include "runtime/core/clock.h"
 #include "runtime/core/files.h"
 #include "runtime/core/random.h"
+#include "runtime/core/trace.h"
 
 namespace rt {
 
@@ -28,11 +29,11 @@ struct RuntimeOptions {
   int width = 540, height = 960;  // content size (the window's size on desktop)
   std::filesystem::path resources;
   std::filesystem::path documents;
-  bool simulator = false;         // behave as the development simulator
+  bool simulator = false;  // behave as the development simulator
   std::string windowTitle = "Tessaly";
-  float topInset = 0;             // pretend a notch of this height (content units)
-  std::uint64_t seed = 0;         // 0: seeded by the game from the wall clock
-  std::string deviceID;           // when set, the device identifier instead of the kept one
+  float topInset = 0;      // pretend a notch of this height (content units)
+  std::uint64_t seed = 0;  // 0: seeded by the game from the wall clock
+  std::string deviceID;    // when set, the device identifier instead of the kept one
 };
 
 class Runtime {
@@ -45,6 +46,7 @@ class Runtime {
   const RuntimeOptions& options() const { return options_; }
   Files& files() { return files_; }
   Random& random() { return random_; }
+  Trace& trace() { return trace_; }
   Display& display() { return *display_; }
   Loop& loop() { return *loop_; }
   Input& input() { return *input_; }
@@ -72,6 +74,7 @@ class Runtime {
   RuntimeOptions options_;
   Files files_;
   Random random_;
+  Trace trace_;
   std::unique_ptr<Sdl> sdl_;  // declared before what draws with it, so it goes last
   bool mouseDown_ = false;    // the mouse is the finger: a touch lasts while the button is held
   std::unique_ptr<Display> display_;

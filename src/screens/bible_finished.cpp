@@ -4,18 +4,18 @@
 
 #include "audio/crowd_and_fireworks.h"
 #include "audio/music.h"
-#include "screens/more_lives_and_gold.h"
-#include "effects/fireworks.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/variables.h"
+#include "effects/fireworks.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/more_lives_and_gold.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 

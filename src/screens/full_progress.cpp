@@ -14,6 +14,7 @@
 #include "state/book_counters.h"
 #include "state/progress_list.h"
 #include "ui/buttons.h"
+#include "runtime/core/trace.h"
 
 namespace tessaly {
 
@@ -102,6 +103,7 @@ void buildFullProgressContent(rt::Group& view, float top, float bottom) {
 
 void fullProgressScreen() {
   zprint('T', "fullProgressScreen");
+  rt::trace("screen", "fullProgressScreen");
   V.G_progress.remove();
   V.G_fullProgress.remove();
   auto view = rt::app().display().newGroup();

@@ -18,6 +18,7 @@
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "ui/buttons.h"
+#include "runtime/core/trace.h"
 
 namespace tessaly {
 
@@ -85,6 +86,7 @@ void showGreatButton(rt::Group& group) {
 
 void levelUpScreen(int newLevel) {
   zprint('T', "levelUpScreen ", newLevel);
+  rt::trace("screen", "levelUpScreen " + std::to_string(newLevel));
   V.levelUpGreatButtonPressed = false;
   const int rise = newLevel - static_cast<int>(G.level.number());
   if (V.testAllVerses) {

@@ -2,32 +2,34 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "economy/counters.h"
-#include "screens/more_lives_and_gold.h"
-#include "economy/top_bar.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_transitions.h"
 #include "base/variables.h"
+#include "economy/counters.h"
+#include "economy/top_bar.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/automation.h"
 #include "match/countdown.h"
-#include "match/show_verses.h"
 #include "match/pending_calls.h"
 #include "match/power_ups.h"
+#include "match/show_verses.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
+#include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/more_lives_and_gold.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 
 void matchScreen() {
   zprint('T', "matchScreen");
+  rt::trace("screen", "matchScreen");
   V.howManyToAnswersToDim = 0;
   V.positionsListToDim.clear();
   V.timeRanUp = false;

@@ -12,6 +12,7 @@
 #include "economy/store.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
@@ -123,6 +124,7 @@ std::vector<std::string> offerWindowLabels(const std::string& item, bool support
 
 void getMoreLivesAndGold(const std::string& item, const std::string& origin, bool supportForm) {
   zprint('$', "getMoreLivesAndGold ", item, " from ", origin, supportForm ? " (support)" : "");
+  rt::trace("screen", "getMoreLivesAndGold " + item + " " + origin);
   V.goHereAfterPurchase = supportForm ? V.goHereAfterSupportUsScreen : std::string();
   if (G.buyer.number() == 0 && V.currentMusic != V.moneyMusic) playMusic(V.moneyMusic, -1);
   if (item == "Lives") {
@@ -141,6 +143,7 @@ void getMoreLivesAndGold(const std::string& item, const std::string& origin, boo
 
 void startGameOver() {
   zprint('T', "startGameOver");
+  rt::trace("screen", "startGameOver");
   G.numberOfBlanksAttempted = 0;
   G.numberOfBlanksFilledCorrectly = 0;
   G.accuracy = 0;

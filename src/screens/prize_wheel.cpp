@@ -12,6 +12,7 @@
 #include "economy/wheel_prizes.h"
 #include "match/pending_calls.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
@@ -174,6 +175,7 @@ void buildHub(rt::Group& group) {
 
 void spinScreen() {
   zprint('T', "spinScreen");
+  rt::trace("screen", "spinScreen");
   V.maxRadius = 0.085 * V.W;
   V.spinStatus = false;
   V.originalSpinY = V.H - 0.52 * V.W;

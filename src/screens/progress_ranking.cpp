@@ -22,6 +22,7 @@
 #include "state/saved_files.h"
 #include "ui/buttons.h"
 #include "ui/message_window.h"
+#include "runtime/core/trace.h"
 
 namespace tessaly {
 
@@ -101,6 +102,7 @@ void unlockNavigationAtLevel3() {
 
 void progressAndRankingScreen() {
   zprint('T', "progressAndRankingScreen");
+  rt::trace("screen", "progressAndRankingScreen");
   loop().cancel(V.rankingRefreshTimer);
   loop().cancel(V.connectPulseTimer);
   V.G_progress.remove();

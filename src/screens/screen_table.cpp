@@ -29,8 +29,8 @@ void installScreenTable() {
   using V_t = Variables;
   setScreenTable({
       {"splashScreen", withoutArgs<splashScreen>, {&V_t::G_splash}, "", {}},
-      {"adScreen", [](const ScreenArgs& a) { adScreen(a.flag(0)); }, {&V_t::G_ad}, "", {}},
-      {"titleScreen", withoutArgs<titleScreen>, {&V_t::G_title}, "", {}},
+      {"adScreen", [](const ScreenArgs& a) { adScreen(a.flag(0)); }, {}, "", {}},
+      {"titleScreen", withoutArgs<titleScreen>, {}, "", {}},
       {"matchScreen", withoutArgs<matchScreen>, {&V_t::G_match, &V_t::G_icons}, "titleScreen", {}},
       {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
       {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
@@ -47,7 +47,7 @@ void installScreenTable() {
        "",
        {"Lives", "matchScreen"}},
       {"startGameOver", withoutArgs<startGameOver>, {}, "", {}},
-      {"connectScreen", withoutArgs<connectScreen>, {&V_t::G_connect}, "titleScreen", {}},
+      {"connectScreen", withoutArgs<connectScreen>, {}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
   });
 }

@@ -4,6 +4,7 @@
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
@@ -37,6 +38,7 @@ std::shared_ptr<rt::Text> notice(rt::Group* group, const std::string& text) {
 
 void splashScreen() {
   zprint('T', "splashScreen");
+  rt::trace("screen", "splashScreen");
   auto& display = rt::app().display();
   if (G.agreeToTerms == "yes") playMusic(V.startGameMusic, -1);
 
@@ -111,7 +113,13 @@ void startMovingBackground() {
 }
 
 // Not built yet: the ad and the intro and terms screens come with the start-up screens.
-void adScreen(bool force) { zprint('T', "adScreen (not built yet) force:", force); }
-void continueAtStartUp() { zprint('T', "continueAtStartUp (not built yet)"); }
+void adScreen(bool force) {
+  zprint('T', "adScreen (not built yet) force:", force);
+  rt::trace("screen", "adScreen");
+}
+void continueAtStartUp() {
+  zprint('T', "continueAtStartUp (not built yet)");
+  rt::trace("screen", "continueAtStartUp");
+}
 
 }  // namespace tessaly

@@ -10,9 +10,10 @@ namespace {
 
 std::string_view folderName(rt::Folder folder) { return folder == rt::Folder::Resources ? "resources" : "documents"; }
 
+// Only a regular file counts: opening a FIFO to find out would wait for a writer.
 bool canOpen(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   return std::ifstream(path, std::ios::binary).is_open();
 }
 

@@ -78,4 +78,5 @@
   X(hourglassClicks, number(0), "", Local)                          \
   X(triviaEncouragementCounter, number(0), "", Local)               \
   X(localNotifications, noDefault, "", Local)                       \
-  X(lastLevelRequestedSupport, noDefault, "", Local)
+  X(lastLevelRequestedSupport, noDefault, "", Local)                \
+  X(createdServerRecord, noDefault, "", Local)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "runtime/runtime.h"
@@ -36,7 +37,7 @@ SavedText readSaved(const char* name) {
 // The file's JSON; null when it was not read, discarded when it is not JSON.
 nlohmann::json parsedOf(const SavedText& file) {
   if (file.state != SavedText::State::Read) return nullptr;
-  return nlohmann::json::parse(file.text, nullptr, false);
+  return parseBoundedJson(file.text);
 }
 
 // Why a file that exists is not what it should hold.
@@ -130,7 +131,19 @@ bool allZero(const nlohmann::json& parsed) {
 
 }  // namespace
 
+void removeLeftoverSaves() {
+  for (const char* name : {kGameFile, kProgressFile, kCountersFile}) {
+    const auto path = rt::app().files().pathFor(std::string(name) + ".tmp", rt::Folder::Documents);
+    std::error_code ec;
+    if (path && std::filesystem::is_regular_file(std::filesystem::symlink_status(*path, ec))) {
+      std::filesystem::remove(*path, ec);
+      zprint('h', "removed ", name, ".tmp left by a save that did not finish");
+    }
+  }
+}
+
 void loadGame() {
+  removeLeftoverSaves();
   const SavedText file = readSaved(kGameFile);
   if (file.state == SavedText::State::Missing) {
     saveGame();
@@ -181,6 +194,16 @@ void loadProgress() {
     reset66bookCountersinC();  // not recounted: a missing file means no counts
   } else if (const auto counts = readCounters(countersJson)) {
     setCounters(*counts);
+    // The list is the truth: a start that ended between the two saves, or a list whose save
+    // failed, leaves counters that disagree with it.
+    BookCounters fromList;
+    fromList.recount(P);
+    if (*fromList.values() != *counts) {
+      C.recount(P);
+      keepBadFile(kCountersFile, "disagrees with the progress list",
+                  "recounted from the list: " + std::to_string(C.total()) + " verses", "recounted");
+      repaired = true;
+    }
     V.countedVerses = C.total();
     zprint('h', "V.countedVerses:", V.countedVerses);
   } else {
@@ -204,9 +227,10 @@ bool saveProgress() {
     list += '"';
   }
   list += ']';
-  const bool progressSaved = saveFile({.filename = kProgressFile, .contents = list});
-  const bool countersSaved = saveFile({.filename = kCountersFile, .contents = dump(*C.values())});
-  return progressSaved && countersSaved;
+  // The counters follow the list: written after a failed list they would count verses the
+  // saved list does not hold.
+  if (!saveFile({.filename = kProgressFile, .contents = list})) return false;
+  return saveFile({.filename = kCountersFile, .contents = dump(*C.values())});
 }
 
 void reset66bookCountersinC() {

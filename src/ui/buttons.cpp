@@ -1,16 +1,16 @@
 #include "ui/buttons.h"
 
 #include "audio/sound_effects.h"
-#include "effects/rotating_circles.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_registry.h"
-#include "ui/message_window.h"
+#include "effects/rotating_circles.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
+#include "ui/message_window.h"
 
 namespace tessaly {
 
@@ -44,8 +44,7 @@ void fw_buttonTouch(const std::shared_ptr<rt::Node>& object, ButtonHandler handl
         if (!noFocus) input.setFocus(self, e.id);
         if (handler) handler(e);
         return true;
-      case rt::TouchPhase::Moved:
-        return true;
+      case rt::TouchPhase::Moved: return true;
       case rt::TouchPhase::Cancelled:
         if (input.focus(e.id) == self) input.setFocus(nullptr, e.id);
         return true;
@@ -94,7 +93,9 @@ IconButton fw_newIconButton(const IconButtonParams& params, const std::string& k
             g->alpha = 0.35f;
           }
         }
-        const char* phase = e.phase == rt::TouchPhase::Began ? "began" : e.phase == rt::TouchPhase::Ended ? "ended" : "";
+        const char* phase = e.phase == rt::TouchPhase::Began   ? "began"
+                            : e.phase == rt::TouchPhase::Ended ? "ended"
+                                                               : "";
         if (params.onEvent != phase) return;
         if (circles && !params.multiPress) {
           rt::app().loop().cancel(circles->turning);
@@ -105,7 +106,8 @@ IconButton fw_newIconButton(const IconButtonParams& params, const std::string& k
           *state = 1 - *state;
           imagePtr->path = imageName();
         }
-        zprint('t', "ICON BUTTON:", params.filenames.empty() ? std::string() : params.filenames.front(), " state:", *state);
+        zprint('t', "ICON BUTTON:", params.filenames.empty() ? std::string() : params.filenames.front(),
+               " state:", *state);
         if (params.onEventRoutine) params.onEventRoutine(e);
       },
       params.filenames.empty() ? std::string() : params.filenames.front());

@@ -28,7 +28,7 @@ struct IconButtonParams {
   ButtonHandler onEventRoutine;
   double x = 0, y = 0, width = 0;
   bool multiPress = false;
-  bool circles = false;                // turning circles around the icon
+  bool circles = false;  // turning circles around the icon
 };
 
 struct IconButton {

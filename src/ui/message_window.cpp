@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "audio/sound_effects.h"
-#include "ui/buttons.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 
@@ -56,7 +56,8 @@ void displayMessage(const MessageParams& params) {
   std::vector<std::shared_ptr<rt::Text>> labels;
   double used = top + titleText->boxSize().y;
   for (const auto& choice : params.choices) {
-    auto label = display.newText(group.get(), choice.label, f(V.MW), 0, {choiceFont, f(choiceSize), width, rt::TextAlign::Center});
+    auto label = display.newText(group.get(), choice.label, f(V.MW), 0,
+                                 {choiceFont, f(choiceSize), width, rt::TextAlign::Center});
     label->anchorX = 0.5f;
     label->fill = rt::Paint::solid(1, 1, 1);
     used += label->boxSize().y;

@@ -16,7 +16,7 @@ struct MessageChoice {
 };
 
 struct MessageParams {
-  std::string text;  // the title
+  std::string text;                    // the title
   std::optional<int> font, titleFont;  // entries of V.fonts (default 4 and 5)
   std::optional<double> fontSize, titleFontSize;
   rt::TextAlign align = rt::TextAlign::Center;

@@ -2,16 +2,15 @@
 // channel at what level, at points on the virtual clock.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "audio/crowd_and_fireworks.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "base/diagnostics.h"
-#include "flow/initialize_variables.h"
 #include "base/variables.h"
+#include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
 #include "runtime/audio/audio.h"
 #include "runtime/display/display.h"
 #include "state/gamer_record.h"
@@ -19,7 +18,6 @@
 #include "state/saved_files.h"
 #include "state/verse_text.h"
 #include "support/headless.h"
-#include "flow/process_reset.h"
 
 namespace tessaly::testing {
 namespace {
@@ -33,13 +31,9 @@ class SoundAndMusicTest : public HeadlessTest {
     G.musicOn = 1;
     G.soundOn = 1;
     initializeVariablesOnce();
-    setLogCapture([this](char category, std::string_view message) {
-      if (category == 'U') log.emplace_back(message);
-    });
     initSoundAndMusic();
   }
   void TearDown() override {
-    setLogCapture({});
     resetSavedState();
     resetProcess();
     HeadlessTest::TearDown();
@@ -54,7 +48,6 @@ class SoundAndMusicTest : public HeadlessTest {
     }
     return names;
   }
-  std::vector<std::string> log;
 };
 
 TEST_F(SoundAndMusicTest, StartLoadsEveryEffectAndSetsTheMusicLevel) {
@@ -71,7 +64,6 @@ TEST_F(SoundAndMusicTest, StartLoadsEveryEffectAndSetsTheMusicLevel) {
   ASSERT_EQ(V.fireworkSounds.size(), 5u);
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(V.fireworkSounds[i]->name, "sounds/firework" + std::to_string(i) + ".mp3");
   for (int c = 1; c <= 3; ++c) EXPECT_DOUBLE_EQ(audio().volume(c), 0.6);
-  EXPECT_NE(std::find(log.begin(), log.end(), "Total Audio Channels on this platform:32"), log.end());
 }
 
 TEST_F(SoundAndMusicTest, EveryTrackTheGameNamesPlays) {
@@ -106,7 +98,7 @@ TEST_F(SoundAndMusicTest, TracksCrossFadeOnTheMusicChannels) {
   playMusic(V.readBibleMusic, -1);
   EXPECT_EQ(V.musicChannel, 1) << "without a fade-out the track stops and frees its channel";
   EXPECT_EQ(on(1), "sounds/" + V.readBibleMusic);
-  EXPECT_EQ(log.back(), "Play Music: sounds/" + V.readBibleMusic + ", V.musicChannel:1");
+  EXPECT_FALSE(audio().active(2));
   EXPECT_EQ(V.lastMusicStartTimes.size(), V.lastMusicFilenames.size());
 }
 
@@ -162,11 +154,11 @@ TEST_F(SoundAndMusicTest, EffectsPlayOnChannelsFourUpAtTheirFactor) {
   playSound(V.s_newselection, 0.5);
   playSound(V.s_buzz);
   playSound(V.s_slidedown, 0.6);
-  EXPECT_EQ(on(4), "sounds/newselection2.mp3");
+  EXPECT_EQ(effects(),
+            (std::vector<std::string>{"sounds/newselection2.mp3", "sounds/buzz.mp3", "sounds/slidedown.mp3"}));
   EXPECT_DOUBLE_EQ(audio().volume(4), 0.85 * 0.5);
   EXPECT_DOUBLE_EQ(audio().volume(5), 0.85);
   EXPECT_DOUBLE_EQ(audio().volume(6), 0.85 * 0.6);
-  EXPECT_EQ(log.back(), "SOUND CHANNEL:6");
   displayScore();
   EXPECT_EQ(on(7), "sounds/scorebeep3.mp3");
   EXPECT_DOUBLE_EQ(audio().volume(7), 1);

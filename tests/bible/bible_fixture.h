@@ -1,6 +1,6 @@
 #pragma once
-// A headless runtime over a resources folder, the book tables in V and a translation in G, with
-// the log captured. BookFileTest writes its own small book files into a fresh resources folder.
+// A headless runtime over a resources folder, the book tables in V and a translation in G.
+// BookFileTest writes its own small book files into a fresh resources folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,15 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/variables.h"
 #include "bible/book_tables.h"
 #include "bible/verse_lookup.h"
-#include "base/diagnostics.h"
-#include "base/variables.h"
+#include "flow/process_reset.h"
 #include "runtime/core/files.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "support/headless.h"
-#include "flow/process_reset.h"
 
 namespace tessaly::testing {
 
@@ -32,24 +31,14 @@ class BibleTest : public ::testing::Test {
     G.translation = "KJV";
     runtime_ = std::make_unique<rt::Runtime>(
         rt::RuntimeOptions{.headless = true, .resources = resources(), .documents = documents_.path()});
-    setLogCapture([this](char category, std::string_view message) { log_.emplace_back(category, message); });
   }
   void TearDown() override {
-    setLogCapture({});
     runtime_.reset();
     G.translation = savedTranslation_;
   }
 
-  bool logged(char category, const std::string& text) const {
-    for (const auto& [c, m] : log_) {
-      if (c == category && m == text) return true;
-    }
-    return false;
-  }
-
   TempFolder documents_;
   std::unique_ptr<rt::Runtime> runtime_;
-  std::vector<std::pair<char, std::string>> log_;
   GamerField savedTranslation_;
 };
 

@@ -58,7 +58,6 @@ TEST_F(BookFileTest, AMissingFileGivesErrorLinesAndNoVerses) {
   const Lines lines = loadAndGetBibleVerses(5, "1:1-2");
   EXPECT_EQ(lines, (Lines{"ERROR filename:05-Deuteronomy.ENG_KJV.txt, chapter:1, verse:1",
                           "ERROR filename:05-Deuteronomy.ENG_KJV.txt, chapter:1, verse:2"}));
-  EXPECT_TRUE(logged('b', "ERROR could not read bibles/ENG_KJV/05-Deuteronomy.ENG_KJV.txt"));
   EXPECT_TRUE(loadAndGetBibleVerses(5, "1:1-2:1").empty());
   EXPECT_EQ(howManyVerses(5, 1), 0);
 }

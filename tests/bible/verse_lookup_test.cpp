@@ -90,7 +90,6 @@ TEST_F(VerseLookup, CrossChapterRangeRunsToEachChapterEnd) {
 TEST_F(VerseLookup, MissingVersesGiveErrorLines) {
   const Lines past = loadAndGetBibleVerses(43, "3:37");
   EXPECT_EQ(past, (Lines{"ERROR filename:43-John.ENG_KJV.txt, chapter:3, verse:37"}));
-  EXPECT_TRUE(logged('b', past[0]));
 
   const Lines range = loadAndGetBibleVerses(43, "3:35-38");
   ASSERT_EQ(range.size(), 4u);
@@ -100,19 +99,14 @@ TEST_F(VerseLookup, MissingVersesGiveErrorLines) {
   EXPECT_EQ(loadAndGetBibleVerses(43, "0:1"), (Lines{"ERROR filename:43-John.ENG_KJV.txt, chapter:0, verse:1"}));
 }
 
-TEST_F(VerseLookup, QuietLookupsLogNothing) {
-  loadAndGetBibleVerses(43, "3:37", true);
-  loadAndGetBibleVerses(43, "3", true);
-  EXPECT_TRUE(log_.empty());
-  loadAndGetBibleVerses(43, "3:16");
-  EXPECT_TRUE(logged('b', "file:43-John.ENG_KJV.txt"));
+TEST_F(VerseLookup, QuietLookupsGiveTheSameLines) {
+  for (const char* reference : {"3:16", "3:35-38", "3:37", "3", "3:36-4:2"}) {
+    EXPECT_EQ(loadAndGetBibleVerses(43, reference, true), loadAndGetBibleVerses(43, reference)) << reference;
+  }
 }
 
 TEST_F(VerseLookup, ReferencesThatCannotBeReadGiveNoLines) {
-  EXPECT_TRUE(loadAndGetBibleVerses(43, "3").empty());
-  EXPECT_TRUE(logged('b', "ERROR WITH chapterAndVerseA, chapterAndVerse:3"));
-  EXPECT_TRUE(logged('b', "ERROR WITH chapterAndVerseB, chapterAndVerse:3"));
-  for (const char* reference : {"", "a:1", "3:x", "3:1-", "3:1-x:2", "3:-1", "3:99999", "3:1.5"}) {
+  for (const char* reference : {"3", "", "a:1", "3:x", "3:1-", "3:1-x:2", "3:-1", "3:99999", "3:1.5"}) {
     EXPECT_TRUE(loadAndGetBibleVerses(43, reference).empty()) << reference;
   }
   EXPECT_TRUE(loadAndGetBibleVerses(0, "1:1").empty());

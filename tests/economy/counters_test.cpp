@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "base/diagnostics.h"
 #include "base/settings.h"
 #include "base/variables.h"
 #include "economy/top_bar.h"
@@ -17,8 +15,6 @@
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
-#include "support/offer_window.h"
-#include "ui/message_window.h"
 
 namespace {
 
@@ -30,15 +26,13 @@ class Counters : public tessaly::testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     tessaly::setUnsetGamerVariables();
-    tessaly::setLogCapture([this](char, std::string_view message) { log.emplace_back(message); });
   }
   void TearDown() override {
-    tessaly::setLogCapture({});
     tessaly::settings().set("testDeviceID", "");
     GameTest::TearDown();
   }
-  int logged(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
-  int updates() const { return logged("Access DB Command:updateMainGameVariables"); }
+  int updates() { return traced("accessDB", "updateMainGameVariables"); }
+  int offers(const std::string& kind) { return traced("screen", "getMoreLivesAndGold " + kind); }
   int flying(const std::string& image) {
     int n = 0;
     for (const auto& node : display().stage().children()) n += node->name == "flying " + image;
@@ -50,7 +44,6 @@ class Counters : public tessaly::testing::GameTest {
     }
     return false;
   }
-  std::vector<std::string> log;
 };
 
 TEST_F(Counters, GoldIsRefusedOnlyWhenTheAccountWouldGoBelowNothing) {
@@ -61,10 +54,10 @@ TEST_F(Counters, GoldIsRefusedOnlyWhenTheAccountWouldGoBelowNothing) {
   } cases[] = {{10, -10, true, 0}, {9, -10, false, 9}, {0, 0, true, 0}, {0, 5, true, 5}, {3, -1, true, 2}};
   for (const Case& c : cases) {
     G.goldCoins = c.gold;
-    tessaly::removeMessageWindow();
+    const int before = offers("Gold addToGold");
     EXPECT_EQ(tessaly::addToGold(c.amount), c.accepted) << c.gold << " " << c.amount;
     EXPECT_EQ(G.goldCoins.number(), c.after) << c.gold << " " << c.amount;
-    EXPECT_EQ(tessaly::testing::messageTitle().starts_with("Out of Gold."), !c.accepted) << c.gold << " " << c.amount;
+    EXPECT_EQ(offers("Gold addToGold") - before, c.accepted ? 0 : 1) << c.gold << " " << c.amount;
   }
 }
 
@@ -171,14 +164,13 @@ TEST_F(Counters, TheLastLifeOpensTheOfferAndShowsTheLargeNumber) {
   tessaly::addToLives(-1);
   advance(250);
   EXPECT_EQ(G.lives.number(), 0);
-  EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Lives."));
+  EXPECT_EQ(offers("Lives AddToLives"), 1);
   EXPECT_TRUE(showsBigNumber());
-  tessaly::removeMessageWindow();
   // At none left nothing more is taken, but the player sees it again.
   tessaly::addToLives(-1);
   advance(250);
   EXPECT_EQ(G.lives.number(), 0);
-  EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Lives."));
+  EXPECT_EQ(offers("Lives AddToLives"), 2);
   advance(2000);
   EXPECT_FALSE(showsBigNumber());
 }
@@ -190,7 +182,7 @@ TEST_F(Counters, TheTestDeviceKeepsItsLastLife) {
   tessaly::addToLives(-1);
   advance(1000);
   EXPECT_EQ(G.lives.number(), 1);
-  EXPECT_EQ(tessaly::testing::messageTitle(), "");
+  EXPECT_EQ(offers("Lives AddToLives"), 0);
 }
 
 TEST_F(Counters, LevelsFlyInOneEveryTenthOfASecond) {

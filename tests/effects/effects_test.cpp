@@ -14,14 +14,13 @@
 #include "effects/light_rays.h"
 #include "effects/reward_fireworks.h"
 #include "effects/rotating_circles.h"
-#include "base/diagnostics.h"
 #include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
-#include "flow/process_reset.h"
 
 namespace tessaly {
 namespace {
@@ -144,25 +143,16 @@ TEST_F(Effects, AVolleyCreatesNoObjectsAndEveryStarComesBackToRest) {
 TEST_F(Effects, AVolleySoundsItsBurstsThroughTheEffectCycle) {
   G.soundOn = 1;
   initSoundAndMusic();
-  std::vector<int> channels;
-  setLogCapture([&](char category, std::string_view message) {
-    if (category == 'U' && message.starts_with("SOUND CHANNEL:")) {
-      channels.push_back(std::stoi(std::string(message.substr(14))));
-    }
-  });
   prepareFireworks();
   do10Fireworks();
+  advance(1100);
   std::vector<std::string> heard;
   std::vector<rt::Millis> at;
-  for (int ms = 0; ms < 1100; ++ms) {
-    advance(1);
-    for (int channel : channels) {
-      heard.push_back(app().audio().playing(channel));
-      at.push_back(loop().now());
-    }
-    channels.clear();
+  for (const auto& played : app().trace().entries()) {
+    if (played.kind != "sound") continue;
+    heard.push_back(played.detail);
+    at.push_back(played.at);
   }
-  setLogCapture({});
   EXPECT_EQ(processFlags.lastFireworkShown, 10) << "ten bursts";
   const std::vector<int> cycle{1, 2, 3, 4, 3};
   ASSERT_FALSE(heard.empty());

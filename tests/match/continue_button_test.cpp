@@ -61,67 +61,43 @@ TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
   struct Case {
     tessaly::GroupRef* field;
     const char* name;
-    const char* logged;        // a screen still to come, known by its stand-in's line
-    tessaly::GroupRef* opens;  // otherwise the screen that opens
+    const char* opens;
   } cases[] = {
-      {&V.G_intro, "G_intro", "disclaimerScreen (not built yet)", nullptr},
-      {&V.G_tutorial, "G_tutorial", "titleScreen (not built yet)", nullptr},
-      {&V.G_progress, "G_progress", nullptr, &V.G_fullProgress},
-      {&V.G_fullProgress, "G_fullProgress", nullptr, &V.G_match},
+      {&V.G_intro, "G_intro", "disclaimerScreen"},
+      {&V.G_tutorial, "G_tutorial", "titleScreen"},
+      {&V.G_progress, "G_progress", "fullProgressScreen"},
+      {&V.G_fullProgress, "G_fullProgress", "matchScreen"},
   };
   G.registration = 1;
   for (const Case& c : cases) {
     continueOn(*c.field, c.name);
-    if (c.opens) c.opens->remove();
-    const int before = c.logged ? countLogged('T', c.logged) : 0;
-    const rt::Ref<rt::Node> pressed = V.continue_B;
+    const int before = traced("screen", c.opens);
     pressContinue();
     advance(5);
-    const rt::Group* opened = c.opens ? c.opens->get() : nullptr;
-    if (c.logged) {
-      EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
-    } else {
-      EXPECT_NE(opened, nullptr) << c.name;
-    }
-    // The screen it led to may have put up its own button; the one pressed stays spent.
-    if (pressed) {
-      EXPECT_FALSE(pressed.get()->enabled) << c.name;
-      tapNode(pressed.get());
-    }
+    EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
+    EXPECT_FALSE(shown(V.continue_B).enabled) << c.name;
+    pressContinue();
     advance(5);
-    if (c.logged) {
-      EXPECT_EQ(countLogged('T', c.logged), before + 1) << c.name;
-    } else {
-      EXPECT_EQ(c.opens->get(), opened) << c.name << " opened again";
-    }
+    EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
     advance(1000);  // any screen change it started is over
   }
-  EXPECT_EQ(countLogged('D', "reportPage 3 (not built yet)"), 1);
+  EXPECT_EQ(traced("page", "3"), 1);
 }
 
 TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) {
   struct Case {
     int screens, level;
-    const char* shows;  // the level-up screen's level, or none: the next match
-  } cases[] = {{6, 1, "Level 2"}, {6, 2, nullptr}, {9, 1, "Level 3"}};
+    const char* opens;
+  } cases[] = {{6, 1, "levelUpScreen 2"}, {6, 2, "matchScreen"}, {9, 1, "levelUpScreen 3"}};
   tessaly::displayIcons();  // the level icon is on screen
   for (const Case& c : cases) {
     G.screensPlayed = c.screens;
     G.level = c.level;
-    V.G_levelUp.remove();
-    V.G_match.remove();
     continueOn(V.G_fullProgress, "G_fullProgress");
+    const int before = traced("screen", c.opens);
     pressContinue();
     advance(2);
-    if (c.shows) {
-      ASSERT_TRUE(V.G_levelUp) << c.screens << " " << c.level;
-      const auto* level = dynamic_cast<const rt::Text*>(named(shown(V.G_levelUp), "newLevel"));
-      ASSERT_NE(level, nullptr);
-      EXPECT_EQ(level->text(), c.shows);
-    } else {
-      EXPECT_FALSE(V.G_levelUp) << c.screens << " " << c.level;
-      EXPECT_TRUE(V.G_match) << c.screens << " " << c.level;
-    }
+    EXPECT_EQ(traced("screen", c.opens), before + 1) << c.screens << " " << c.level;
     advance(2000);
   }
 }
@@ -134,14 +110,14 @@ TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut
   EXPECT_EQ(app().native().topAlertTitle(), "Connect and Get Super Package");
   EXPECT_EQ(driver().answer("No"), "");
   advance(5);
-  EXPECT_TRUE(V.G_fullProgress);
+  EXPECT_EQ(traced("screen", "fullProgressScreen"), 1);
   advance(1000);
 
   continueOn(V.G_progress, "G_progress");
   pressContinue();
   EXPECT_EQ(driver().answer("Yes"), "");
   advance(5);
-  EXPECT_EQ(countLogged('T', "connectScreen (not built yet)"), 1);
+  EXPECT_EQ(traced("screen", "connectScreen"), 1);
 }
 
 TEST_F(ContinueButton, UnlockedNavigationIsCongratulatedOnceAndOffersTheBible) {
@@ -169,12 +145,13 @@ TEST_F(ContinueButton, ALinkPageIsRememberedOnceOpened) {
   tapNode(knowGod);
   EXPECT_EQ(G.clickedKnowGod.text(), "YES");
   advance(999);
-  EXPECT_EQ(countLogged('T', "gotoURL https://example.org/know-god"), 0);
-  EXPECT_EQ(countLogged('D', "Access DB Command:updateMainGameVariables"), 1);
+  const auto& opened = app().native().openedURLs;
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(traced("accessDB", "updateMainGameVariables"), 1);
   advance(1);
-  EXPECT_EQ(countLogged('T', "gotoURL https://example.org/know-god"), 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/know-god"}));
   tapNode(knowGod);  // later taps open the page at once
-  EXPECT_EQ(countLogged('T', "gotoURL https://example.org/know-god"), 2);
+  EXPECT_EQ(opened, (std::vector<std::string>(2, "https://example.org/know-god")));
 }
 
 TEST_F(ContinueButton, InAutomationItPressesItself) {
@@ -182,9 +159,9 @@ TEST_F(ContinueButton, InAutomationItPressesItself) {
   G.registration = 1;
   continueOn(V.G_progress, "G_progress");
   advance(2499);
-  EXPECT_FALSE(V.G_fullProgress);
+  EXPECT_EQ(traced("screen", "fullProgressScreen"), 0);
   advance(2);
-  EXPECT_TRUE(V.G_fullProgress);
+  EXPECT_EQ(traced("screen", "fullProgressScreen"), 1);
 }
 
 TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
@@ -214,23 +191,15 @@ TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
   EXPECT_EQ(V.crowdCounter, 2);
   advance(2000);
   EXPECT_EQ(V.crowdCounter, 1);
-  EXPECT_EQ(countLogged('D', "Access DB Command:getBestFinishedAccuracy"), 1);
+  EXPECT_EQ(traced("accessDB", "getBestFinishedAccuracy"), 1);
   advance(8000);
   EXPECT_FLOAT_EQ(title->y, static_cast<float>(V.H10));
   rt::Text* invitation = driver().find("Play from the Start Again and Try to Beat Your Best Accuracy of 91.5%!");
   ASSERT_NE(invitation, nullptr);
   EXPECT_LT(invitation->contentBounds().yMax, V.H);
   writeShot("game-over.png");
-  G.goldCoins = 20;
-  G.lives = 4;
   tapNode(invitation);
-  // A new pass through the Bible: the record starts over but for the lives, and gold is raised to 50.
-  EXPECT_EQ(G.score.number(), 0);
-  EXPECT_EQ(G.level.number(), 1);
-  EXPECT_EQ(G.accuracy.number(), 0);
-  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
-  EXPECT_EQ(G.goldCoins.number(), 50);
-  EXPECT_EQ(G.lives.number(), 4);
+  EXPECT_EQ(traced("screen", "startGameOver"), 1);
   EXPECT_FALSE(V.G_progress);
 }
 

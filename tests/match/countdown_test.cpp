@@ -57,9 +57,9 @@ TEST_P(TimeOut, StartsFromTheWordsShownAndRunsOutAfterAllButOneSecond) {
   advance(500);
   EXPECT_NE(driver().find("Out of Time!"), nullptr);
   EXPECT_EQ(G.lives.number(), GetParam().livesAfter);
-  EXPECT_FALSE(V.G_progress);
+  EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 0);
   advance(1500);
-  EXPECT_TRUE(V.G_progress);
+  EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
   // Nothing was recorded: the same passage comes again.
   EXPECT_EQ(G.screensPlayed.number(), 0);
   EXPECT_EQ(G.verse.number(), 1);

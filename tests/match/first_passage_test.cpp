@@ -6,15 +6,12 @@
 
 #include "base/variables.h"
 #include "bible/verse_lookup.h"
-#include "match/completion.h"
 #include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "match/verse_display.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
-#include "support/offer_window.h"
-#include "ui/message_window.h"
 
 namespace {
 
@@ -121,33 +118,30 @@ TEST_F(FirstPassage, EveryThirdPassageLeadsToTheProgressScreen) {
   fillEveryBlank(200);
   // The position moves on at once; the progress screen opens after the delay.
   EXPECT_EQ(G.verse.number(), last + 1);
-  EXPECT_FALSE(V.G_progress);
+  EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 0);
   advance(1500);
-  EXPECT_TRUE(V.G_progress);
-  // Back to play: the next passage comes on a colour screen.
-  tessaly::go2AfterProgressRankingScreen();
+  EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
+  // Until that screen exists, play goes on with the next passage on a colour screen.
   advance(1000);
-  EXPECT_FALSE(V.G_progress);
   EXPECT_TRUE(V.passage->colourScreen);
   EXPECT_EQ(V.passage->firstVerse, last + 1);
 
   // The fourth passage sets up the next one on the same screen.
   fillEveryBlank(200);
   advance(1600);
-  EXPECT_FALSE(V.G_progress);
+  EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
 }
 
 TEST_F(FirstPassage, WithoutALifeEveryPassageLeadsToTheProgressScreen) {
   G.lives = 0;
   openMatch();
-  EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Lives."));
-  tessaly::removeMessageWindow();
+  EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives matchScreen"), 1);
   const int shown = V.countdownTimer;
   advance(3000);
   EXPECT_EQ(V.countdownTimer, shown);  // the countdown does not run without a life
   fillEveryBlank(200);
   advance(1500);
-  EXPECT_TRUE(V.G_progress);
+  EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
 }
 
 TEST_F(FirstPassage, APassageAlreadyInTheProgressAddsNothingButStillCounts) {
@@ -158,14 +152,14 @@ TEST_F(FirstPassage, APassageAlreadyInTheProgressAddsNothingButStillCounts) {
   EXPECT_EQ(P.size(), 7u);
   EXPECT_EQ(C[43], 7);
   EXPECT_EQ(G.screensPlayed.number(), 1);
-  EXPECT_EQ(countLogged('D', "Access DB Command:reportProgress"), 0);
+  EXPECT_EQ(traced("accessDB", "reportProgress"), 0);
 }
 
 TEST_F(FirstPassage, EachNewVerseIsReportedOnce) {
   P.add(tessaly::verseText(43, 1, 2));
   openMatch();
   fillEveryBlank(200);
-  EXPECT_EQ(countLogged('D', "Access DB Command:reportProgress"), V.endingVerse - 1);
+  EXPECT_EQ(traced("accessDB", "reportProgress"), V.endingVerse - 1);
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "effects/fireworks.h"
-#include "base/diagnostics.h"
 #include "base/variables.h"
+#include "effects/fireworks.h"
 #include "screens/match_screen.h"
 #include "state/gamer_fields.h"
 
@@ -15,15 +14,7 @@ void MatchTest::SetUp() {
   GameTest::SetUp();
   setUnsetGamerVariables();
   app().random().seed(7);
-  setLogCapture([this](char category, std::string_view message) {
-    logs_[static_cast<unsigned char>(category)].emplace_back(message);
-  });
   prepareFireworks();
-}
-
-void MatchTest::TearDown() {
-  setLogCapture({});
-  GameTest::TearDown();
 }
 
 void MatchTest::openMatch() {
@@ -67,11 +58,6 @@ void MatchTest::tapIcon(const char* key) {
   ASSERT_NE(group, nullptr);
   const rt::Bounds b = group->contentBounds();
   EXPECT_EQ(driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), "");
-}
-
-int MatchTest::countLogged(char category, const std::string& text) const {
-  const auto& lines = logs_[static_cast<unsigned char>(category)];
-  return static_cast<int>(std::count(lines.begin(), lines.end(), text));
 }
 
 void MatchTest::writeShot(const std::string& name) {

@@ -20,7 +20,6 @@ T& shown(const rt::Ref<T>& ref) {
 class MatchTest : public GameTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
   // Opens the match screen and lets everything fly in.
   void openMatch();
   // Taps answer k (by blank number, from 0) in the middle of its button.
@@ -31,12 +30,7 @@ class MatchTest : public GameTest {
   // Taps the right answer, blank after blank, `ms` apart.
   void fillEveryBlank(double ms = 300);
   void tapIcon(const char* key);
-  std::vector<std::string> logged(char category) const { return logs_[static_cast<unsigned char>(category)]; }
-  int countLogged(char category, const std::string& text) const;
   void writeShot(const std::string& name);
-
- private:
-  std::vector<std::string> logs_[256];
 };
 
 }  // namespace tessaly::testing

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "base/variables.h"
-#include "match/match_fixture.h"
 #include "flow/open_for_development.h"
+#include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "runtime/input/input.h"
 #include "state/gamer_record.h"
@@ -82,17 +82,24 @@ TEST_F(MatchScreen, AFirstRegistrationIsRewardedWhenTheMatchOpens) {
 TEST_F(MatchScreen, TheFirstMatchOfAProcessReportsItsSessionOnce) {
   openMatch();
   openMatch();
-  EXPECT_EQ(countLogged('D', "Access DB Command:reportSession"), 1);
+  EXPECT_EQ(traced("accessDB", "reportSession"), 1);
 }
 
 TEST_F(MatchScreen, AutomationGetsTenRightThenOneWrong) {
   tessaly::processFlags.automationMode = true;
   G.hourglassClicks = 3;
   openMatch();
-  for (int guard = 0; G.numberOfBlanksAttempted.number() < 12 && guard < 2000; ++guard) advance(100);
-  ASSERT_GE(G.numberOfBlanksAttempted.number(), 12);
-  EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), G.numberOfBlanksAttempted.number() - 1);
-  EXPECT_EQ(countLogged('A', "It's time to get it wrong"), 1);
+  // One letter per attempt, in order: R right, W wrong.
+  std::string picks;
+  double attempted = 0, right = 0;
+  for (int guard = 0; picks.size() < 12 && guard < 20000; ++guard) {
+    advance(10);
+    if (G.numberOfBlanksAttempted.number() == attempted) continue;
+    picks += G.numberOfBlanksFilledCorrectly.number() > right ? 'R' : 'W';
+    attempted = G.numberOfBlanksAttempted.number();
+    right = G.numberOfBlanksFilledCorrectly.number();
+  }
+  EXPECT_EQ(picks, "RRRRRRRRRRWR");
 }
 
 TEST_F(MatchScreen, OpenedForDevelopmentOnceTheStartHasHandedOver) {
@@ -105,6 +112,7 @@ TEST_F(MatchScreen, OpenedForDevelopmentOnceTheStartHasHandedOver) {
   tessaly::processFlags.finallyFinishedInit = true;
   advance(2300);
   EXPECT_TRUE(V.G_match);
+  EXPECT_EQ(traced("screen"), (std::vector<std::string>{"matchScreen"}));
 }
 
 }  // namespace

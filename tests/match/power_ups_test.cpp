@@ -11,7 +11,6 @@
 #include "runtime/native/native.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
-#include "support/offer_window.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST_F(PowerUps, AnAcceptedPaymentIsSpentAtOnceSoItCannotBePaidTwice) {
   tapIcon(tessaly::kHourglassIcon);
   tapIcon(tessaly::kHourglassIcon);  // the five coins of the first are still on their way out
   EXPECT_EQ(V.countdownTimer, before + 45);
-  EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Gold."));
+  EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
 }
 
 TEST_F(PowerUps, TheBombDimsHalfOfTheOtherAnswersUntilTheNextRightAnswer) {
@@ -115,7 +114,7 @@ TEST_P(Bolt, FillsEveryBlankForTenGoldOrFreeInTheSimulator) {
   EXPECT_EQ(G.goldCoins.number(), GetParam().goldAfter);
   EXPECT_EQ(V.boltClicked, GetParam().struck);
   if (!GetParam().struck) {
-    EXPECT_TRUE(tessaly::testing::messageTitle().starts_with("Out of Gold."));
+    EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
     EXPECT_FALSE(V.matchScreenEnding);
     return;
   }

@@ -39,7 +39,7 @@ TEST_F(AccessDB, TheRequestCarriesTheStatementAndItsChecksum) {
   const std::string statement = "SELECT id, email FROM players WHERE deviceID='d 1'";
   EXPECT_EQ(url(0), kDatabase + ("q=" + urlencode(statement)) +
                         "&checksum=" + std::to_string((statement.size() + 2) * kMultiplier));
-  EXPECT_TRUE(logged('D', "Access DB Command:getDB_id"));
+  EXPECT_EQ(traced("accessDB"), (std::vector<std::string>{"getDB_id"}));
 
   send("getLocation");
   EXPECT_EQ(url(1),
@@ -73,10 +73,10 @@ TEST_F(AccessDB, TheSameRecordWithin250msIsSentOnce) {
   EXPECT_EQ(sent(), 4u);
 }
 
-TEST_F(AccessDB, CommandsThatCannotBeSentLogAndSendNothing) {
+TEST_F(AccessDB, CommandsThatCannotBeSentSendNothing) {
   const auto unknown = dbParams("getEverything");
   accessDB(unknown);
-  EXPECT_TRUE(logged('D', "command given to accessDB could not be found"));
+  EXPECT_EQ(sent(), 0u);
   EXPECT_EQ(V.lastParams.get(), unknown.get());  // the guard still took its time and record
   EXPECT_EQ(V.lastTimeAccessedDatabase, loop().now());
   accessDB(dbParams(""));  // the unused positions have no name to be reached by
@@ -84,10 +84,7 @@ TEST_F(AccessDB, CommandsThatCannotBeSentLogAndSendNothing) {
   G.DB_id = "0";
   for (const char* command :
        {"getBestFinishedAccuracy", "setBestFinishedAccuracy", "rankPlayersAndReturnMyRank", "rankPlayersAndGetRange"}) {
-    log_.clear();
     const auto calls = send(command);
-    EXPECT_TRUE(logged('D', "QUERY ERROR - no DB_id, queryNumber=" + std::to_string(*findDBCommand(command))))
-        << command;
     advance(1000);
     EXPECT_EQ(*calls, 0) << command;
   }
@@ -99,9 +96,10 @@ TEST_F(AccessDB, CommandsThatCannotBeSentLogAndSendNothing) {
   EXPECT_TRUE(url(0).find(urlencode("WHERE id='0'")) != std::string::npos);
 
   settings().set("checksumMultiplier", 0);
-  send("reportSession");
+  const auto unsent = send("reportSession");
+  advance(1000);
   EXPECT_EQ(sent(), 1u);
-  EXPECT_TRUE(logged('D', "checksumMultiplier"));
+  EXPECT_EQ(*unsent, 0);
 }
 
 TEST_F(AccessDB, SendTimeEffects) {
@@ -122,7 +120,6 @@ TEST_F(AccessDB, SendTimeEffects) {
   G.DB_id = "5";
   send("rankPlayersAndGetRange");
   EXPECT_EQ(V.gettingRanking, "busy");
-  EXPECT_TRUE(logged('D', "Setting V.gettingRanking to:busy"));
 }
 
 TEST_F(AccessDB, WithoutConnectionTheAnswerHandlerRunsBlankAfter70ms) {
@@ -131,7 +128,6 @@ TEST_F(AccessDB, WithoutConnectionTheAnswerHandlerRunsBlankAfter70ms) {
   const auto calls = send("reportProgress");
   EXPECT_EQ(sent(), 0u);
   EXPECT_EQ(V.webListenerString, "No Network Connection");
-  EXPECT_TRUE(logged('W', "---- No Network Connection:"));
   advance(69);
   EXPECT_EQ(*calls, 0);
   EXPECT_EQ(V.noInternet, 1);

@@ -9,10 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "base/diagnostics.h"
 #include "base/settings.h"
-#include "flow/startup.h"
 #include "base/variables.h"
+#include "flow/startup.h"
 #include "runtime/display/display.h"
 #include "runtime/http/curl_http.h"
 #include "runtime/platform/device.h"
@@ -37,13 +36,6 @@ class AccountsOnTheServer : public GameTest {
     // The game's own client, waiting for open transfers as headless runs do.
     app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
     app().device().details().deviceID = "e2e-device-1";
-    setLogCapture([this](char, std::string_view m) {
-      if (m.starts_with("Access DB Command:")) commands_.emplace_back(m.substr(18));
-    });
-  }
-  void TearDown() override {
-    setLogCapture({});
-    GameTest::TearDown();
   }
 
   // The settings a deployment against the test server would load at every start.
@@ -72,9 +64,7 @@ class AccountsOnTheServer : public GameTest {
     return out;
   }
 
-  bool sent(const std::string& command) const {
-    return std::find(commands_.begin(), commands_.end(), command) != commands_.end();
-  }
+  bool sent(const std::string& command) const { return traced("accessDB", command) > 0; }
 
   // A new start of the program on this machine after the documents folder was emptied: nothing
   // of the last run is left but the device identifier.
@@ -87,36 +77,39 @@ class AccountsOnTheServer : public GameTest {
     for (const auto& file : std::filesystem::directory_iterator(documents())) std::filesystem::remove_all(file);
     resetGameRecords();
     useTheServer();
-    commands_.clear();
+    app().trace().clear();
     entry();
   }
 
   // The first start of this device, up to its filled record; the record's id.
   std::string firstStart() {
     entry();
-    EXPECT_TRUE(runUntil([&] { return sent("updateMainGameVariables") && !row(G.DB_id.text()).empty() &&
-                                      row(G.DB_id.text())["ipAddress"] == "127.0.0.1"; }))
-        << ::testing::PrintToString(commands_);
+    EXPECT_TRUE(runUntil([&] {
+      return sent("updateMainGameVariables") && !row(G.DB_id.text()).empty() &&
+             row(G.DB_id.text())["ipAddress"] == "127.0.0.1";
+    })) << ::testing::PrintToString(commands());
     return G.DB_id.text();
   }
 
+  // The commands sent to the server since this start, in order.
+  std::vector<std::string> commands() { return traced("accessDB"); }
+
   RunningServer server_;
-  std::vector<std::string> commands_;
 };
 
 TEST_F(AccountsOnTheServer, AFirstStartCreatesAndFillsTheRecordWithoutAQuestion) {
   const std::string id = firstStart();
   ASSERT_NE(id, "0");
   std::vector<std::string> chain;
-  for (const auto& c : commands_) {
+  for (const auto& c : commands()) {
     if (chain.empty() || c != chain.back()) chain.push_back(c);
   }
-  const std::vector<std::string> expected{"getDB_id", "createRecord", "getDB_id", "createFirstFields", "getLocation",
-                                          "updateMainGameVariables"};
+  const std::vector<std::string> expected{"getDB_id",          "createRecord", "getDB_id",
+                                          "createFirstFields", "getLocation",  "updateMainGameVariables"};
   auto at = chain.begin();
   for (const auto& step : expected) {
     at = std::find(at, chain.end(), step);
-    ASSERT_NE(at, chain.end()) << step << " missing or out of order in " << ::testing::PrintToString(commands_);
+    ASSERT_NE(at, chain.end()) << step << " missing or out of order in " << ::testing::PrintToString(commands());
   }
   EXPECT_FALSE(app().native().alertShowing() && app().native().topAlertTitle() == "New Game");
   const json r = row(id);
@@ -140,12 +133,13 @@ class ReturningDevice : public AccountsOnTheServer {
     for (const char* verse : {"43:1:1", "43:1:2", "1:1:1"}) {
       db->run("INSERT INTO verse_progress (deviceID, progress) VALUES ('e2e-device-1', ?)", {std::string(verse)});
     }
-    db->run("UPDATE players SET score=1234.5, level=5, lives=3, goldCoins=80, bookNumber=1, chapter=2, verse=3, "
-            "screensPlayed=15, nickName='Ruth', clickedAd='YES' WHERE id=?",
-            {id_});
+    db->run(
+        "UPDATE players SET score=1234.5, level=5, lives=3, goldCoins=80, bookNumber=1, chapter=2, verse=3, "
+        "screensPlayed=15, nickName='Ruth', clickedAd='YES' WHERE id=?",
+        {id_});
     wipeAndStartAgain();
     ASSERT_TRUE(runUntil([&] { return app().native().alertShowing() && app().native().topAlertTitle() == "New Game"; }))
-        << ::testing::PrintToString(commands_);
+        << ::testing::PrintToString(commands());
     EXPECT_EQ(G.DB_id.text(), id_);
     EXPECT_FALSE(sent("createRecord"));
   }
@@ -155,10 +149,10 @@ class ReturningDevice : public AccountsOnTheServer {
 
 TEST_F(ReturningDevice, RestoreMyGameBringsTheGameBackAndRestarts) {
   ASSERT_EQ(driver().answer("Restore My Game"), "");
-  ASSERT_TRUE(runUntil([&] { return P.size() == 3; })) << ::testing::PrintToString(commands_);
+  ASSERT_TRUE(runUntil([&] { return P.size() == 3; })) << ::testing::PrintToString(commands());
   EXPECT_TRUE(processFlags.justRestoredGame);
   // The restart two seconds on reads the files back, with the restored game in them.
-  ASSERT_TRUE(runUntil([&] { return std::count(commands_.begin(), commands_.end(), "getLocation") >= 2; }));
+  ASSERT_TRUE(runUntil([&] { return traced("accessDB", "getLocation") >= 2; }));
   runUntil([] { return false; }, 1);
   EXPECT_EQ(G.score.number(), 1234.5);
   EXPECT_EQ(G.level.number(), 5);
@@ -183,8 +177,7 @@ TEST_F(ReturningDevice, StartOverThenYesResetsTheGameOnTheSameRecord) {
   advance(16);
   ASSERT_EQ(app().native().topAlertTitle(), "New Game");
   ASSERT_EQ(driver().answer("Yes"), "");
-  ASSERT_TRUE(runUntil([&] { return row(id_)["score"] == "0.0" || row(id_)["score"] == "0"; }))
-      << row(id_).dump();
+  ASSERT_TRUE(runUntil([&] { return row(id_)["score"] == "0.0" || row(id_)["score"] == "0"; })) << row(id_).dump();
   EXPECT_EQ(G.DB_id.text(), id_);
   EXPECT_EQ(G.score.number(), 0);
   EXPECT_EQ(G.level.number(), 1);

@@ -1,6 +1,9 @@
 // The answers of account synchronisation and location, played by the scripted transport.
+#include "flow/account_sync.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "base/variables.h"
@@ -38,8 +41,9 @@ class AccountSync : public OnlineTest {
   std::string command(std::size_t i) const {
     const std::string& u = url(i);
     if (u.find("returnIPandLocation") != std::string::npos) return "getLocation";
-    for (const char* prefix : {"SELECT+id%2C+email+FROM+players+WHERE+deviceID", "INSERT+INTO+players+", "SELECT+%2A+FROM+players",
-                               "SELECT+id%2C+email+FROM+players+WHERE+iOSplayerID", "SELECT+%2A+FROM+verse%5Fprogress"}) {
+    for (const char* prefix :
+         {"SELECT+id%2C+email+FROM+players+WHERE+deviceID", "INSERT+INTO+players+", "SELECT+%2A+FROM+players",
+          "SELECT+id%2C+email+FROM+players+WHERE+iOSplayerID", "SELECT+%2A+FROM+verse%5Fprogress"}) {
       if (u.find(prefix) != std::string::npos) {
         if (std::string(prefix).find("deviceID") != std::string::npos) return "getDB_id";
         if (std::string(prefix).find("INSERT") != std::string::npos) return "createRecord";
@@ -91,9 +95,16 @@ TEST_F(AccountSync, TheRestoreKeepsTheLargerCountersAndRestartsTwoSecondsLater) 
   G.screensPlayed = 30;
   G.bibleNavigationUnlocked = 0;
   accessDB(dbParams("restoreDeviceRecord"));
-  answerLast(restoreAnswer({{"score", "99.5"}, {"level", 7}, {"lives", "5"}, {"goldCoins", "80"},
-                            {"screensPlayed", "abc"}, {"bookNumber", "2"}, {"rating", "Yes"}, {"buyer", "1"},
-                            {"facebook_ID", "12"}, {"amountSpent", "4.97"}}));
+  answerLast(restoreAnswer({{"score", "99.5"},
+                            {"level", 7},
+                            {"lives", "5"},
+                            {"goldCoins", "80"},
+                            {"screensPlayed", "abc"},
+                            {"bookNumber", "2"},
+                            {"rating", "Yes"},
+                            {"buyer", "1"},
+                            {"facebook_ID", "12"},
+                            {"amountSpent", "4.97"}}));
   EXPECT_EQ(G.score.number(), 100);
   EXPECT_EQ(G.level.number(), 7);
   EXPECT_EQ(G.lives.number(), 5);
@@ -114,8 +125,8 @@ TEST_F(AccountSync, TheRowsRegistrationCountsOnlyForFacebookOrAConfirmedSignInWi
     json authType, code;
     int registered;
   } cases[] = {
-      {"FB", "123", 1}, {"FB", nullptr, 1}, {"email", "", 1}, {"email", "9", 0}, {"email", nullptr, 0},
-      {"Email", "", 0}, {nullptr, "", 0},  {"", "", 0},
+      {"FB", "123", 1},      {"FB", nullptr, 1}, {"email", "", 1}, {"email", "9", 0},
+      {"email", nullptr, 0}, {"Email", "", 0},   {nullptr, "", 0}, {"", "", 0},
   };
   for (const auto& c : cases) {
     G.registration = 0;
@@ -188,15 +199,117 @@ TEST_F(AccountSync, AnAnswerThatSaysNothingAboutTheRowsCreatesNoSecondRecord) {
   }
 }
 
-TEST_F(AccountSync, RestoredProgressAddsAndCountsOnlyVersesNotYetListed) {
+TEST_F(AccountSync, RestoredProgressAddsVersesNotYetListedAndCountsTheWholeList) {
   P.add("43:3:16");
   accessDB(dbParams("restoreProgress"));
-  answerLast(ok(table({{"id", "deviceID", "progress"}, {"1", "dev-1", "43:3:16"}, {"2", "dev-1", "1:1:1"},
-                       {"3", "dev-1", "1:1:1"}, {"4", "dev-1", "nonsense"}, {"5", "dev-1", nullptr}})));
+  answerLast(ok(table({{"id", "deviceID", "progress"},
+                       {"1", "dev-1", "43:3:16"},
+                       {"2", "dev-1", "1:1:1"},
+                       {"3", "dev-1", "1:1:1"},
+                       {"4", "dev-1", "nonsense"},
+                       {"5", "dev-1", nullptr}})));
   EXPECT_EQ(P.entries(), (std::vector<std::string>{"43:3:16", "1:1:1"}));
-  EXPECT_EQ(C[43], 0);
+  EXPECT_EQ(C[43], 1) << "a verse listed before the restore still counts";
   EXPECT_EQ(C[1], 1);
-  EXPECT_EQ(V.countedVerses, 1);
+  EXPECT_EQ(V.countedVerses, 2);
+}
+
+// A restore that brings nothing back must leave the server's game as it is: no update is
+// sent, and the player can try again or go on without it.
+TEST_F(AccountSync, AFailedRestoreTakesNothingSendsNothingAndCanBeTriedAgain) {
+  for (const std::string& failure : {json{{"success", false}, {"result", "Database error"}}.dump(),
+                                     std::string("<html>Bad Gateway</html>"), ok(table({{"id", "score"}}))}) {
+    SCOPED_TRACE(failure);
+    G.DB_id = "12";
+    G.score = 1;
+    const std::size_t before = sent();
+    restoreGameFromServer();
+    advance(2);
+    ASSERT_EQ(command(sent() - 1), "restoreDeviceRecord");
+    answerLast(failure);
+    advance(3000);
+    EXPECT_EQ(G.score.number(), 1);
+    EXPECT_FALSE(processFlags.restoringGame);
+    EXPECT_FALSE(processFlags.justRestoredGame);
+    EXPECT_EQ(sent(), before + 1) << "nothing after the restore's own request";
+    ASSERT_EQ(app().native().topAlertTitle(), "Restore Failed");
+    ASSERT_EQ(driver().answer("Try Again"), "");
+    advance(5);
+    EXPECT_EQ(command(sent() - 1), "restoreDeviceRecord");
+    EXPECT_TRUE(processFlags.restoringGame);
+    answerLast(failure);
+    ASSERT_EQ(driver().answer("Not Now"), "");
+    advance(5);
+    EXPECT_EQ(G.DB_id.text(), "0") << "the next start asks again";
+  }
+}
+
+TEST_F(AccountSync, AnAnswerNestedTooDeepIsRefusedWithoutACrash) {
+  G.DB_id = "12";
+  accessDB(dbParams("getBestFinishedAccuracy"));
+  const std::size_t before = sent();
+  answerLast(R"({"success": true, "result": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  EXPECT_EQ(sent(), before);
+  EXPECT_EQ(V.dbWebListenerString.size(), 200000u + 29);
+}
+
+TEST_F(AccountSync, ARestoreBringsBackTheAccuracyWithItsBlanks) {
+  G.DB_id = "12";
+  G.accuracy = 0;
+  G.numberOfBlanksAttempted = 3;
+  accessDB(dbParams("restoreDeviceRecord"));
+  answerLast(restoreAnswer({{"accuracy", "92.5"}, {"blanksAttempted", "400"}, {"blanksFilled", "370"}}));
+  EXPECT_EQ(G.accuracy.number(), 92.5);
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 400);
+  EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), 370);
+}
+
+// The id of a row this device created got lost on the way: the next start finds the row and
+// fills it as a new one instead of offering to restore an empty game.
+TEST_F(AccountSync, ARowCreatedByThisDeviceIsNotOfferedForRestoreLater) {
+  V.isAndroid = 1;
+  accessDB(dbParams("getDB_id"));
+  answerLast(ok(table({{"id", "email"}})));
+  ASSERT_EQ(command(sent() - 1), "createRecord");
+  answerLast(ok(json::array({1})));
+  ASSERT_EQ(command(sent() - 1), "getDB_id");
+  http().fail(sent() - 1, "connection reset");  // its answer never arrives
+  advance(100);
+  EXPECT_EQ(G.DB_id.text(), "0");
+
+  // The next start.
+  V.noDBrecordYet.clear();
+  processFlags.newRecordCreated = false;
+  saveGame();
+  loadGame();
+  const std::size_t before = sent();
+  accessDB(dbParams("getDB_id"));
+  answerLast(ok(table({{"id", "email"}, {"31", "none"}})));
+  EXPECT_EQ(G.DB_id.text(), "31");
+  EXPECT_FALSE(app().native().alertShowing());
+  EXPECT_EQ(commandsFrom(before + 1), std::vector<std::string>{"createFirstFields"});
+}
+
+// A database that does not yet show the row it created must not make the device create more.
+TEST_F(AccountSync, ARowNotYetVisibleIsLookedForAgainWithGrowingPausesNotCreatedAgain) {
+  V.isAndroid = 1;
+  accessDB(dbParams("getDB_id"));
+  answerLast(ok(table({{"id", "email"}})));
+  answerLast(ok(json::array({1})));  // createRecord
+  std::vector<double> asked;
+  for (int lookup = 0; lookup < 8; ++lookup) {
+    ASSERT_EQ(command(sent() - 1), "getDB_id");
+    const std::size_t before = sent();
+    answerLast(ok(table({{"id", "email"}})));
+    const double from = loop().now();
+    for (int ms = 0; ms < 40000 && sent() == before; ms += 100) advance(100);
+    if (sent() == before) break;
+    asked.push_back(std::round((loop().now() - from) / 1000));
+  }
+  EXPECT_EQ(asked, (std::vector<double>{1, 2, 4, 8, 16}));
+  for (std::size_t i = 2; i < sent(); ++i) {
+    EXPECT_NE(command(i), "createRecord") << i;
+  }
 }
 
 TEST_F(AccountSync, TheBestAccuracyIsRaisedOnlyWhenTheServersIsLower) {

@@ -25,12 +25,13 @@ namespace fs = std::filesystem;
 // The few client functions the tests use, looked up in the shared library.
 struct MariaDbServer::Library {
   void* handle = nullptr;
-#define TESSALY_MYSQL_FUNCTIONS(X)                                                                                   \
-  X(mysql_init)                                                                                                      \
-  X(mysql_options)                                                                                                   \
-  X(mysql_real_connect) X(mysql_close) X(mysql_real_query) X(mysql_store_result) X(mysql_free_result)                \
-      X(mysql_num_fields) X(mysql_fetch_field_direct) X(mysql_fetch_row) X(mysql_fetch_lengths) X(mysql_field_count) \
-          X(mysql_affected_rows) X(mysql_next_result) X(mysql_error) X(mysql_real_escape_string)
+// clang-format off
+#define TESSALY_MYSQL_FUNCTIONS(X)                                                               \
+  X(mysql_init) X(mysql_options) X(mysql_real_connect) X(mysql_close) X(mysql_real_query)       \
+  X(mysql_store_result) X(mysql_free_result) X(mysql_num_fields) X(mysql_fetch_field_direct)    \
+  X(mysql_fetch_row) X(mysql_fetch_lengths) X(mysql_field_count) X(mysql_affected_rows)         \
+  X(mysql_next_result) X(mysql_error) X(mysql_real_escape_string)
+// clang-format on
 #define TESSALY_MYSQL_POINTER(name) decltype(&::name) name = nullptr;
   TESSALY_MYSQL_FUNCTIONS(TESSALY_MYSQL_POINTER)
 #undef TESSALY_MYSQL_POINTER

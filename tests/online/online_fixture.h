@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/diagnostics.h"
 #include "base/settings.h"
 #include "base/variables.h"
 #include "runtime/http/fake_http.h"
@@ -31,24 +30,11 @@ class OnlineTest : public GameTest {
     auto fake = std::make_unique<rt::FakeHttp>(loop());
     http_ = fake.get();
     app().setHttp(std::move(fake));
-    setLogCapture([this](char category, std::string_view message) { log_.emplace_back(category, message); });
-  }
-  void TearDown() override {
-    setLogCapture({});
-    GameTest::TearDown();
   }
 
   rt::FakeHttp& http() { return *http_; }
   std::size_t sent() const { return http_->requests().size(); }
   const std::string& url(std::size_t i) const { return http_->requests().at(i).url; }
-  bool logged(char category, const std::string& part) const {
-    for (const auto& [c, m] : log_) {
-      if (c == category && m.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  std::vector<std::pair<char, std::string>> log_;
 
  private:
   rt::FakeHttp* http_ = nullptr;

@@ -63,4 +63,18 @@ TEST(WallClock, SettableAndRunsWithTheLoop) {
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(loop.wallClock() - noon).count(), 90);
 }
 
+TEST(FrameHooks, InputThenNetworkThenTheRestThenTimers) {
+  // Subsystems add their hooks as they are made; the windowed run adds the platform's
+  // input last of all, yet it must run first.
+  rt::Loop loop;
+  std::vector<std::string> order;
+  loop.addFrameHook([&] { order.push_back("audio"); });
+  loop.addFrameHook([&] { order.push_back("http"); }, rt::Loop::Stage::Network);
+  loop.after(0, [&] { order.push_back("timer"); });
+  loop.addFrameHook([&] { order.push_back("fake http"); }, rt::Loop::Stage::Network);
+  loop.addFrameHook([&] { order.push_back("input"); }, rt::Loop::Stage::Input);
+  loop.runFrame(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"input", "http", "fake http", "audio", "timer"}));
+}
+
 }  // namespace

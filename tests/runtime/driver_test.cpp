@@ -43,10 +43,61 @@ TEST_F(Driving, DumpListsVisibleObjectsWithTheirFacts) {
   const auto dump = driver().dumpJson();
   ASSERT_EQ(dump.size(), 2u);  // the group and its rect
   EXPECT_EQ(dump[0]["name"], "G_title");
+  EXPECT_EQ(dump[0]["path"], "stage/G_title");
   EXPECT_EQ(dump[1]["type"], "rect");
-  EXPECT_EQ(dump[1]["bounds"], nlohmann::json({10, 20, 30, 40}));
-  EXPECT_EQ(dump[1]["fill"], nlohmann::json({1, 0, 0, 1}));
-  EXPECT_FLOAT_EQ(dump[1]["opacity"].get<float>(), 0.5f);
+  EXPECT_EQ(dump[1]["path"], "stage/G_title/#0");
+  EXPECT_EQ(dump[1]["bounds"], nlohmann::ordered_json({10, 20, 30, 40}));
+  EXPECT_EQ(dump[1]["fill"], nlohmann::ordered_json({1, 0, 0, 1}));
+  EXPECT_EQ(dump[1]["opacity"], 0.5);
+}
+
+TEST_F(Driving, DumpNumbersAreRoundedAndWholeOnesAreIntegers) {
+  auto r = display().newRect(nullptr, 10.04f, 1.0f / 3, 29.96f, 40.25f);
+  r->fill = rt::Paint::solid(21 / 255.0f, 0, 193 / 255.0f, 0.5f);
+  r->alpha = 0.333f;
+  const std::string line = driver().dumpText();
+  EXPECT_NE(line.find(R"("bounds":[10,0.3,30,40.3])"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"("fill":[0.082,0,0.757,0.5])"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"("opacity":0.33)"), std::string::npos) << line;
+  EXPECT_EQ(line, "[\n" + driver().dumpJson()[0].dump() + "\n]\n");  // one object a line
+}
+
+TEST_F(Driving, ObjectsAreFoundByNameAndByPathAsTheDumpShowsThem) {
+  auto bar = display().newGroup();
+  bar->name = "G_bar";
+  int taps = 0;
+  for (int i = 0; i < 2; ++i) {  // two siblings share a name
+    auto twin = display().newRect(bar.get(), 100.0f * i, 0, 50, 50);
+    twin->name = "twin";
+  }
+  auto button = display().newRect(bar.get(), 300, 500, 100, 60);
+  button->name = "continue";
+  button->onTouch = [&](const rt::TouchEvent& e) {
+    if (e.phase == rt::TouchPhase::Ended) ++taps;
+    return true;
+  };
+  EXPECT_EQ(driver().findNamed("continue"), button.get());
+  EXPECT_EQ(find("name:continue"), button.get());
+  EXPECT_EQ(find("path:stage/G_bar/continue"), button.get());
+  EXPECT_EQ(find("path:stage/G_bar/#2"), button.get());
+  for (const auto& item : driver().dumpJson()) {
+    const std::string path = item["path"];
+    EXPECT_NE(find("path:" + path), nullptr) << path;
+  }
+  EXPECT_EQ(driver().dumpJson()[1]["path"], "stage/G_bar/#0");  // a shared name gives way to the index
+  EXPECT_EQ(tap("name:continue"), "");
+  EXPECT_EQ(tap("path:stage/G_bar/continue"), "");
+  EXPECT_EQ(taps, 2);
+
+  std::istringstream script("tap name:continue\ntap path:stage/G_bar/#2\ntap name:missing\n");
+  EXPECT_EQ(driver().runScript(script), "line 3: no visible object is called \"missing\"");
+  EXPECT_EQ(taps, 4);
+  button->visible = false;
+  EXPECT_EQ(find("name:continue"), nullptr);
+  EXPECT_EQ(tap("path:stage/G_bar/continue"), "no visible object at stage/G_bar/continue");
+  for (const char* path : {"stage/G_bar/#9", "stage/nothing", "elsewhere/G_bar", "stage/G_bar/#0/#0", ""}) {
+    EXPECT_EQ(find(std::string("path:") + path), nullptr) << path;
+  }
 }
 
 TEST_F(Driving, ScriptStopsAtTheFirstLineThatCannotBeCarriedOut) {

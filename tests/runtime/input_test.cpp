@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,31 @@ TEST_F(Touch, TransparentObjectsAreNotHitUnlessAskedTo) {
   blocker->hitTestable = true;
   app().input().tap(5, 5);
   EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(Touch, AHandlerThatRemovesWhatLiesBeneathLetsTheTouchFallThroughSafely) {
+  // A full-screen layer whose handler tears down the screen below it (as a screen change
+  // does) and still lets the touch go on: the removed objects must not hear it.
+  auto screen = display().newGroup();
+  auto button = display().newRect(screen.get(), 0, 0, 100, 100);
+  button->onTouch = recorder("button");
+  auto panel = display().newRect(screen.get(), 0, 0, 100, 100);
+  panel->onTouch = recorder("panel");
+  std::weak_ptr<rt::Node> buttonAlive = button, panelAlive = panel;
+  button.reset();
+  panel.reset();
+  auto cover = display().newRect(nullptr, 0, 0, 540, 960);
+  cover->onTouch = [this, &screen](const rt::TouchEvent& e) {
+    log.push_back(std::string("cover:") + rt::touchPhaseName(e.phase));
+    if (screen) {
+      screen->removeSelf();
+      screen.reset();
+    }
+    return false;
+  };
+  app().input().touch(rt::TouchPhase::Began, 50, 50);
+  EXPECT_TRUE(buttonAlive.expired() && panelAlive.expired()) << "the screen below was freed";
+  EXPECT_EQ(log, (std::vector<std::string>{"cover:began"}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(SceneGraph, OrderAndReparenting) {
   EXPECT_EQ(b->parent(), other.get());
   EXPECT_FALSE(b->removed());
   EXPECT_EQ(display().stage().numChildren(), 3u);  // a, c, other
-  other->insert(other);                             // a group never contains itself
+  other->insert(other);                            // a group never contains itself
   EXPECT_EQ(other->numChildren(), 1u);
 }
 
@@ -83,6 +83,19 @@ TEST_F(SceneGraph, TextIsMeasuredAndWraps) {
   EXPECT_GT(line->boxSize().x, 60);
   EXPECT_FLOAT_EQ(wrapped->boxSize().x, 60);
   EXPECT_GT(wrapped->boxSize().y, line->boxSize().y * 1.5f);
+}
+
+TEST_F(SceneGraph, AHandleOfAnotherKindIsAbsentUnlessTheObjectIsOfThatKind) {
+  std::shared_ptr<rt::Node> circle = display().newCircle(nullptr, 0, 0, 10);
+  std::shared_ptr<rt::Node> rect = display().newRect(nullptr, 0, 0, 10, 10);
+  std::shared_ptr<rt::Node> rounded = display().newRoundedRect(nullptr, 0, 0, 10, 10, 2);
+  std::shared_ptr<rt::Node> group = display().newGroup();
+  EXPECT_FALSE(rt::Ref<rt::Rect>(circle).present());
+  EXPECT_FALSE(rt::Ref<rt::Image>(rect).present());
+  EXPECT_FALSE(rt::Ref<rt::Text>(group).present());
+  EXPECT_EQ(rt::Ref<rt::Rect>(rect).get(), rect.get());
+  EXPECT_EQ(rt::Ref<rt::Rect>(rounded).get(), rounded.get()) << "a rounded rectangle is a rectangle";
+  EXPECT_EQ(rt::Ref<rt::Group>(group).get(), group.get());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "runtime/core/loop.h"
 #include "runtime/display/node.h"
 
@@ -107,6 +110,50 @@ TEST(Transitions, CompleteJumpsToTheEnd) {
   loop.transitions().complete(id);
   EXPECT_FLOAT_EQ(rect->x, 40);
   EXPECT_EQ(done, 1);
+}
+
+TEST(Transitions, CancellingOneObjectLeavesTheOthersInTheirOrder) {
+  rt::Loop loop;
+  std::vector<std::shared_ptr<rt::Rect>> stars;
+  std::vector<int> completed;
+  std::vector<rt::TransitionId> ids;
+  for (int i = 0; i < 6; ++i) {
+    stars.push_back(std::make_shared<rt::Rect>(1, 1));
+    for (float to : {10.0f, 20.0f}) {  // two on each: the later one wins while both run
+      rt::TransitionSpec tween;
+      tween.to.x = to * static_cast<float>(i + 1);
+      tween.time = 100;
+      tween.onComplete = [&completed, i] { completed.push_back(i); };
+      ids.push_back(loop.transition(stars.back(), tween));
+    }
+  }
+  loop.transitions().cancelAll(stars[2].get());
+  loop.transitions().cancelAll(stars[2].get());  // nothing left of it: no effect
+  loop.cancel(ids[9]);                           // the second one of star 4
+  EXPECT_FALSE(loop.transitions().running(ids[4]));
+  EXPECT_TRUE(loop.transitions().running(ids[8]));
+  EXPECT_EQ(loop.transitions().size(), 9u);
+  loop.advance(50);
+  EXPECT_FLOAT_EQ(stars[2]->x, 0);
+  EXPECT_FLOAT_EQ(stars[4]->x, 25) << "halfway to 50: only its first one runs";
+  // A completion may start and cancel others: the new one runs from the next step.
+  stars.push_back(std::make_shared<rt::Rect>(1, 1));
+  rt::TransitionSpec late;
+  late.to.y = 10;
+  late.time = 100;
+  loop.transitions().complete(ids[0]);
+  EXPECT_EQ(completed, (std::vector<int>{0}));
+  completed.clear();
+  rt::TransitionId started;
+  rt::TransitionSpec chained = late;
+  chained.onComplete = [&] { started = loop.transition(stars.back(), late); };
+  loop.transition(stars[5], chained);
+  loop.advance(100);
+  EXPECT_EQ(completed, (std::vector<int>{0, 1, 1, 3, 3, 4, 5, 5}));
+  EXPECT_TRUE(loop.transitions().running(started));
+  loop.advance(100);
+  EXPECT_FLOAT_EQ(stars.back()->y, 10);
+  EXPECT_FALSE(loop.transitions().active());
 }
 
 }  // namespace

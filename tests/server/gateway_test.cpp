@@ -1,12 +1,13 @@
 // The statement gateway on both storages: answers in the game's format, refusals that change
 // nothing, the ranking rebuild, and the location endpoint.
+#include "server/gateway.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "backend_fixture.h"
-#include "server/gateway.h"
 #include "server/geo_locator.h"
 #include "server/ranking_refresher.h"
 #include "server/running_server.h"
@@ -107,8 +108,10 @@ TEST_P(Gateway, TheClientsOwnRankingIsRebuiltAndReadInOneStatement) {
   const json answer = send(
       "DELETE FROM sortedplayers; INSERT INTO sortedplayers (id, `rank`) SELECT id, ROW_NUMBER() OVER (ORDER BY "
       "level DESC, accuracy DESC, id) FROM players WHERE email <> ''; " +
-      std::string(kRank) + " FROM sortedplayers s JOIN players p ON p.id = s.id WHERE s.`rank` = (SELECT `rank` FROM "
-      "sortedplayers WHERE id='" + me + "')");
+      std::string(kRank) +
+      " FROM sortedplayers s JOIN players p ON p.id = s.id WHERE s.`rank` = (SELECT `rank` FROM "
+      "sortedplayers WHERE id='" +
+      me + "')");
   ASSERT_EQ(answer["success"], true) << answer.dump();
   EXPECT_EQ(answer["result"][1][0], "4");
   EXPECT_EQ(rows("SELECT id FROM sortedplayers ORDER BY `rank`"),
@@ -116,7 +119,8 @@ TEST_P(Gateway, TheClientsOwnRankingIsRebuiltAndReadInOneStatement) {
 }
 
 TEST_P(Gateway, TheServersRankingCountsRegisteredPlayersByLevelThenAccuracyAndTiesByAge) {
-  const std::string a = addPlayer("a", "a@x", 5, 70), b = addPlayer("b", "b@x", 7, 60), c = addPlayer("c", "c@x", 7, 90);
+  const std::string a = addPlayer("a", "a@x", 5, 70), b = addPlayer("b", "b@x", 7, 60),
+                    c = addPlayer("c", "c@x", 7, 90);
   const std::string d = addPlayer("d", "d@x", 5, 70);
   addPlayer("e", nullptr, 50, 100);
   addPlayer("f", "", 50, 100);
@@ -124,7 +128,8 @@ TEST_P(Gateway, TheServersRankingCountsRegisteredPlayersByLevelThenAccuracyAndTi
   ASSERT_TRUE(server::refreshRankingOnce(connection()));
   EXPECT_EQ(rows("SELECT id, `rank` FROM sortedplayers_cron ORDER BY `rank`"),
             (TableRows{{c, "1"}, {b, "2"}, {a, "3"}, {d, "4"}}));
-  const json top = send(std::string(kRank) + " FROM sortedplayers_cron s JOIN players p ON p.id = s.id WHERE s.`rank` = 1");
+  const json top =
+      send(std::string(kRank) + " FROM sortedplayers_cron s JOIN players p ON p.id = s.id WHERE s.`rank` = 1");
   EXPECT_EQ(top["result"][1][1], "7");
 }
 
@@ -150,10 +155,9 @@ TEST_P(Gateway, TheRefusalCorpusChangesNothing) {
   RunningServer server(serverSettings());
   ASSERT_TRUE(server.started()) << server.problem();
   // The server answers the game's own statements (so the refusals below are its judgement).
-  for (const std::string& accepted :
-       {std::string("SELECT id, email FROM players WHERE deviceID='dev-1'"),
-        std::string("SELECT * FROM verse_progress WHERE deviceID='dev-1'"),
-        "SELECT * FROM players WHERE id='" + me + "'"}) {
+  for (const std::string& accepted : {std::string("SELECT id, email FROM players WHERE deviceID='dev-1'"),
+                                      std::string("SELECT * FROM verse_progress WHERE deviceID='dev-1'"),
+                                      "SELECT * FROM players WHERE id='" + me + "'"}) {
     EXPECT_EQ(json::parse(server.send(accepted))["success"], true) << accepted;
   }
   const DatabaseSnapshot before = snapshot();

@@ -34,9 +34,9 @@ std::string gameQuery(const std::string& text, unsigned multiplier) {
 }
 
 RunningServer::RunningServer(const std::vector<std::string>& settings) : folder_(freshFolder()) {
-  std::vector<std::string> args{TESSALY_SERVER_PROGRAM,     "--config",         TESSALY_SERVER_SOURCE "/settings.json",
-                                "--set",                    "port=0",           "--set",
-                                "dataFolder=" + folder_.string()};
+  std::vector<std::string> args{
+      TESSALY_SERVER_PROGRAM,          "--config", TESSALY_SERVER_SOURCE "/settings.json", "--set", "port=0", "--set",
+      "dataFolder=" + folder_.string()};
   for (const auto& s : settings) {
     args.push_back("--set");
     args.push_back(s);

@@ -1,7 +1,8 @@
+#include "server/server_config.h"
+
 #include <gtest/gtest.h>
 
 #include "server/geo_locator.h"
-#include "server/server_config.h"
 
 namespace tessaly::server {
 namespace {
@@ -47,16 +48,17 @@ TEST(ServerConfig, TheCallerIsThePeerUnlessATrustedProxyForwardsForSomeoneElse) 
     const char* caller;
   } cases[] = {
       {"198.51.100.7", "", "198.51.100.7"},
-      {"198.51.100.7", "8.8.8.8", "198.51.100.7"},          // not a proxy: its header counts for nothing
+      {"198.51.100.7", "8.8.8.8", "198.51.100.7"},  // not a proxy: its header counts for nothing
       {"127.0.0.1", "", "127.0.0.1"},
       {"127.0.0.1", "8.8.8.8", "8.8.8.8"},
-      {"127.0.0.1", "1.1.1.1, 8.8.8.8", "8.8.8.8"},         // the first entries are the caller's own say
+      {"127.0.0.1", "1.1.1.1, 8.8.8.8", "8.8.8.8"},            // the first entries are the caller's own say
       {"127.0.0.1", "1.1.1.1, 8.8.8.8, 10.0.0.2", "8.8.8.8"},  // past every trusted proxy
       {"127.0.0.1", "8.8.8.8, junk", "127.0.0.1"},
       {"::ffff:127.0.0.1", " 2001:db8::1 ", "2001:db8::1"},
       {"127.0.0.1", "::ffff:8.8.4.4", "8.8.4.4"},
   };
-  for (const auto& c : cases) EXPECT_EQ(callerAddress(c.peer, c.header, proxies), c.caller) << c.peer << " " << c.header;
+  for (const auto& c : cases)
+    EXPECT_EQ(callerAddress(c.peer, c.header, proxies), c.caller) << c.peer << " " << c.header;
 }
 
 TEST(ServerConfig, DebiansCountryDatabaseNamesTheCountryOfAnAddress) {

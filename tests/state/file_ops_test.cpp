@@ -35,9 +35,6 @@ TEST_F(FileOpsTest, SaveFileWritesDocumentsOnly) {
   EXPECT_FALSE(std::filesystem::exists(documents_.path().parent_path() / "outside.txt"));
   EXPECT_FALSE(saveFile({.filename = "new.txt", .directory = Folder::Resources, .contents = "x"}));
   EXPECT_FALSE(std::filesystem::exists(resources_.path() / "new.txt"));
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('a', "error saving file:../outside.txt"));
-  }
 }
 
 TEST_F(FileOpsTest, IsFileLocalTellsWhetherTheFileCanBeOpened) {
@@ -47,9 +44,6 @@ TEST_F(FileOpsTest, IsFileLocalTellsWhetherTheFileCanBeOpened) {
   EXPECT_FALSE(isFileLocal("missing.jpg", Folder::Documents));
   EXPECT_FALSE(isFileLocal("folder", Folder::Documents));
   EXPECT_FALSE(isFileLocal("there.jpg", Folder::Resources));
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('a', "DoesFileExist:YES:filenameAndPath:"));
-  }
 }
 
 TEST_F(FileOpsTest, CopyFileAnswersWhatHappened) {

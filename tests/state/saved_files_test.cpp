@@ -41,9 +41,6 @@ TEST_F(SavedFilesTest, ProgressAndCountersReadBack) {
   EXPECT_TRUE(P.contains("43:3:10"));
   EXPECT_EQ(C[43], 10);
   EXPECT_EQ(V.countedVerses, 10);
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('h', "V.countedVerses:10"));
-  }
 
   ASSERT_TRUE(P.add("1:1:1"));
   C.add(1);
@@ -96,7 +93,7 @@ TEST_P(BadFiles, AreKeptAsideAndTheGameGoesOn) {
   const BadFile& c = GetParam();
   writeDoc("game.json", R"({"lives": 3})");
   writeDoc("progress.json", R"(["43:1:1","43:1:2"])");
-  writeDoc("counters.json", countersWith(43, 7).dump());
+  writeDoc("counters.json", countersWith(43, 2).dump());
   writeDoc(c.name, c.contents);
   start();
 
@@ -104,9 +101,6 @@ TEST_P(BadFiles, AreKeptAsideAndTheGameGoesOn) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(kept[0].starts_with(std::string(c.name) + ".corrupt-")) << kept[0];
   EXPECT_EQ(readDoc(kept[0]), c.contents);
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('h', std::string(c.name) + " "));
-  }
 
   EXPECT_EQ(P.entries(), c.progress);
   EXPECT_EQ(C[43], c.john);
@@ -126,16 +120,16 @@ const std::vector<std::string> kBoth{"43:1:1", "43:1:2"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
-    ::testing::Values(BadFile{"game.json", "", kBoth, 7}, BadFile{"game.json", "{\"lives\": 3", kBoth, 7},
-                      BadFile{"game.json", "[1, 2]", kBoth, 7}, BadFile{"game.json", "\xff\xfe{}", kBoth, 7},
-                      // Counters stay trusted when only the list is damaged.
-                      BadFile{"progress.json", "", {}, 7}, BadFile{"progress.json", "   \n", {}, 7},
-                      BadFile{"progress.json", R"(["43:1:1","43:1:2)", {"43:1:1"}, 7},
-                      BadFile{"progress.json", R"({"a": "2:1:1", "b": ["43:1:2"]})", {"2:1:1", "43:1:2"}, 7},
+    ::testing::Values(BadFile{"game.json", "", kBoth, 2}, BadFile{"game.json", "{\"lives\": 3", kBoth, 2},
+                      BadFile{"game.json", "[1, 2]", kBoth, 2}, BadFile{"game.json", "\xff\xfe{}", kBoth, 2},
+                      // The list is the truth: counters follow what could be read of it.
+                      BadFile{"progress.json", "", {}, 0}, BadFile{"progress.json", "   \n", {}, 0},
+                      BadFile{"progress.json", R"(["43:1:1","43:1:2)", {"43:1:1"}, 1},
+                      BadFile{"progress.json", R"({"a": "2:1:1", "b": ["43:1:2"]})", {"2:1:1", "43:1:2"}, 1},
                       BadFile{"progress.json",
                               R"(["43:1:1", 5, "43:1:1", "043:1:1", "43:0:1", "67:1:1", "1:1:1", null])",
                               {"43:1:1", "1:1:1"},
-                              7},
+                              1},
                       // Counters that cannot be trusted are recounted from the list.
                       BadFile{"counters.json", "", kBoth, 2}, BadFile{"counters.json", "[1, 2, 3]", kBoth, 2},
                       BadFile{"counters.json", "{\"43\": 2}", kBoth, 2},
@@ -151,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SavedFilesTest, WholeNumbersWrittenWithAFractionAreTrusted) {
   writeDoc("progress.json", R"(["43:1:1"])");
   json counters = zeros();
-  counters[42] = 5.0;
+  counters[42] = 1.0;
   writeDoc("counters.json", counters.dump());
   start();
-  EXPECT_EQ(C[43], 5) << "the counters are taken as they are, not recounted";
+  EXPECT_EQ(C[43], 1);
   EXPECT_TRUE(keptCopies("counters.json").empty());
 }
 
@@ -177,7 +171,8 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReadIsKeptAside) {
   writeDoc("counters.json", countersWith(43, 4).dump());
   start();
   EXPECT_TRUE(P.empty());
-  EXPECT_EQ(C[43], 4);
+  EXPECT_EQ(C[43], 0) << "the list is the truth";
+  ASSERT_EQ(keptCopies("counters.json").size(), 1u) << "the counts it disagreed with are kept";
   ASSERT_EQ(keptCopies("progress.json").size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(doc(keptCopies("progress.json")[0]) / "inside"));
   EXPECT_EQ(readDoc("progress.json"), "[]");
@@ -195,9 +190,42 @@ TEST_F(SavedFilesTest, AFailedWriteLeavesTheOldFileAndSaysSo) {
   EXPECT_FALSE(saveProgress());
   EXPECT_EQ(readDoc("game.json"), before);
   EXPECT_EQ(readDoc("progress.json"), "[]");
-  if (developerLogAvailable()) {
-    EXPECT_TRUE(logged('a', "error saving file:game.json"));
-  }
+}
+
+TEST_F(SavedFilesTest, AGameFileNestedTooDeepIsKeptAsideAndTheGameStarts) {
+  const std::string deep = R"({"lives": 3, "notes": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  writeDoc("game.json", deep);
+  start();
+  ASSERT_EQ(keptCopies("game.json").size(), 1u);
+  EXPECT_EQ(readDoc(keptCopies("game.json")[0]), deep);
+  EXPECT_EQ(G.lives.number(), 7) << "the record starts from its defaults";
+}
+
+TEST_F(SavedFilesTest, CountersFollowTheListWhenTheListCouldNotBeSaved) {
+  start();
+  C.add(1);
+  P.add("1:1:1");
+  std::filesystem::create_directory(doc("progress.json.tmp"));  // the list's save fails
+  EXPECT_FALSE(saveProgress());
+  EXPECT_EQ(readDoc("progress.json"), "[]");
+  EXPECT_EQ(jsonDoc("counters.json"), zeros()) << "the counters were written without their list";
+}
+
+TEST_F(SavedFilesTest, AStartAfterAKillBetweenTheTwoSavesRecountsFromTheList) {
+  // The list was saved with its third verse; the process died before the counters followed.
+  writeDoc("progress.json", R"(["43:1:1","43:1:2","1:1:1"])");
+  nlohmann::json counts = zeros();
+  counts[42] = 2;
+  writeDoc("counters.json", counts.dump());
+  writeDoc("counters.json.tmp", "[1,2");  // what the dying save left
+  start();
+  EXPECT_EQ(C[43], 2);
+  EXPECT_EQ(C[1], 1);
+  EXPECT_EQ(V.countedVerses, 3);
+  counts[0] = 1;
+  EXPECT_EQ(jsonDoc("counters.json"), counts);
+  EXPECT_FALSE(std::filesystem::exists(doc("counters.json.tmp")));
+  EXPECT_EQ(keptCopies("counters.json").size(), 1u);
 }
 
 TEST_F(SavedFilesTest, ResetEmptiesTheRecordsAndForgetsTheCounters) {

@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "base/diagnostics.h"
 #include "base/variables.h"
+#include "flow/process_reset.h"
 #include "runtime/runtime.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
-#include "flow/process_reset.h"
 
 namespace tessaly {
 
@@ -56,10 +55,8 @@ class SavedStateTest : public ::testing::Test {
     resetSavedState();
     runtime_ = std::make_unique<rt::Runtime>(
         rt::RuntimeOptions{.headless = true, .resources = resources_.path(), .documents = documents_.path()});
-    setLogCapture([this](char category, std::string_view message) { log_.emplace_back(category, message); });
   }
   void TearDown() override {
-    setLogCapture({});
     resetSavedState();
     runtime_.reset();
   }
@@ -92,17 +89,9 @@ class SavedStateTest : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
-  bool logged(char category, const std::string& part) const {
-    for (const auto& [c, m] : log_) {
-      if (c == category && m.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
   ScratchFolder resources_;
   ScratchFolder documents_;
   std::unique_ptr<rt::Runtime> runtime_;
-  std::vector<std::pair<char, std::string>> log_;
 };
 
 }  // namespace tessaly::testing

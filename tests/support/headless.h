@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -41,8 +43,15 @@ class HeadlessTest : public ::testing::Test {
   rt::Loop& loop() { return runtime_->loop(); }
   rt::Driver& driver() { return *driver_; }
   void advance(rt::Millis ms) { driver_->advance(ms); }
+  // What is on screen, by its text, "name:NAME" or "path:PATH" (as the dump shows it).
+  rt::Node* find(const std::string& query) const { return driver_->locate(query); }
+  // Taps the middle of what find(query) finds; empty on success, else the reason.
+  std::string tap(const std::string& query) { return driver_->tap(query); }
   const std::filesystem::path& documents() const { return documents_.path(); }
   rt::FakeHttp& http() { return *http_; }
+  // What the game recorded in its trace: how often a fact, or the details of one kind in order.
+  int traced(std::string_view kind, std::string_view detail) const { return runtime_->trace().count(kind, detail); }
+  std::vector<std::string> traced(std::string_view kind) const { return runtime_->trace().details(kind); }
 
  private:
   int width_, height_;

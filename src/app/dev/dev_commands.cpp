@@ -6,10 +6,10 @@
 #include <iostream>
 
 #include "base/command_line.h"
-#include "flow/initialize_variables.h"
-#include "flow/process_reset.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
 #include "state/gamer_fields.h"
 
 namespace tessaly::dev {
@@ -36,7 +36,9 @@ std::optional<std::string> option(const Args& args, const std::string& flag) {
   return std::nullopt;
 }
 
-bool hasFlag(const Args& args, const std::string& flag) { return std::find(args.begin(), args.end(), flag) != args.end(); }
+bool hasFlag(const Args& args, const std::string& flag) {
+  return std::find(args.begin(), args.end(), flag) != args.end();
+}
 
 Args positional(const Args& args, const std::vector<std::string>& valued) {
   Args out;
@@ -69,7 +71,8 @@ std::unique_ptr<rt::Runtime> openRuntime(const Args& args) {
   }
   resetProcess();
   auto runtime = std::make_unique<rt::Runtime>(o);
-  for (const auto& problem : settings().load(runtime->files(), {})) std::cerr << "tessaly-dev: settings: " << problem << "\n";
+  for (const auto& problem : settings().load(runtime->files(), {}))
+    std::cerr << "tessaly-dev: settings: " << problem << "\n";
   initializeVariablesOnce();
   setUnsetGamerVariables();
   return runtime;

@@ -15,7 +15,7 @@ using Args = std::vector<std::string>;  // the arguments after the command's nam
 
 struct Command {
   std::string name;
-  std::string usage;  // one line: "verse BOOK REF [--translation T]"
+  std::string usage;                    // one line: "verse BOOK REF [--translation T]"
   std::function<int(const Args&)> run;  // the process's exit code
 };
 

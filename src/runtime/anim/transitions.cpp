@@ -8,18 +8,26 @@ namespace {
 
 float lerp(float a, float b, double f) { return static_cast<float>(a + (b - a) * f); }
 
-Color lerp(Color a, Color b, double f) { return {lerp(a.r, b.r, f), lerp(a.g, b.g, f), lerp(a.b, b.b, f), lerp(a.a, b.a, f)}; }
+Color lerp(Color a, Color b, double f) {
+  return {lerp(a.r, b.r, f), lerp(a.g, b.g, f), lerp(a.b, b.b, f), lerp(a.a, b.a, f)};
+}
 
 float* boxWidth(Node& n) {
-  if (auto* r = dynamic_cast<Rect*>(&n)) return &r->width;
-  if (auto* i = dynamic_cast<Image*>(&n)) return &i->width;
-  return nullptr;
+  switch (n.kind()) {
+    case NodeKind::Rect:
+    case NodeKind::RoundedRect: return &static_cast<Rect&>(n).width;
+    case NodeKind::Image: return &static_cast<Image&>(n).width;
+    default: return nullptr;
+  }
 }
 
 float* boxHeight(Node& n) {
-  if (auto* r = dynamic_cast<Rect*>(&n)) return &r->height;
-  if (auto* i = dynamic_cast<Image*>(&n)) return &i->height;
-  return nullptr;
+  switch (n.kind()) {
+    case NodeKind::Rect:
+    case NodeKind::RoundedRect: return &static_cast<Rect&>(n).height;
+    case NodeKind::Image: return &static_cast<Image&>(n).height;
+    default: return nullptr;
+  }
 }
 
 }  // namespace
@@ -28,33 +36,74 @@ TransitionId Transitions::to(const std::shared_ptr<Node>& node, TransitionSpec t
   if (!node || node->removed()) return {};
   const std::uint64_t id = next_++;
   const Millis start = now + std::max<Millis>(0, tween.delay);
-  items_.push_back(Item{id, node, std::move(tween), start, false, 0, {}});
+  items_.push_back(Item{id, node, node.get(), std::move(tween), start, false, true, 0, {}});
+  byNode_[node.get()].push_back(id);
+  ++live_;
   return TransitionId(id);
 }
 
+const Transitions::Item* Transitions::find(std::uint64_t id) const {
+  auto it = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& i, std::uint64_t v) { return i.id < v; });
+  return it != items_.end() && it->id == id && it->live ? &*it : nullptr;
+}
+
+Transitions::Item* Transitions::find(std::uint64_t id) {
+  return const_cast<Item*>(static_cast<const Transitions*>(this)->find(id));
+}
+
+void Transitions::retire(Item& item) {
+  item.live = false;
+  --live_;
+  item.tween = {};  // let go of what the callbacks hold now, as an erase would
+  item.node.reset();
+}
+
+void Transitions::end(Item& item) {
+  if (auto it = byNode_.find(item.key); it != byNode_.end()) {
+    std::erase(it->second, item.id);
+    if (it->second.empty()) byNode_.erase(it);
+  }
+  retire(item);
+}
+
+void Transitions::sweep() {
+  // Ended items stay as markers (the ids stay in order) until they are a good part of the
+  // list, so one pass moves each live item only now and then.
+  const std::size_t ended = items_.size() - live_;
+  if (ended == 0 || ended < std::max<std::size_t>(64, live_ / 2)) return;
+  std::erase_if(items_, [](const Item& i) { return !i.live; });
+}
+
+void Transitions::clear() {
+  items_.clear();
+  byNode_.clear();
+  live_ = 0;
+}
+
 bool Transitions::cancel(TransitionId id) {
-  auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id.value(); });
-  if (it == items_.end()) return false;
-  items_.erase(it);
+  Item* item = find(id.value());
+  if (!item) return false;
+  end(*item);
+  sweep();
   return true;
 }
 
 void Transitions::cancelAll(const Node* node) {
-  std::erase_if(items_, [&](const Item& i) {
-    auto n = i.node.lock();
-    return !n || n.get() == node;
-  });
-}
-
-bool Transitions::running(TransitionId id) const {
-  return std::any_of(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id.value(); });
+  auto it = byNode_.find(node);
+  if (it == byNode_.end()) return;
+  const std::vector<std::uint64_t> ids = std::move(it->second);
+  byNode_.erase(it);
+  for (std::uint64_t id : ids) {
+    if (Item* item = find(id)) retire(*item);
+  }
+  sweep();
 }
 
 void Transitions::complete(TransitionId id) {
-  auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id.value(); });
-  if (it == items_.end()) return;
-  Item item = std::move(*it);
-  items_.erase(it);
+  Item* found = find(id.value());
+  if (!found) return;
+  Item item = std::move(*found);
+  end(*found);
   if (item.tween.iterations <= 0) return;
   if (auto node = item.node.lock(); node && !node->removed()) {
     if (!item.begun) capture(item, *node);
@@ -98,18 +147,18 @@ void Transitions::apply(const Item& item, Node& node, double f) {
 
 void Transitions::step(Millis now) {
   std::vector<std::function<void()>> completions;
-  for (std::size_t i = 0; i < items_.size();) {
+  // Only the items there now: completions (which may start more) run after the pass.
+  const std::size_t count = items_.size();
+  for (std::size_t i = 0; i < count; ++i) {
     Item& item = items_[i];
+    if (!item.live) continue;
     auto node = item.node.lock();
     if (!node || node->removed()) {  // the object went away: the transition goes with it
       if (item.tween.onDropped) completions.push_back(std::move(item.tween.onDropped));
-      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+      end(item);
       continue;
     }
-    if (now < item.start) {
-      ++i;
-      continue;
-    }
+    if (now < item.start) continue;
     if (!item.begun) capture(item, *node);
     const Millis duration = std::max<Millis>(item.tween.time, 0);
     bool finished = false;
@@ -132,11 +181,10 @@ void Transitions::step(Millis now) {
     }
     if (finished) {
       if (item.tween.onComplete) completions.push_back(std::move(item.tween.onComplete));
-      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
+      end(item);
     }
-    ++i;
   }
+  sweep();
   for (auto& done : completions) done();
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/audio/audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -11,29 +12,78 @@ namespace rt {
 
 namespace {
 
+// The feeder stays this far ahead of the device (≈ 35 ms) and looks in every 5 ms: more than
+// the device takes at a time (512 frames), and short enough to keep effects on their frame.
+constexpr std::int64_t kFeedAhead = 1536;
+constexpr std::int64_t kFeedChunk = 256;
+constexpr auto kFeedInterval = std::chrono::milliseconds(5);
+
 std::int64_t framesFor(Millis ms) {
   return static_cast<std::int64_t>(std::llround(std::max(ms, 0.0) * kAudioRate / 1000.0));
 }
 
 }  // namespace
 
-Audio::Audio(Loop& loop, const Files& files, bool nullDevice) : loop_(loop), files_(files) {
-  if (!nullDevice) {
-    output_ = SdlOutput::open(
-        [this](float* out, int frames) {
-          std::lock_guard lock(mutex_);
-          mixer_.render(out, frames);
-          for (int i = 0; i < frames * kAudioChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
-        },
-        error_);
-    // Without a device the game plays on silently, with the null device's bookkeeping.
+Audio::Audio(Loop& loop, const Files& files, Device device) : loop_(loop), files_(files) {
+  if (device != Device::Null) {
+    ring_ = std::make_unique<SampleRing>(2 * kFeedAhead, kAudioChannels);
+    if (device == Device::Platform) {
+      output_ = SdlOutput::open(
+          [this](float* out, int frames) {
+            const std::size_t got = pull(out, static_cast<std::size_t>(frames));
+            // Late (the feeder was held up): silence rather than a wait.
+            std::fill(out + got * kAudioChannels, out + static_cast<std::size_t>(frames) * kAudioChannels, 0.0f);
+          },
+          error_);
+      // Without a device the game plays on silently, with the null device's bookkeeping.
+      if (!output_) ring_.reset();
+    }
+    if (ring_) startFeeder();
   }
   loop_.addFrameHook([this] { frame(); });
 }
 
 Audio::~Audio() {
-  output_.reset();  // the audio thread stops before the channels go
+  output_.reset();  // the audio thread stops before the feeder and the channels go
+  if (feeder_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopFeeder_ = true;
+    }
+    feederWake_.notify_one();
+    feeder_.join();
+  }
   if (wake_.valid()) loop_.cancel(wake_);
+}
+
+std::size_t Audio::pull(float* out, std::size_t frames) { return ring_ ? ring_->read(out, frames) : 0; }
+
+void Audio::startFeeder() {
+  feeder_ = std::thread([this] { feed(); });
+}
+
+void Audio::feed() {
+  std::vector<float> chunk(static_cast<std::size_t>(kFeedChunk) * kAudioChannels);
+  std::unique_lock lock(mutex_);
+  while (!stopFeeder_) {
+    // Fill up to the lead in chunks, letting the loop's calls in between chunks.
+    while (ring_->buffered() < static_cast<std::size_t>(kFeedAhead) && !stopFeeder_) {
+      mixer_.render(chunk.data(), kFeedChunk);
+      for (float& v : chunk) v = std::clamp(v, -1.0f, 1.0f);
+      lock.unlock();
+      const float* at = chunk.data();
+      std::size_t left = kFeedChunk;
+      // The ring has room for the lead and more, so this only spins if the device stalls.
+      while (left > 0) {
+        const std::size_t took = ring_->write(at, left);
+        at += took * kAudioChannels;
+        left -= took;
+        if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      lock.lock();
+    }
+    feederWake_.wait_for(lock, kFeedInterval);
+  }
 }
 
 std::shared_ptr<const Sound> Audio::loadSound(std::string_view name) {
@@ -173,13 +223,13 @@ double Audio::gain(int channel) const {
 }
 
 void Audio::catchUp() const {
-  if (output_) return;  // a real device moves the mixer's clock itself
+  if (ring_) return;  // the feeder moves the mixer's clock itself
   const std::int64_t target = framesFor(loop_.now());
   if (target > mixer_.clock()) mixer_.render(nullptr, target - mixer_.clock());
 }
 
 void Audio::scheduleNextEnd() {
-  if (output_) return;
+  if (ring_) return;
   std::int64_t next = -1;
   {
     std::lock_guard lock(mutex_);

@@ -4,20 +4,29 @@
 // (and cross-fade) at once for the cost of their decoders. Completion callbacks run on the
 // loop, at the start of a frame, never on the audio thread.
 //
+// With a device, a feeder thread mixes (and so decodes) a few tens of milliseconds ahead
+// into a lock-free ring; the device's callback only copies out of that ring, so it never
+// decodes, never takes the lock the loop's calls take, and a slow frame of the loop does
+// not starve it.
+//
 // Headless runs use the null device: nothing is heard, but the channels keep the same
 // bookkeeping on the loop's clock (a sound ends when its decoded length has passed), so
 // tests can ask what plays on which channel at what level.
 //
 // Failures are not thrown: the call returns null or 0 and lastError() says why.
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "runtime/audio/mixer.h"
+#include "runtime/audio/sample_ring.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/files.h"
 
@@ -45,7 +54,13 @@ class Audio {
     OnComplete onComplete;
   };
 
-  Audio(Loop& loop, const Files& files, bool nullDevice);
+  enum class Device {
+    Null,      // nothing is mixed: the channels follow the loop's clock (headless runs)
+    Platform,  // the platform's audio output (falls back to Null without one)
+    Pulled,    // mixed ahead like Platform, read through pull() by the owner (tests)
+  };
+
+  Audio(Loop& loop, const Files& files, Device device);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -72,7 +87,10 @@ class Audio {
   // The level heard from the channel now: its volume × any fade; 0 when silent.
   double gain(int channel) const;
 
-  bool nullDevice() const { return output_ == nullptr; }
+  bool nullDevice() const { return !ring_; }
+  // What the device's callback does: takes up to `frames` of mixed stereo output from the
+  // ring (never waiting); the frames it had. Only the one device thread may call it.
+  std::size_t pull(float* out, std::size_t frames);
   const std::string& lastError() const { return error_; }
 
   // Runs the callbacks of channels that ended; the runtime calls it at every frame.
@@ -90,11 +108,19 @@ class Audio {
   void catchUp() const;
   // Null device: wakes the loop when the next channel ends, so its callback is on time.
   void scheduleNextEnd();
+  // Feeder thread: keeps the ring filled ahead of the device.
+  void feed();
+  void startFeeder();
 
   Loop& loop_;
   const Files& files_;
+  // Guards the mixer between the loop's calls and the feeder; the device never takes it.
   mutable std::mutex mutex_;
   mutable Mixer mixer_;
+  std::unique_ptr<SampleRing> ring_;  // absent on the null device
+  std::thread feeder_;
+  std::condition_variable feederWake_;
+  bool stopFeeder_ = false;  // guarded by mutex_
   std::unique_ptr<SdlOutput> output_;
   std::unordered_map<std::uint64_t, Pending> pending_;
   std::uint64_t nextId_ = 1;

@@ -3,6 +3,8 @@
 #include <mpg123.h>
 
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace rt {
 
@@ -20,6 +22,40 @@ namespace {
 void initOnce() {
   static std::once_flag once;
   std::call_once(once, [] { mpg123_init(); });  // a no-op in newer mpg123, required by older ones
+}
+
+// Exact lengths of the files scanned so far, with the file's size and time to notice a change.
+struct KnownLength {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  std::int64_t frames = 0;
+};
+std::mutex lengthsMutex;
+std::unordered_map<std::string, KnownLength> lengths;
+
+bool stamp(const std::filesystem::path& path, std::uintmax_t& size, std::filesystem::file_time_type& time) {
+  std::error_code ec;
+  size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  time = std::filesystem::last_write_time(path, ec);
+  return !ec;
+}
+
+std::int64_t knownLength(const std::filesystem::path& path) {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  if (!stamp(path, size, time)) return 0;
+  std::lock_guard lock(lengthsMutex);
+  auto it = lengths.find(path.string());
+  return it != lengths.end() && it->second.size == size && it->second.time == time ? it->second.frames : 0;
+}
+
+void rememberLength(const std::filesystem::path& path, std::int64_t frames) {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  if (frames <= 0 || !stamp(path, size, time)) return;
+  std::lock_guard lock(lengthsMutex);
+  lengths[path.string()] = {size, time, frames};
 }
 
 }  // namespace
@@ -46,11 +82,17 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, st
     error = "mp3: cannot open " + path.string() + ": " + mpg123_strerror(handle->mh);
     return nullptr;
   }
-  if (mpg123_scan(handle->mh) != MPG123_OK) {
-    error = "mp3: cannot read " + path.string() + ": " + mpg123_strerror(handle->mh);
-    return nullptr;
+  std::int64_t length = knownLength(path);
+  if (length <= 0) {
+    // Only a scan gives the exact length of every kind of file (a header's is an estimate for
+    // some); it reads the whole file, so each track is scanned once per run.
+    if (mpg123_scan(handle->mh) != MPG123_OK) {
+      error = "mp3: cannot read " + path.string() + ": " + mpg123_strerror(handle->mh);
+      return nullptr;
+    }
+    length = static_cast<std::int64_t>(mpg123_length(handle->mh));
+    rememberLength(path, length);
   }
-  const off_t length = mpg123_length(handle->mh);
   if (length <= 0) {
     error = "mp3: no audio in " + path.string();
     return nullptr;

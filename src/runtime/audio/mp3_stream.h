@@ -20,7 +20,8 @@ class Mp3Stream {
   Mp3Stream(const Mp3Stream&) = delete;
   Mp3Stream& operator=(const Mp3Stream&) = delete;
 
-  // Frames in one pass through the file (exact: the file is scanned when opened).
+  // Frames in one pass through the file (exact: the file is scanned the first time it is
+  // opened in a run; later opens reuse that length).
   std::int64_t frames() const { return frames_; }
   // Decodes up to `count` frames into `out` (interleaved stereo); fewer only at the end.
   std::int64_t read(std::int16_t* out, std::int64_t count);

@@ -16,7 +16,7 @@ std::unique_ptr<SdlOutput> SdlOutput::open(Pull pull, std::string& error) {
   want.freq = kAudioRate;
   want.format = AUDIO_F32SYS;
   want.channels = kAudioChannels;
-  want.samples = 1024;  // ~23 ms: short enough for effects to start on the frame they are asked for
+  want.samples = 512;  // ~12 ms: with the feeder's lead, effects still start on their frame
   want.callback = &SdlOutput::callback;
   want.userdata = output.get();
   SDL_AudioSpec have{};

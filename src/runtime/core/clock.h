@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+
 #include "runtime/core/id.h"
 
 namespace rt {
@@ -30,7 +31,10 @@ class Timers {
   // Due time of the earliest pending timer, if any.
   bool nextDue(Millis& due) const;
   std::size_t size() const { return queue_.size(); }
-  void clear() { queue_.clear(); index_.clear(); }
+  void clear() {
+    queue_.clear();
+    index_.clear();
+  }
 
  private:
   using Key = std::pair<Millis, std::uint64_t>;  // due time, sequence

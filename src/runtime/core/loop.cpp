@@ -4,9 +4,14 @@
 
 namespace rt {
 
+void Loop::addFrameHook(std::function<void()> hook, Stage stage) {
+  auto after = std::find_if(hooks_.begin(), hooks_.end(), [stage](const auto& h) { return h.first > stage; });
+  hooks_.insert(after, {stage, std::move(hook)});
+}
+
 void Loop::runFrame(Millis now) {
   now_ = std::max(now_, now);
-  for (auto& hook : hooks_) hook();
+  for (auto& [stage, hook] : hooks_) hook();
   timers_.runDue(now_);
   transitions_.step(now_);
 }

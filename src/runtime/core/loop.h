@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "runtime/anim/transitions.h"
@@ -33,8 +34,11 @@ class Loop {
   bool cancel(TransitionId id) { return transitions_.cancel(id); }
   Transitions& transitions() { return transitions_; }
 
-  // Work that runs at the start of every frame, before the timers.
-  void addFrameHook(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
+  // Work that runs at the start of every frame, before the timers: platform input first,
+  // then finished network requests, then the rest (audio completions), each stage in the
+  // order its hooks were added, whatever order the subsystems were made in.
+  enum class Stage { Input, Network, Other };
+  void addFrameHook(std::function<void()> hook, Stage stage = Stage::Other);
 
   // One frame at clock time `now` (never moves the clock backwards).
   void runFrame(Millis now);
@@ -56,7 +60,7 @@ class Loop {
   Millis now_ = 0;
   Timers timers_;
   Transitions transitions_;
-  std::vector<std::function<void()>> hooks_;
+  std::vector<std::pair<Stage, std::function<void()>>> hooks_;  // kept in stage order
   std::optional<std::chrono::system_clock::time_point> wallBase_;
   Millis wallBaseAt_ = 0;
   bool quit_ = false;

@@ -22,9 +22,14 @@ struct Bounds {
   bool contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
   static Bounds none() { return {1, 1, 0, 0}; }
   void add(Vec2 p) {
-    if (empty()) { *this = {p.x, p.y, p.x, p.y}; return; }
-    xMin = std::min(xMin, p.x); yMin = std::min(yMin, p.y);
-    xMax = std::max(xMax, p.x); yMax = std::max(yMax, p.y);
+    if (empty()) {
+      *this = {p.x, p.y, p.x, p.y};
+      return;
+    }
+    xMin = std::min(xMin, p.x);
+    yMin = std::min(yMin, p.y);
+    xMax = std::max(xMax, p.x);
+    yMax = std::max(yMax, p.y);
   }
   void add(const Bounds& b) {
     if (b.empty()) return;
@@ -38,7 +43,7 @@ struct Affine {
   float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
   friend Affine operator*(const Affine& m, const Affine& n) {
-    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b, m.a * n.c + m.c * n.d,
+    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
             m.b * n.c + m.d * n.d, m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
   }
   static Affine translate(float x, float y) { return {1, 0, 0, 1, x, y}; }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/display/geometry.h"
@@ -33,11 +34,11 @@ class Node : public std::enable_shared_from_this<Node> {
   const char* kindName() const;
 
   // Common properties, read and written directly (transitions write them too).
-  std::string name;           // for tests, dumps and the log
+  std::string name;  // for tests, dumps and the log
   float x = 0, y = 0;
-  float rotation = 0;         // degrees, clockwise
+  float rotation = 0;  // degrees, clockwise
   float xScale = 1, yScale = 1;
-  float alpha = 1;            // opacity 0..1, multiplied down the tree
+  float alpha = 1;  // opacity 0..1, multiplied down the tree
   bool visible = true;
   float anchorX = 0, anchorY = 0;
   Paint fill = Paint::solid(Color{1, 1, 1, 1});
@@ -176,8 +177,10 @@ class Ref {
  public:
   Ref() = default;
   Ref(const std::shared_ptr<T>& p) : ptr_(p) {}  // NOLINT(google-explicit-constructor)
+  // From another kind of handle: up the hierarchy always; down only when the object is of
+  // that kind, else the handle is absent.
   template <class U>
-  Ref(const std::shared_ptr<U>& p) : ptr_(std::static_pointer_cast<T>(p)) {}  // NOLINT
+  Ref(const std::shared_ptr<U>& p) : ptr_(convert(p)) {}  // NOLINT(google-explicit-constructor)
   std::shared_ptr<T> lock() const {
     auto p = ptr_.lock();
     return p && !p->removed() ? p : nullptr;
@@ -194,6 +197,14 @@ class Ref {
   void reset() { ptr_.reset(); }
 
  private:
+  template <class U>
+  static std::shared_ptr<T> convert(const std::shared_ptr<U>& p) {
+    if constexpr (std::is_convertible_v<U*, T*>) {
+      return p;
+    } else {
+      return std::dynamic_pointer_cast<T>(p);
+    }
+  }
   std::weak_ptr<T> ptr_;
 };
 

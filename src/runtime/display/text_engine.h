@@ -11,9 +11,9 @@ namespace rt {
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-  std::string font;      // file name inside the resources ("fonts/KottaOne-Regular.ttf")
-  float size = 16;       // font size in content units (pixel height of the em box)
-  float width = 0;       // wrap width in content units; 0 = one line per paragraph, no wrapping
+  std::string font;  // file name inside the resources ("fonts/KottaOne-Regular.ttf")
+  float size = 16;   // font size in content units (pixel height of the em box)
+  float width = 0;   // wrap width in content units; 0 = one line per paragraph, no wrapping
   TextAlign align = TextAlign::Left;
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
@@ -21,12 +21,12 @@ struct TextStyle {
 struct TextLayout {
   struct Line {
     std::string text;
-    float x = 0;       // offset of the line inside the text box (alignment)
-    float y = 0;       // top of the line inside the text box
-    float width = 0;   // measured width of the line
+    float x = 0;      // offset of the line inside the text box (alignment)
+    float y = 0;      // top of the line inside the text box
+    float width = 0;  // measured width of the line
   };
   std::vector<Line> lines;
-  Vec2 size;           // box size: the wrap width (or widest line) × lines × line height
+  Vec2 size;  // box size: the wrap width (or widest line) × lines × line height
   float lineHeight = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "runtime/driver/driver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -33,9 +36,20 @@ Text* findIn(const Group& g, const std::string& text) {
   return nullptr;
 }
 
-nlohmann::json colorJson(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+// Rounded to `step` (a power of ten) with no float noise; whole values become integers.
+nlohmann::ordered_json roundedJson(double v, double step) {
+  const double r = std::round(v / step) * step;
+  if (std::fabs(r - std::round(r)) < step / 2) return static_cast<long long>(std::round(r));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", step < 0.01 ? 3 : step < 0.1 ? 2 : 1, r);
+  return std::strtod(text, nullptr);
+}
 
-nlohmann::json paintJson(const Paint& p) {
+nlohmann::ordered_json colorJson(const Color& c) {
+  return {roundedJson(c.r, 0.001), roundedJson(c.g, 0.001), roundedJson(c.b, 0.001), roundedJson(c.a, 0.001)};
+}
+
+nlohmann::ordered_json paintJson(const Paint& p) {
   switch (p.kind) {
     case Paint::Kind::None: return nullptr;
     case Paint::Kind::Solid: return colorJson(p.color);
@@ -44,24 +58,50 @@ nlohmann::json paintJson(const Paint& p) {
   return nullptr;
 }
 
-float rounded(float v) { return std::round(v * 100.0f) / 100.0f; }
+// A child's step in a path: its name when no sibling shares it, else "#" and its index.
+std::string pathStep(const Group& parent, std::size_t index) {
+  const auto& kids = parent.children();
+  const std::string& name = kids[index]->name;
+  if (name.empty() || name.front() == '#' || name.find('/') != std::string::npos) return "#" + std::to_string(index);
+  const auto same = std::count_if(kids.begin(), kids.end(), [&](const auto& k) { return k->name == name; });
+  return same == 1 ? name : "#" + std::to_string(index);
+}
 
-void dumpIn(const Group& g, int depth, nlohmann::json& out) {
-  for (const auto& child : g.children()) {
-    const Node& n = *child;
+void dumpIn(const Group& g, const std::string& path, nlohmann::ordered_json& out) {
+  const auto& kids = g.children();
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    const Node& n = *kids[i];
     if (!shown(n)) continue;
     if (n.kind() == NodeKind::Group && static_cast<const Group&>(n).numChildren() == 0) continue;
+    const std::string here = path + "/" + pathStep(g, i);
     const Bounds b = n.contentBounds();
-    nlohmann::json item = {{"type", n.kindName()}, {"depth", depth}};
+    nlohmann::ordered_json item = {{"type", n.kindName()}, {"path", here}};
     if (!n.name.empty()) item["name"] = n.name;
     if (n.kind() == NodeKind::Text) item["text"] = static_cast<const Text&>(n).text();
     if (n.kind() == NodeKind::Image) item["image"] = static_cast<const Image&>(n).path;
-    if (!b.empty()) item["bounds"] = {rounded(b.xMin), rounded(b.yMin), rounded(b.width()), rounded(b.height())};
+    if (!b.empty()) {
+      item["bounds"] = {roundedJson(b.xMin, 0.1), roundedJson(b.yMin, 0.1), roundedJson(b.width(), 0.1),
+                        roundedJson(b.height(), 0.1)};
+    }
     if (n.kind() != NodeKind::Group) item["fill"] = paintJson(n.fill);
-    item["opacity"] = rounded(n.effectiveAlpha());
+    item["opacity"] = roundedJson(n.effectiveAlpha(), 0.01);
     out.push_back(std::move(item));
-    if (n.kind() == NodeKind::Group) dumpIn(static_cast<const Group&>(n), depth + 1, out);
+    if (n.kind() == NodeKind::Group) dumpIn(static_cast<const Group&>(n), here, out);
   }
+}
+
+// Depth first, topmost first.
+Node* namedIn(const Group& g, const std::string& name) {
+  const auto& kids = g.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    Node& n = **it;
+    if (!n.visible || n.alpha <= 0) continue;
+    if (n.kind() == NodeKind::Group) {
+      if (Node* found = namedIn(static_cast<Group&>(n), name)) return found;
+    }
+    if (n.name == name) return &n;
+  }
+  return nullptr;
 }
 
 std::string rest(std::istringstream& in) {
@@ -80,10 +120,46 @@ Text* Driver::find(const std::string& text) const {
   return findIn(rt_.display().stage(), text);
 }
 
-std::string Driver::tap(const std::string& text) {
-  Text* t = find(text);
-  if (!t) return "no visible object shows \"" + text + "\"";
-  const Bounds b = t->contentBounds();
+Node* Driver::findNamed(const std::string& name) const {
+  if (Node* n = namedIn(rt_.display().overlay(), name)) return n;
+  return namedIn(rt_.display().stage(), name);
+}
+
+Node* Driver::findAtPath(const std::string& path) const {
+  std::istringstream steps(path);
+  std::string step;
+  std::getline(steps, step, '/');
+  Node* node = step == "stage" ? &rt_.display().stage() : step == "overlay" ? &rt_.display().overlay() : nullptr;
+  while (node && std::getline(steps, step, '/')) {
+    if (node->kind() != NodeKind::Group) return nullptr;
+    const auto& kids = static_cast<Group*>(node)->children();
+    node = nullptr;
+    if (step.size() > 1 && step.front() == '#') {
+      const std::size_t index = std::strtoul(step.c_str() + 1, nullptr, 10);
+      if (index < kids.size()) node = kids[index].get();
+    } else {
+      for (const auto& k : kids) {
+        if (k->name == step) node = k.get();
+      }
+    }
+  }
+  return node && shown(*node) ? node : nullptr;
+}
+
+Node* Driver::locate(const std::string& query) const {
+  if (query.starts_with("name:")) return findNamed(query.substr(5));
+  if (query.starts_with("path:")) return findAtPath(query.substr(5));
+  return find(query);
+}
+
+std::string Driver::tap(const std::string& query) {
+  const Node* n = locate(query);
+  if (!n) {
+    if (query.starts_with("name:")) return "no visible object is called \"" + query.substr(5) + "\"";
+    if (query.starts_with("path:")) return "no visible object at " + query.substr(5);
+    return "no visible object shows \"" + query + "\"";
+  }
+  const Bounds b = n->contentBounds();
   return tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
 }
 
@@ -122,17 +198,21 @@ std::string Driver::shot(const std::filesystem::path& png) {
   return rt_.screenshot(png) ? std::string() : "cannot write " + png.string();
 }
 
-nlohmann::json Driver::dumpJson() const {
-  nlohmann::json out = nlohmann::json::array();
-  dumpIn(rt_.display().stage(), 0, out);
-  dumpIn(rt_.display().overlay(), 0, out);
+nlohmann::ordered_json Driver::dumpJson() const {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  dumpIn(rt_.display().stage(), "stage", out);
+  dumpIn(rt_.display().overlay(), "overlay", out);
   return out;
 }
 
-std::string Driver::dump(const std::filesystem::path& json) {
-  const std::string error = writeWholeFileAtomic(json, dumpJson().dump(1) + "\n");
-  return error.empty() ? std::string() : error;
+std::string Driver::dumpText() const {
+  std::string text = "[\n";
+  const nlohmann::ordered_json items = dumpJson();
+  for (std::size_t i = 0; i < items.size(); ++i) text += items[i].dump() + (i + 1 < items.size() ? ",\n" : "\n");
+  return text + "]\n";
 }
+
+std::string Driver::dump(const std::filesystem::path& json) { return writeWholeFileAtomic(json, dumpText()); }
 
 std::string Driver::runScript(std::istream& script) {
   std::string line;
@@ -146,11 +226,13 @@ std::string Driver::runScript(std::istream& script) {
     std::string error;
     if (verb == "wait") {
       double ms = -1;
-      if (!(in >> ms) || ms < 0) error = "wait needs a number of milliseconds";
-      else advance(ms);
+      if (!(in >> ms) || ms < 0)
+        error = "wait needs a number of milliseconds";
+      else
+        advance(ms);
     } else if (verb == "tap") {
-      const std::string text = rest(in);
-      error = text.empty() ? "tap needs a text" : tap(text);
+      const std::string query = rest(in);
+      error = query.empty() ? "tap needs a text, name:NAME or path:PATH" : tap(query);
     } else if (verb == "tapxy") {
       float x = 0, y = 0;
       error = (in >> x >> y) ? tapXY(x, y) : "tapxy needs two numbers";

@@ -21,17 +21,28 @@ class Driver {
   void advance(Millis ms);
   // The topmost visible text showing exactly `text` (overlay first), or null.
   Text* find(const std::string& text) const;
-  std::string tap(const std::string& text);
+  // The topmost visible object called `name` (overlay first), or null.
+  Node* findNamed(const std::string& name) const;
+  // The visible object at `path`, as the dump shows it ("stage/G_match/#3"), or null.
+  Node* findAtPath(const std::string& path) const;
+  // By "name:NAME", "path:PATH", or else by the text shown.
+  Node* locate(const std::string& query) const;
+  // Taps the middle of what `locate(query)` finds.
+  std::string tap(const std::string& query);
   std::string tapXY(float x, float y);
   std::string answer(const std::string& button);
   std::string type(const std::string& text);
   std::string key(const std::string& name);
   std::string shot(const std::filesystem::path& png);
   std::string dump(const std::filesystem::path& json);
-  // Every visible object, in drawing order: type, name, text, bounds, fill, opacity.
-  nlohmann::json dumpJson() const;
+  // Every visible object, stage then overlay, each in drawing order: type, path, name, text,
+  // image, bounds [x, y, width, height], fill, opacity. Bounds are rounded to 0.1 px, colours
+  // to 0.001 and opacity to 0.01, so the dump holds no float noise; whole numbers are integers.
+  nlohmann::ordered_json dumpJson() const;
+  // The dump as text: one object a line, keys in order, so that two dumps compare line by line.
+  std::string dumpText() const;
 
-  // Runs script lines (`wait MS`, `tap TEXT`, `tapxy X Y`, `answer BUTTON`, `type TEXT`,
+  // Runs script lines (`wait MS`, `tap TEXT|name:NAME|path:PATH`, `tapxy X Y`, `answer BUTTON`, `type TEXT`,
   // `key NAME`, `shot FILE`, `dump FILE`, `quit`; "#" starts a comment). Stops at the first
   // line that cannot be carried out: "line N: reason".
   std::string runScript(std::istream& script);

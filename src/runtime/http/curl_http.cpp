@@ -100,7 +100,8 @@ struct CurlHttp::Transfers {
         curl_multi_perform(multi, &stillRunning);
         collect(done);
         if (!done.empty() || stillRunning == 0 || waitPerFrame <= 0) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(left.count()), nullptr);
       }
@@ -118,9 +119,11 @@ CurlHttp::CurlHttp(Loop& loop, Millis timeout, Millis waitPerFrame) : transfers_
   transfers_->multi = curl_multi_init();
   transfers_->timeout = timeout;
   transfers_->waitPerFrame = waitPerFrame;
-  loop.addFrameHook([weak = std::weak_ptr<Transfers>(transfers_)] {
-    if (auto transfers = weak.lock()) transfers->poll();
-  });
+  loop.addFrameHook(
+      [weak = std::weak_ptr<Transfers>(transfers_)] {
+        if (auto transfers = weak.lock()) transfers->poll();
+      },
+      Loop::Stage::Network);
 }
 
 CurlHttp::~CurlHttp() = default;

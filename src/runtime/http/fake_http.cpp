@@ -19,9 +19,11 @@ struct FakeHttp::Script {
 };
 
 FakeHttp::FakeHttp(Loop& loop) : script_(std::make_shared<Script>()) {
-  loop.addFrameHook([weak = std::weak_ptr<Script>(script_)] {
-    if (auto script = weak.lock()) script->deliver();
-  });
+  loop.addFrameHook(
+      [weak = std::weak_ptr<Script>(script_)] {
+        if (auto script = weak.lock()) script->deliver();
+      },
+      Loop::Stage::Network);
 }
 
 FakeHttp::~FakeHttp() = default;

@@ -32,8 +32,10 @@ void collect(const Group& group, Vec2 p, std::vector<Node*>& out) {
         if (child.onTouch && std::find(out.begin(), out.end(), &child) == out.end()) out.push_back(&child);
       }
     } else if (child.hits(p)) {
-      if (child.onTouch) out.push_back(&child);
-      else out.push_back(nullptr);  // a leaf without listener still marks its group as hit
+      if (child.onTouch)
+        out.push_back(&child);
+      else
+        out.push_back(nullptr);  // a leaf without listener still marks its group as hit
     }
   }
 }
@@ -52,8 +54,7 @@ bool Input::deliver(Node& node, TouchEvent event) {
   if (!node.onTouch || node.removed()) return false;
   event.target = &node;
   event.withinTarget = node.hits({event.x, event.y});
-  // Keep the object alive while its own handler may remove it.
-  auto keep = node.shared_from_this();
+  // The handler may remove the object or replace its listener; the caller keeps the object.
   auto handler = node.onTouch;
   return handler(event);
 }
@@ -68,8 +69,14 @@ void Input::touch(TouchPhase phase, float x, float y, int id) {
   if (it->second.focused) {
     if (auto node = it->second.focus.lock(); node && !node->removed()) deliver(*node, event);
   } else {
-    for (Node* n : targetsAt({x, y})) {
-      if (deliver(*n, event)) break;
+    // Weak handles: a handler may remove the objects beneath it before letting the touch
+    // fall through, and those must not hear it (nor be touched once freed).
+    std::vector<std::weak_ptr<Node>> targets;
+    for (Node* n : targetsAt({x, y})) targets.push_back(n->weak_from_this());
+    for (const auto& weak : targets) {
+      auto node = weak.lock();
+      if (!node || node->removed()) continue;
+      if (deliver(*node, event)) break;
       // Focus taken by a handler that still returned false keeps the event with it.
       if (active_.contains(id) && active_[id].focused) break;
     }
@@ -82,7 +89,8 @@ void Input::cancelAll() {
   for (auto& [id, a] : touches) {
     if (a.focused) {
       if (auto node = a.focus.lock(); node && !node->removed()) {
-        deliver(*node, TouchEvent{TouchPhase::Cancelled, id, a.start.x, a.start.y, a.start.x, a.start.y, nullptr, false});
+        deliver(*node,
+                TouchEvent{TouchPhase::Cancelled, id, a.start.x, a.start.y, a.start.x, a.start.y, nullptr, false});
       }
     }
   }

@@ -35,8 +35,12 @@ class Input {
   // listener (the native text field with keyboard focus).
   std::function<void(const std::string& text)> onText;
   std::function<void(const std::string& key)> onKey;
-  void text(const std::string& typed) { if (onText) onText(typed); }
-  void key(const std::string& name) { if (onKey) onKey(name); }
+  void text(const std::string& typed) {
+    if (onText) onText(typed);
+  }
+  void key(const std::string& name) {
+    if (onKey) onKey(name);
+  }
 
   // Objects under the point that would receive a touch, topmost first.
   std::vector<Node*> targetsAt(Vec2 p) const;

@@ -34,9 +34,7 @@ void Runtime::pumpEvents() {
           input_->touch(TouchPhase::Ended, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         }
         break;
-      case SDL_TEXTINPUT:
-        input_->text(e.text.text);
-        break;
+      case SDL_TEXTINPUT: input_->text(e.text.text); break;
       case SDL_KEYDOWN:
         switch (e.key.keysym.sym) {
           case SDLK_RETURN:

@@ -43,8 +43,8 @@ Native::~Native() {
   input_.onKey = nullptr;
 }
 
-AlertId Native::showAlert(const std::string& title, const std::string& message,
-                          const std::vector<std::string>& buttons, std::function<void(const AlertAnswer&)> onAnswer) {
+AlertId Native::showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                          std::function<void(const AlertAnswer&)> onAnswer) {
   Alert alert{AlertId(nextAlert_++), std::move(onAnswer), buttons, title, nullptr};
   if (alert.buttons.empty()) alert.buttons.push_back("OK");
   input_.cancelAll();  // the system takes the screen: touches in progress are cancelled
@@ -75,7 +75,8 @@ void Native::buildAlertView(Alert& alert, const std::string& message) {
   titleText->fill = Paint::solid(kInk);
   float y = pad + titleText->boxSize().y;
   if (!message.empty()) {
-    auto body = display_.newText(panel.get(), message, pad, y + pad * 0.5f, {font_, textSize, innerW, TextAlign::Center});
+    auto body =
+        display_.newText(panel.get(), message, pad, y + pad * 0.5f, {font_, textSize, innerW, TextAlign::Center});
     body->name = "alertMessage";
     body->fill = Paint::solid(kInk);
     y += pad * 0.5f + body->boxSize().y;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/display.h"
 #include "runtime/core/id.h"
+#include "runtime/display/display.h"
 
 namespace rt {
 
@@ -28,17 +28,28 @@ using AlertId = Id<struct AlertTag>;
 class TextField {
  public:
   const std::string& text() const { return text_; }
-  void setText(std::string t) { text_ = std::move(t); redraw(); }
+  void setText(std::string t) {
+    text_ = std::move(t);
+    redraw();
+  }
   const std::string& placeholder() const { return placeholder_; }
-  void setPlaceholder(std::string p) { placeholder_ = std::move(p); redraw(); }
-  void setSecure(bool on) { secure_ = on; redraw(); }  // stars instead of the characters
+  void setPlaceholder(std::string p) {
+    placeholder_ = std::move(p);
+    redraw();
+  }
+  void setSecure(bool on) {
+    secure_ = on;
+    redraw();
+  }  // stars instead of the characters
   std::function<void(const std::string& phase, TextField& field)> onInput;
   float x = 0, y = 0, width = 0, height = 0;
   bool removed() const { return removed_; }
 
  private:
   friend class Native;
-  void redraw() { if (redraw_ && !removed_) redraw_(*this); }
+  void redraw() {
+    if (redraw_ && !removed_) redraw_(*this);
+  }
   std::string text_, placeholder_;
   bool secure_ = false;
   std::function<void(TextField&)> redraw_;
@@ -70,7 +81,7 @@ class Native {
   // Opens an address in the system's browser; only http, https and mailto are opened.
   bool openURL(const std::string& url);
   std::vector<std::string> openedURLs;  // what was asked, in order (tests read it)
-  bool headless = false;  // headless runs never start a browser
+  bool headless = false;                // headless runs never start a browser
 
  private:
   struct Alert {

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <sys/utsname.h>
+#include <systemd/sd-id128.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -62,6 +64,20 @@ std::string newDeviceId() {
   return id;
 }
 
+// The identifier a reinstall on the same machine finds again, as a phone's is: derived from the
+// machine's id (/etc/machine-id) with a key of this game's, so it tells nothing of the machine
+// id itself and differs from every other program's. Empty where the machine has no id.
+std::string machineDeviceId() {
+  constexpr sd_id128_t kTessalyApp = SD_ID128_MAKE(5b, 1e, 8c, 27, 4a, d3, 4f, 0e, 9c, 61, 2a, b7, e0, 44, 93, 7d);
+  sd_id128_t id;
+  if (sd_id128_get_machine_app_specific(kTessalyApp, &id) < 0) return {};
+  char text[SD_ID128_UUID_STRING_MAX];
+  std::string uuid = sd_id128_to_uuid_string(id, text);
+  std::transform(uuid.begin(), uuid.end(), uuid.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return uuid;
+}
+
 void readLocale(DeviceDetails& d) {
   d.localeLanguage = "en";
   d.localeCountry = "US";
@@ -91,26 +107,36 @@ Device::Device(const std::string& idFile, bool simulator, float topInset) {
   details_.environment = simulator ? "simulator" : "device";
   details_.topInset = topInset;
 
+  // An identifier kept by an earlier version stays, so its server record and progress stay
+  // this device's; new installations take the machine's.
   auto stored = readWholeFile(idFile);
   if (stored && stored->size() >= 36) {
     details_.deviceID = stored->substr(0, 36);
-  } else {
-    details_.deviceID = newDeviceId();
-    writeWholeFileAtomic(idFile, details_.deviceID);
+    return;
+  }
+  details_.deviceID = machineDeviceId();
+  const bool fromMachine = !details_.deviceID.empty();
+  if (!fromMachine) details_.deviceID = newDeviceId();
+  if (const std::string problem = writeWholeFileAtomic(idFile, details_.deviceID); !problem.empty() && !fromMachine) {
+    std::fprintf(stderr, "tessaly: the device identifier cannot be kept (%s); this start counts as a new device\n",
+                 problem.c_str());
   }
 }
 
 void Device::setKeepAwake(bool on) {
   keepAwake_ = on;
-  if (on) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (on)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 MemoryFigures Device::memory() const {
   MemoryFigures m;
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
-  if (statm >> pages >> resident) m.processKB = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+  if (statm >> pages >> resident)
+    m.processKB = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
   if (textureKB) m.textureKB = textureKB();
   return m;
 }

@@ -9,17 +9,17 @@
 namespace rt {
 
 struct DeviceDetails {
-  std::string platform;       // lower case: "linux", "windows", "macos", "android", "ios"
+  std::string platform;  // lower case: "linux", "windows", "macos", "android", "ios"
   std::string platformVersion;
   std::string manufacturer;
   std::string model;
-  std::string localeCountry;  // "US"
-  std::string localeLanguage; // "en"
-  std::string deviceID;       // stable for the installation
-  std::string architecture;   // "x86_64"
-  std::string targetStore;    // "none" on the desktop
-  std::string environment;    // "device", or "simulator" for the development simulator
-  float topInset = 0;         // top safe-area inset in content units (a notch)
+  std::string localeCountry;    // "US"
+  std::string localeLanguage;   // "en"
+  std::string deviceID;         // stable for the installation
+  std::string architecture;     // "x86_64"
+  std::string targetStore;      // "none" on the desktop
+  std::string environment;      // "device", or "simulator" for the development simulator
+  float topInset = 0;           // top safe-area inset in content units (a notch)
   std::string androidApiLevel;  // Android only
 };
 
@@ -62,8 +62,12 @@ class Device {
 
   std::function<void(const SystemEvent&)> onSystemEvent;
   std::function<void()> onLowMemory;
-  void post(SystemEventType type) { if (onSystemEvent) onSystemEvent(SystemEvent{type}); }
-  void postLowMemory() { if (onLowMemory) onLowMemory(); }
+  void post(SystemEventType type) {
+    if (onSystemEvent) onSystemEvent(SystemEvent{type});
+  }
+  void postLowMemory() {
+    if (onLowMemory) onLowMemory();
+  }
 
   // Texture memory is reported by the renderer.
   std::function<double()> textureKB;

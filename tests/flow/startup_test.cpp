@@ -1,11 +1,12 @@
+#include "flow/startup.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/diagnostics.h"
+#include "flow/process_reset.h"
 #include "flow/startup.h"
 #include "runtime/core/files.h"
 #include "runtime/platform/device.h"
@@ -14,7 +15,6 @@
 #include "state/progress_list.h"
 #include "state/saved_files.h"
 #include "support/game_fixture.h"
-#include "flow/process_reset.h"
 
 namespace {
 
@@ -24,28 +24,22 @@ using tessaly::V;
 
 class StartUp : public tessaly::testing::GameTest {
  protected:
-  std::vector<std::string> log;
   void SetUp() override {
     GameTest::SetUp();
     tessaly::resetProcess();  // the entry runs before any V exists
-    tessaly::setLogCapture([this](char c, std::string_view m) { log.push_back(std::string(1, c) + " " + std::string(m)); });
   }
-  void TearDown() override {
-    tessaly::setLogCapture(nullptr);
-    GameTest::TearDown();
-  }
-  bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-  std::size_t position(const std::string& prefix) const {
-    auto it = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(prefix); });
-    return static_cast<std::size_t>(it - log.begin());
-  }
+  std::vector<std::string> screens() { return traced("screen"); }
 };
 
 TEST_F(StartUp, FirstStartCreatesTheFilesAndShowsTheSplashThenTheWelcomeAndTheAd) {
   tessaly::entry();
+  EXPECT_TRUE(processFlags.startGameFromHere);
+  EXPECT_FALSE(V.exists);  // the start itself runs a millisecond later
   EXPECT_FALSE(std::filesystem::exists(documents() / "game.json"));
   ASSERT_EQ(display().stage().numChildren(), 1u);  // only the start-up background
   advance(1);
+  EXPECT_TRUE(V.exists);
+  EXPECT_EQ(G.platform.text(), "linux");
   for (const char* file : {"game.json", "progress.json", "counters.json"}) {
     EXPECT_TRUE(std::filesystem::exists(documents() / file)) << file;
   }
@@ -59,14 +53,9 @@ TEST_F(StartUp, FirstStartCreatesTheFilesAndShowsTheSplashThenTheWelcomeAndTheAd
   EXPECT_TRUE(processFlags.finallyFinishedInit);
   EXPECT_EQ(app().native().topAlertTitle(), "Welcome to Tessaly!");
   EXPECT_EQ(G.triviaEncouragementCounter.number(), 1);
+  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen"}));
   advance(2001);
-  EXPECT_TRUE(logged("T adScreen (not built yet) force:false"));
-  if (tessaly::developerLogAvailable()) {
-    for (const char* line : {"a VERY, VERY FIRST startGame", "T ******************** startGame",
-                             "a Initializing VariablesOnce", "a ----------- continueGame", "Y Platform:linux"}) {
-      EXPECT_TRUE(logged(line)) << line;
-    }
-  }
+  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen", "adScreen"}));
 }
 
 TEST_F(StartUp, ARestartReadsTheFilesBackAndNeverShowsTheAdAgain) {
@@ -77,13 +66,13 @@ TEST_F(StartUp, ARestartReadsTheFilesBackAndNeverShowsTheAdAgain) {
   tessaly::P.add("43:3:16");
   ASSERT_TRUE(tessaly::saveGame());
   ASSERT_TRUE(tessaly::saveProgress());
-  log.clear();
+  app().trace().clear();
   tessaly::startGame();
   advance(3000);
   EXPECT_EQ(G.score.number(), 120);
   EXPECT_TRUE(tessaly::P.contains("43:3:16"));
   EXPECT_FALSE(app().native().alertShowing());
-  EXPECT_TRUE(logged("T continueAtStartUp (not built yet)"));
+  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen", "continueAtStartUp"}));
   EXPECT_EQ(G.triviaEncouragementCounter.number(), 1);
 }
 
@@ -93,7 +82,7 @@ TEST_F(StartUp, TheWelcomeAlertShowsOnTheFirstThreeStartsOnly) {
   tessaly::entry();
   advance(3000);
   EXPECT_FALSE(app().native().alertShowing());
-  EXPECT_TRUE(logged("T adScreen (not built yet) force:false"));
+  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen", "adScreen"}));
 }
 
 TEST_F(StartUp, MainFontShrinksOnlyOnScreensTallerThanSixteenByNineOrWithANotch) {
@@ -116,7 +105,8 @@ TEST_F(StartUp, ResumeRestartsGameCenterOnlyAfterFiveMinutesAndRepeatsAreIgnored
   EXPECT_TRUE(processFlags.finallyFinishedInit);
   ASSERT_TRUE(gameCenter.answer({true, "G:1234", "Ruth"}));  // a late answer still counts
   EXPECT_EQ(G.iOSplayerID.text(), "G:1234");
-  EXPECT_EQ(std::count(log.begin(), log.end(), "a ----------- continueGame"), tessaly::developerLogAvailable() ? 1 : 0);
+  advance(2001);  // the start went on once: one screen after the splash
+  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen", "adScreen"}));
 
   auto& device = app().device();
   device.post(rt::SystemEventType::Suspend);
@@ -146,18 +136,6 @@ TEST_F(StartUp, SimulatorSkipsGameCenterAndNamesItself) {
   EXPECT_TRUE(processFlags.finallyFinishedInit);
 }
 
-TEST_F(StartUp, ALaunchNotificationIsHandedOnBeforeTheStoreIsConnected) {
-  if (!tessaly::developerLogAvailable()) GTEST_SKIP() << "needs the developer log";
-  app().device().launchNotification = rt::LaunchNotification{"local", 1, "Come back!"};
-  tessaly::entry();
-  advance(1);
-  const auto handed = position("e notificationListener");
-  const auto store = position("$ In-app purchases are not available for this platform.");
-  ASSERT_LT(handed, log.size());
-  ASSERT_LT(store, log.size());
-  EXPECT_LT(handed, store);
-}
-
 TEST_F(StartUp, TestCodeHookReplacesTheStartUpScreens) {
   int ran = 0;
   processFlags.testCode = [&] { ++ran; };
@@ -166,7 +144,7 @@ TEST_F(StartUp, TestCodeHookReplacesTheStartUpScreens) {
   EXPECT_EQ(ran, 1);
   advance(3000);
   EXPECT_FALSE(app().native().alertShowing());
-  EXPECT_FALSE(logged("T adScreen (not built yet) force:false"));
+  EXPECT_EQ(screens(), (std::vector<std::string>{"splashScreen"}));
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
 #include "base/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(CommandLine, HeadlessScriptRun) {
   std::string error;
-  auto o = tessaly::parseCommandLine(
-      {"--headless", "--size", "1080x1920", "--documents", "/tmp/d", "--script", "s.txt", "--set", "serverDomain=x.org",
-       "--device-id", "second-phone"},
-      error);
+  auto o = tessaly::parseCommandLine({"--headless", "--size", "1080x1920", "--documents", "/tmp/d", "--script", "s.txt",
+                                      "--set", "serverDomain=x.org", "--device-id", "second-phone"},
+                                     error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->runtime.headless);
   EXPECT_EQ(o->runtime.width, 1080);

@@ -1,9 +1,10 @@
+#include "base/diagnostics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/diagnostics.h"
 #include "base/variables.h"
 #include "flow/process_reset.h"
 
@@ -17,7 +18,8 @@ class Log : public ::testing::Test {
   void SetUp() override {
     if (!tessaly::developerLogAvailable()) GTEST_SKIP() << "this build has no developer log";
     tessaly::resetProcess();
-    tessaly::setLogCapture([this](char c, std::string_view m) { lines.push_back(std::string(1, c) + " " + std::string(m)); });
+    tessaly::setLogCapture(
+        [this](char c, std::string_view m) { lines.push_back(std::string(1, c) + " " + std::string(m)); });
   }
   void TearDown() override {
     tessaly::setLogCapture(nullptr);

@@ -1,9 +1,10 @@
+#include "flow/initialize_variables.h"
+
 #include <gtest/gtest.h>
 
-#include "flow/initialize_variables.h"
 #include "base/variables.h"
-#include "support/headless.h"
 #include "flow/process_reset.h"
+#include "support/headless.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "base/alerts.h"
-#include "ui/buttons.h"
 #include "base/clear_groups.h"
 #include "base/go2.h"
 #include "base/layers.h"
-#include "ui/message_window.h"
 #include "base/screen_transitions.h"
 #include "support/game_fixture.h"
+#include "ui/buttons.h"
+#include "ui/message_window.h"
 
 namespace {
 
@@ -37,8 +37,10 @@ TEST_F(Framework, StepsOfOneCallEachRunOnTheirOwnTimer) {
 
 TEST_F(Framework, QueuedAlertsShowOneAfterAnotherWithTheirOwnAnswers) {
   std::vector<std::string> heard;
-  tessaly::showAlert("First", "one", {"A", "B"}, [&](const rt::AlertAnswer& a) { heard.push_back("first:" + std::to_string(a.index)); });
-  tessaly::showAlert("Second", "two", {"C"}, [&](const rt::AlertAnswer& a) { heard.push_back("second:" + std::to_string(a.index)); });
+  tessaly::showAlert("First", "one", {"A", "B"},
+                     [&](const rt::AlertAnswer& a) { heard.push_back("first:" + std::to_string(a.index)); });
+  tessaly::showAlert("Second", "two", {"C"},
+                     [&](const rt::AlertAnswer& a) { heard.push_back("second:" + std::to_string(a.index)); });
   EXPECT_EQ(app().native().topAlertTitle(), "First");
   EXPECT_EQ(driver().find("Second"), nullptr);
   ASSERT_EQ(driver().answer("B"), "");
@@ -54,7 +56,8 @@ TEST_F(Framework, QueuedAlertsShowOneAfterAnotherWithTheirOwnAnswers) {
 TEST_F(Framework, ButtonsAreSingleUseAndCancelOnReleaseOutside) {
   auto button = display().newRect(nullptr, 100, 100, 200, 100);
   std::vector<std::string> phases;
-  tessaly::fw_buttonTouch(button, [&](const rt::TouchEvent& e) { phases.push_back(rt::touchPhaseName(e.phase)); }, "test");
+  tessaly::fw_buttonTouch(
+      button, [&](const rt::TouchEvent& e) { phases.push_back(rt::touchPhaseName(e.phase)); }, "test");
   auto& input = app().input();
   input.touch(rt::TouchPhase::Began, 150, 150);
   input.touch(rt::TouchPhase::Moved, 150, 500);
@@ -73,7 +76,8 @@ TEST_F(Framework, NothingReactsDuringAScreenChange) {
   next->y = static_cast<float>(V.H);
   int taps = 0;
   auto button = display().newRect(next.get(), 0, 0, 540, 960);
-  tessaly::fw_buttonTouch(button, [&](const rt::TouchEvent& e) { taps += e.phase == rt::TouchPhase::Ended; }, "next");
+  tessaly::fw_buttonTouch(
+      button, [&](const rt::TouchEvent& e) { taps += e.phase == rt::TouchPhase::Ended; }, "next");
   tessaly::groupsIn(1, {{1, "G_next", next}});
   tessaly::groupsOut(1, {{0, "G_old", old}});
   advance(300);
@@ -88,6 +92,24 @@ TEST_F(Framework, NothingReactsDuringAScreenChange) {
   EXPECT_EQ(taps, 1);
 }
 
+TEST_F(Framework, GroupsComingInTogetherCompleteOnce) {
+  auto match = screen("G_match");
+  auto icons = screen("G_icons");
+  auto gone = screen("G_gone");
+  match->y = icons->y = static_cast<float>(V.H);
+  int completions = 0;
+  tessaly::groupsIn(3, {{0, "G_match", match}, {1, "G_icons", icons}, {1, "G_gone", gone, [&] { ++completions; }}});
+  gone->removeSelf();  // one of them is taken away on its way in
+  advance(449);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(V.transitionInStatus, "inProcess");
+  advance(10);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(V.transitionInStatus.empty());
+  advance(1000);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(Framework, OutModesTimingsAndKeepingFadedGroups) {
   auto slid = screen("G_a");
   auto hidden = screen("G_b");
@@ -95,7 +117,7 @@ TEST_F(Framework, OutModesTimingsAndKeepingFadedGroups) {
   tessaly::groupsOut(3, {{1, "G_a", slid}, {3, "G_b", hidden}, {2, "G_c", kept}});
   EXPECT_FALSE(hidden->visible);
   advance(338);
-  EXPECT_FLOAT_EQ(kept->alpha, 0);      // fades in 0.75 of the transition time
+  EXPECT_FLOAT_EQ(kept->alpha, 0);  // fades in 0.75 of the transition time
   EXPECT_EQ(V.transitionOutStatus, "inProcess");
   advance(112);
   EXPECT_TRUE(V.transitionOutStatus.empty());

@@ -1,0 +1,15 @@
+#pragma once
+// Layout facts a player would notice at once, checked on a shown screen: something off the
+// screen, two texts or two touch targets on top of each other, a text that runs out of its
+// box or its bar.
+#include <string>
+#include <vector>
+
+#include "runtime/display/node.h"
+
+namespace tessaly::testing {
+
+// One line per problem found under `root`, naming the objects by their name or text.
+std::vector<std::string> layoutProblems(const rt::Group& root, float screenWidth, float screenHeight);
+
+}  // namespace tessaly::testing
