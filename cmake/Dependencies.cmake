@@ -3,9 +3,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)  # the audio runtime's mp3 decoder
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # the machine's id, app-specific
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)  # desktop notifications (reminders)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(tessaly_deps INTERFACE)
-target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::SYSTEMD nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)
+target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::SYSTEMD PkgConfig::LIBNOTIFY nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)

@@ -243,8 +243,8 @@ struct Variables {
   rt::TimerId rankingRefreshTimer, connectPulseTimer;
   std::vector<int> livesForGold{5, 11, 18}, goldCostForLives{50, 100, 150};
   int freeLivesTomorrow = 5;
-  std::string goHereAfterPurchase, goHereAfterSupportUsScreen;  // registry names; empty for none
-  std::vector<std::string> productDescriptions;                 // the store's bundles, in store order, once loaded
+  std::string goHereAfterPurchase;               // registry name; empty for none
+  std::vector<std::string> productDescriptions;  // the store's bundles, in store order, once loaded
   NodeRef wheel_D, wheelText_D, standL_D, standR_D, spin_D, spinText_D, bonusRound_D;
   rt::Ref<rt::Circle> spin_C;
   rt::TransitionId spinTransition;
@@ -260,6 +260,17 @@ struct Variables {
   std::vector<std::string> waitingVerseReports, verseReportsOnTheirWay;
   bool verseReportRetryPending = false;
   double verseReportRetryDelay = 0;
+
+  // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.
+  int chosenBook = 0, chosenChapter = 0, chosenVerse = 0;  // 0: nothing chosen on that picker yet
+  int chooserLeftRight = 0, chooserUpDown = 0;             // columns and rows of the current grid
+  int chapterNumber = 0;                                   // the chosen chapter, for the verse picker's subtitle
+  int versePickerFirstVerse = 1;           // first verse on the verse picker's page (151 on Psalm 119's second page)
+  std::string goHereAfterSupportUsScreen;  // registry name the support prompt continues to
+  bool askForRatingNotMoreThanOncePerSession = false;
+  std::string gotoURL;                      // the page gotoURL opens next
+  rt::TimerId notificationWaitTimer;        // the title screen's wait for the server record
+  std::function<void()> onReminderArrived;  // the daily free lives, when a reminder comes in
 };
 
 extern Variables V;

@@ -1,5 +1,6 @@
 #include "bible/verse_lookup.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -184,6 +185,18 @@ int howManyVerses(int bookNumber, int chapter) {
   const int count = book.index ? book.index->verseCount(chapter) : 0;
   zprint('c', "howManyVerses ", book.fileName, " chapter:", chapter, " searched {", chapter, ":n, found ", count);
   return count;
+}
+
+std::vector<int> howManyVersesInEachChapter(int bookNumber, int chapters) {
+  std::vector<int> counts(static_cast<std::size_t>(std::max(chapters, 0)) + 1, 0);
+  if (bookNumber < 1 || bookNumber > kBooksInBible) return counts;
+  const BookText book = openBook(bookNumber, false);
+  if (!book.index) return counts;
+  for (int chapter = 1; chapter <= chapters; ++chapter) {
+    counts[static_cast<std::size_t>(chapter)] = book.index->verseCount(chapter);
+  }
+  zprint('c', "howManyVersesInEachChapter ", book.fileName, " chapters:", chapters);
+  return counts;
 }
 
 std::string removeLeadingAndTrailingSpaces(std::string_view text) {

@@ -22,6 +22,10 @@ std::vector<std::string> loadAndGetBibleVerses(int bookNumber, std::string_view 
 // n for which "{chapter:n" is not in the file; 0 when verse 1 is not there.
 int howManyVerses(int bookNumber, int chapter);
 
+// howManyVerses for chapters 1 … `chapters` of a book, from one reading of its file; entry 0
+// is unused, as the game counts chapters from 1.
+std::vector<int> howManyVersesInEachChapter(int bookNumber, int chapters);
+
 // "7" gives "07"; other numbers are unchanged.
 std::string twoDigit(int n);
 

@@ -1,10 +1,15 @@
 #include "economy/daily_lives.h"
 
 #include "base/diagnostics.h"
+#include "state/pending_reminders.h"
 
 namespace tessaly {
 
-// Not built yet: the offers for lives and gold come with the economy.
-void addLivesEveryDayIfZero() { zprint('L', "addLivesEveryDayIfZero (not built yet)"); }
+// The free lives themselves come with the economy; the pending reminders are taken down here
+// already, so that the title screen, a resume and an arriving reminder start the series afresh.
+void addLivesEveryDayIfZero() {
+  zprint('L', "addLivesEveryDayIfZero (free lives not built yet)");
+  cancelPendingReminders();
+}
 
 }  // namespace tessaly

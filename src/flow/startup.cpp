@@ -86,7 +86,7 @@ void startGame() {
     processFlags.facebookStarted = true;
     initFacebook();
   }
-  initNotifications();
+  initNotifications(addLivesEveryDayIfZero);
   if (const auto& launched = rt::app().device().launchNotification) {
     zprint('a', "Launched from a notification: ", launched->kind, " badge:", launched->badge);
     notificationListener(*launched);

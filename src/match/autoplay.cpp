@@ -11,6 +11,7 @@
 #include "match/reading_position.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
+#include "runtime/driver/driver.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
 #include "state/book_counters.h"
@@ -53,9 +54,17 @@ AutoplayResult autoplay(int passages) {
   const double start = G.screensPlayed.number();
   double lastCompletion = app.loop().now();
   double completed = 0;
-  double offerSince = -1;
+  double offerSince = -1, supportSince = -1;
+  rt::Driver driver(app);
   while (completed < passages) {
     app.loop().advance(kChunkMs);
+    // The support prompt asks the player; this one answers "No" after a look.
+    if (V.G_supportUs && V.transitionInStatus.empty()) {
+      if (supportSince < 0) supportSince = app.loop().now();
+      if (app.loop().now() - supportSince >= kWaitForTheOfferMs && driver.tap("No").empty()) supportSince = -1;
+    } else {
+      supportSince = -1;
+    }
     if (V.G_message && G.lives.number() < 1) {
       if (offerSince < 0) offerSince = app.loop().now();
       if (app.loop().now() - offerSince >= kWaitForTheOfferMs) {

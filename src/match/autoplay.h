@@ -21,8 +21,8 @@ struct AutoplayResult {
 };
 
 // Opens the match screen and plays until `passages` more passages are completed. Alerts are
-// answered with their first button, as a player in a hurry would; an offer of lives that nothing
-// answers for five seconds is left until the next day.
+// answered with their first button, as a player in a hurry would; the support prompt with "No";
+// an offer of lives that nothing answers for five seconds is left until the next day.
 AutoplayResult autoplay(int passages);
 
 // The counters as the developer tool prints them, one per line.

@@ -13,6 +13,7 @@
 #include "effects/rotating_circles.h"
 #include "match/completion.h"
 #include "match/pending_calls.h"
+#include "match/sharing.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -158,7 +159,8 @@ void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*cl
         self->enabled = true;
         const std::string address = settings().text(setting);
         if ((G.*clicked) == "YES") {
-          pending::gotoURL(address);
+          V.gotoURL = address;
+          gotoURL();
           return;
         }
         G.*clicked = "YES";
@@ -168,7 +170,10 @@ void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*cl
           loop().cancel((*circles)->turning);
           (*circles)->image.remove();
         }
-        go2(Step{1000, "gotoURL", [address] { pending::gotoURL(address); }});
+        go2(Step{1000, "gotoURL", [address] {
+                   V.gotoURL = address;
+                   gotoURL();
+                 }});
       },
       image);
 }

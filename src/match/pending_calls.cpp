@@ -13,21 +13,9 @@ void reportPage(int page) {
   rt::trace("page", std::to_string(page));
 }
 
-bool askForRating() {
-  zprint('T', "askForRating (not built yet)");
-  return false;
-}
-
-void askForShare() { zprint('T', "askForShare (not built yet)"); }
-
 void removeAd() {
   V.ad_D.remove();
   V.G_ad.remove();
-}
-
-void gotoURL(const std::string& address) {
-  zprint('T', "gotoURL ", address);
-  if (!address.empty()) rt::app().native().openURL(address);
 }
 
 void vibrate() { zprint('T', "vibrate (no vibration on this device)"); }

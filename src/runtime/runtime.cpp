@@ -16,7 +16,10 @@
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
+#include "runtime/services/desktop_notifications.h"
 #include "runtime/services/game_center.h"
+#include "runtime/services/rate_dialog.h"
+#include "runtime/services/share_sheet.h"
 
 namespace rt {
 
@@ -89,6 +92,9 @@ Runtime::Runtime(RuntimeOptions options)
       std::make_unique<Device>((options_.documents / ".device-id").string(), options_.simulator, options_.topInset);
   if (!options_.deviceID.empty()) device_->details().deviceID = options_.deviceID;
   gameCenter_ = std::make_unique<DesktopGameCenter>(*loop_);
+  notifications_ = makeDesktopNotifications(options_, *loop_);
+  rateDialog_ = std::make_unique<DesktopRateDialog>(*native_);
+  shareSheet_ = std::make_unique<DesktopShareSheet>(*native_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
   http_ = std::make_unique<CurlHttp>(*loop_, CurlHttp::kDefaultTimeout, options_.headless ? 100 : 0);
   if (options_.seed != 0) random_.seed(options_.seed);
@@ -97,6 +103,7 @@ Runtime::Runtime(RuntimeOptions options)
 
 Runtime::~Runtime() {
   // Objects may hold callbacks into the game; drop them before the subsystems go.
+  notifications_.reset();
   loop_->timers().clear();
   loop_->transitions().clear();
   native_.reset();
@@ -108,6 +115,10 @@ Runtime::~Runtime() {
 }
 
 void Runtime::setGameCenter(std::unique_ptr<GameCenter> service) { gameCenter_ = std::move(service); }
+
+void Runtime::setNotifications(std::unique_ptr<Notifications> service) { notifications_ = std::move(service); }
+void Runtime::setRateDialog(std::unique_ptr<RateDialog> service) { rateDialog_ = std::move(service); }
+void Runtime::setShareSheet(std::unique_ptr<ShareSheet> service) { shareSheet_ = std::move(service); }
 
 void Runtime::setHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
 

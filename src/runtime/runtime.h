@@ -23,6 +23,9 @@ class TtfTextEngine;
 class Audio;
 class Http;
 class GameCenter;
+class Notifications;
+class RateDialog;
+class ShareSheet;
 
 struct RuntimeOptions {
   bool headless = false;          // dummy video, software renderer, virtual clock
@@ -59,6 +62,13 @@ class Runtime {
   void setHttp(std::unique_ptr<Http> http);
   GameCenter& gameCenter() { return *gameCenter_; }
   void setGameCenter(std::unique_ptr<GameCenter> service);  // tests put a fake in place
+  // Reminders and push, the rate dialog and the share sheet (services/); tests put fakes in place.
+  Notifications& notifications() { return *notifications_; }
+  void setNotifications(std::unique_ptr<Notifications> service);
+  RateDialog& rateDialog() { return *rateDialog_; }
+  void setRateDialog(std::unique_ptr<RateDialog> service);
+  ShareSheet& shareSheet() { return *shareSheet_; }
+  void setShareSheet(std::unique_ptr<ShareSheet> service);
 
   // Draws the stage and the overlay into the back buffer and shows it (windowed).
   void render();
@@ -86,6 +96,9 @@ class Runtime {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Http> http_;  // after the loop, so pending listeners are dropped before it goes
   std::unique_ptr<GameCenter> gameCenter_;
+  std::unique_ptr<Notifications> notifications_;
+  std::unique_ptr<RateDialog> rateDialog_;
+  std::unique_ptr<ShareSheet> shareSheet_;
 };
 
 // The runtime of this process; valid while one exists.

@@ -8,13 +8,13 @@
 #include "base/screen_transitions.h"
 #include "base/variables.h"
 #include "match/continue_button.h"
+#include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "screens/progress_header.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
 #include "ui/buttons.h"
-#include "runtime/core/trace.h"
 
 namespace tessaly {
 

@@ -14,11 +14,11 @@
 #include "match/pending_calls.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "ui/buttons.h"
-#include "runtime/core/trace.h"
 
 namespace tessaly {
 
@@ -106,7 +106,7 @@ void levelUpScreen(int newLevel) {
   auto level = fadingText(*group, "Level " + std::to_string(newLevel), 5, 1.5 * V.mainFontSize, 0.55 * V.H, 1250);
   level->name = "newLevel";
   showGreatButton(*group);
-  group->insert(0, showRewardFireworks(*level));
+  showRewardFireworks(*level);
   showCloseButton("levelUpScreen", *group);
 
   groupsOut(2, {{1, "G_progress", V.G_progress}, {0, "G_fullProgress", V.G_fullProgress}});

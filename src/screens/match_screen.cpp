@@ -14,6 +14,7 @@
 #include "match/countdown.h"
 #include "match/pending_calls.h"
 #include "match/power_ups.h"
+#include "match/rating_and_share_prompts.h"
 #include "match/show_verses.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
@@ -69,7 +70,7 @@ void matchScreen() {
   } else if (G.lives.number() < 1) {
     getMoreLivesAndGold("Lives", "matchScreen");
   }
-  if (!pending::askForRating()) pending::askForShare();
+  if (!askForRating()) askForShare();
   if (auto* background = V.G_movingBackground.get()) background->alpha = 1;
   pending::reportPage(10);
   showCloseButton("matchScreen", *match);

@@ -136,13 +136,13 @@ std::shared_ptr<rt::Image> centredImage(rt::Group& group, const char* file, floa
 
 void buildStand(rt::Group& group) {
   auto& display = rt::app().display();
+  // The halves stand at the screen's edges, so no part of them is cut off.
   const float height = f(0.25 * V.H), width = height * 160.0f / 640.0f;  // the left half's proportions
-  auto left = display.newImage(&group, "images/wheelstandleft.png", -f(V.W04), f(V.originalSpinY), width, height);
+  auto left = display.newImage(&group, "images/wheelstandleft.png", 0, f(V.originalSpinY), width, height);
   left->anchorY = 0.5f;
   left->name = "standLeft";
   V.standL_D = left;
-  auto right =
-      display.newImage(&group, "images/wheelstandright.png", f(V.W + V.W04), f(V.originalSpinY), width, height);
+  auto right = display.newImage(&group, "images/wheelstandright.png", f(V.W), f(V.originalSpinY), width, height);
   right->anchorX = 1;
   right->anchorY = 0.5f;
   right->name = "standRight";

@@ -13,6 +13,7 @@
 #include "match/continue_button.h"
 #include "match/pending_calls.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "screens/progress_header.h"
@@ -22,7 +23,6 @@
 #include "state/saved_files.h"
 #include "ui/buttons.h"
 #include "ui/message_window.h"
-#include "runtime/core/trace.h"
 
 namespace tessaly {
 

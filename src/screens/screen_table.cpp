@@ -3,6 +3,8 @@
 #include "base/screen_registry.h"
 #include "base/variables.h"
 #include "screens/bible_finished.h"
+#include "screens/choose_chapter.h"
+#include "screens/choose_verse.h"
 #include "screens/connect_screen.h"
 #include "screens/full_progress.h"
 #include "screens/level_up_screen.h"
@@ -12,7 +14,9 @@
 #include "screens/prize_wheel.h"
 #include "screens/progress_ranking.h"
 #include "screens/startup_screens.h"
+#include "screens/support_us.h"
 #include "screens/title_screen.h"
+#include "screens/tutorial_pane.h"
 
 namespace tessaly {
 
@@ -35,6 +39,30 @@ void installScreenTable() {
       {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
       {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
       {"navigateBibleScreen", withoutArgs<navigateBibleScreen>, {&V_t::G_navigateBible}, "titleScreen", {}},
+      {"chooseChapter",
+       [](const ScreenArgs& a) { chooseChapter(static_cast<int>(a.number(0, 1))); },
+       {&V_t::G_navigateChapter},
+       "titleScreen",
+       {"19"}},
+      {"chooseVerse",
+       [](const ScreenArgs& a) {
+         V.chosenBook = static_cast<int>(a.number(0, V.chosenBook));
+         V.chosenChapter = static_cast<int>(a.number(1, V.chosenChapter));
+         chooseVerse();
+       },
+       {&V_t::G_navigateVerse},
+       "titleScreen",
+       {"19", "119"}},
+      {"tutorialPane",
+       [](const ScreenArgs& a) { tutorialPane(a.text(0, "Title")); },
+       {&V_t::G_tutorial},
+       "",
+       {"Title"}},
+      {"supportUsScreen",
+       [](const ScreenArgs& a) { supportUsScreen(a.text(0)); },
+       {&V_t::G_supportUs},
+       "",
+       {"levelUpScreen"}},
       {"levelUpScreen",
        [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); },
        {&V_t::G_levelUp},

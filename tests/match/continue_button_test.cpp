@@ -72,11 +72,15 @@ TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
   for (const Case& c : cases) {
     continueOn(*c.field, c.name);
     const int before = traced("screen", c.opens);
+    const rt::Ref<rt::Node> pressed = V.continue_B;
     pressContinue();
     advance(5);
     EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
-    EXPECT_FALSE(shown(V.continue_B).enabled) << c.name;
-    pressContinue();
+    // The screen it led to may have put up its own button; the one pressed stays spent.
+    if (pressed) {
+      EXPECT_FALSE(pressed.get()->enabled) << c.name;
+      tapNode(pressed.get());
+    }
     advance(5);
     EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
     advance(1000);  // any screen change it started is over
@@ -104,7 +108,7 @@ TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) 
 
 TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut) {
   G.registration = 0;
-  G.screensPlayed = 5;
+  G.screensPlayed = 8;  // an offer count (3n + 2) at which the match brings no share prompt
   continueOn(V.G_progress, "G_progress");
   pressContinue();
   EXPECT_EQ(app().native().topAlertTitle(), "Connect and Get Super Package");

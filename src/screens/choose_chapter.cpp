@@ -1,0 +1,55 @@
+#include "screens/choose_chapter.h"
+
+#include "base/diagnostics.h"
+#include "base/screen_registry.h"
+#include "base/screen_transitions.h"
+#include "bible/verse_lookup.h"
+#include "runtime/core/trace.h"
+#include "screens/bible_pickers.h"
+#include "state/progress_list.h"
+
+namespace tessaly {
+
+namespace {
+
+bool chapterCompleted(int book, int chapter, int verses) {
+  if (verses < 1) return false;
+  for (int verse = 1; verse <= verses; ++verse) {
+    if (!P.contains(book, chapter, verse)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void chooseChapter(int bookNumber) {
+  zprint('T', "chooseChapter ", bookNumber);
+  rt::trace("screen", "chooseChapter " + std::to_string(bookNumber));
+  if (bookNumber < 1 || bookNumber > 66) return;
+  V.chosenBook = bookNumber;
+  V.chosenChapter = 0;
+  V.G_navigateChapter.remove();
+  auto group = newPickerFrame("G_navigateChapter", "chooseChapter");
+  V.G_navigateChapter = group;
+  const double gridTop =
+      addPickerHeading(*group, "Choose Any Chapter", V.bookNames[static_cast<std::size_t>(bookNumber)]);
+  const int chapters = V.numberOfBookChapters[static_cast<std::size_t>(bookNumber)];
+  const PickerGrid grid = pickerGridFor(chapters);
+  V.chooserLeftRight = grid.columns;
+  V.chooserUpDown = grid.rows;
+  // Every chapter's count from one reading of the book's file.
+  const std::vector<int> verses = howManyVersesInEachChapter(bookNumber, chapters);
+  for (int chapter = 1; chapter <= chapters && chapter <= kPickerCells; ++chapter) {
+    const int column = (chapter - 1) % grid.columns + 1, row = (chapter - 1) / grid.columns + 1;
+    const bool star = chapterCompleted(bookNumber, chapter, verses[static_cast<std::size_t>(chapter)]);
+    addNumberTile(*group, grid, gridTop, column, row, chapter, star, [chapter] {
+      if (!takeFirstTap(V.chosenChapter, chapter)) return;
+      goToScreen("chooseVerse", 1, {std::to_string(V.chosenBook), std::to_string(chapter)});
+    });
+  }
+  V.close_D.lock()->toFront();
+  groupsOut(1, {{1, "G_navigateBible", V.G_navigateBible}});
+  groupsIn(1, {{1, "G_navigateChapter", V.G_navigateChapter}});
+}
+
+}  // namespace tessaly

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace tessaly {
+
+// The support prompt every few levels: four lines that fade in one after another, then "Maybe"
+// (the offer window in its support form) and "No"; both continue to
+// V.goHereAfterSupportUsScreen. `origin` is for the log.
+void supportUsScreen(const std::string& origin);
+
+}  // namespace tessaly

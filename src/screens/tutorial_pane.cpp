@@ -1,0 +1,102 @@
+#include "screens/tutorial_pane.h"
+
+#include <memory>
+#include <string>
+
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/variables.h"
+#include "match/continue_button.h"
+#include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+const rt::Color kWhite{1, 1, 1, 1}, kYellow{1, 1, 0, 1};
+
+std::string rewardParagraph() {
+  if (G.registration.number() > 0) {
+    return "Because you have already connected, do your best to move up in the rankings!";
+  }
+  const std::string indent(15, ' ');
+  return "CONNECT and Get...\n" + indent + "> " + std::to_string(V.goldForRegistration) + " Gold\n" + indent + "> " +
+         std::to_string(V.livesForRegistration) + " Extra Lives\n" + indent + "> Unlimited Navigation\n" + indent +
+         "> Worldwide Ranking\n" + indent + "> And More!";
+}
+
+// Lays the content out at `base`; the lower edge of the last icon.
+double layOut(rt::Group& group, double base) {
+  auto& display = rt::app().display();
+  auto paragraph = [&](const std::string& text, double y, const rt::Color& colour, const char* name) {
+    auto t = display.newText(&group, text, f(V.W05), f(y), {V.fonts[2], f(base), f(0.9 * V.W), rt::TextAlign::Left});
+    t->name = name;
+    t->fill = rt::Paint::solid(colour);
+    return static_cast<double>(t->y + t->boxSize().y);
+  };
+  auto icon = [&](const char* image, const char* label, double y) {
+    const float size = f(0.1 * V.W);
+    auto picture = display.newImage(&group, std::string("images/") + image, f(0.4 * V.W), f(y), size, size);
+    picture->name = label;
+    auto text = display.newText(&group, label, picture->x + size + f(V.W01), f(y) + size / 2, {V.fonts[2], f(base)});
+    text->anchorY = 0.5f;
+    text->fill = rt::Paint::solid(kWhite);
+    return static_cast<double>(picture->y + size);
+  };
+
+  auto heading = display.newText(&group, "How to Play", f(V.MW), f(V.H01 + V.notchAddY), {V.fonts[3], f(1.2 * base)});
+  heading->name = "tutorialHeading";
+  heading->anchorX = 0.5f;
+  heading->fill = rt::Paint::solid(kWhite);
+  const double headingBottom = heading->y + heading->boxSize().y;
+  icon("emoji.png", "SCORE", headingBottom + V.H01);
+  const double goalBottom = paragraph(
+      "GOAL: Keep the highest accuracy. HINT: The Bible Icon will let you read, so you can try and remember "
+      "accurately.",
+      headingBottom + V.H08, kYellow, "tutorialGoal");
+  icon("coin.png", "GOLD", goalBottom + V.H01);
+  const double rewardBottom = paragraph(rewardParagraph(), goalBottom + V.H08, kWhite, "tutorialReward");
+  icon("level.png", "LEVEL", rewardBottom + V.H01);
+  const double livesBottom = paragraph(
+      "You only lose lives for a wrong answer. The Bible icon lets you read before you play. Use it to keep your "
+      "accuracy high.",
+      rewardBottom + V.H08, kWhite, "tutorialLives");
+  return icon("heart.png", "LIVES", livesBottom + V.H01);
+}
+
+}  // namespace
+
+void tutorialPane(const std::string& origin) {
+  zprint('T', "tutorialPane from ", origin);
+  rt::trace("screen", "tutorialPane " + origin);
+  V.cameToTutorialPaneFrom = origin;
+  V.G_tutorial.remove();
+  auto& app = rt::app();
+  auto group = app.display().newGroup();
+  group->name = "G_tutorial";
+  V.G_tutorial = group;
+  // Smaller and smaller until the last icon clears the continue button's strip.
+  double base = 1.25 * V.mainFontSize;
+  for (int attempt = 0; attempt < 60 && layOut(*group, base) > 0.88 * V.H; ++attempt) {
+    group->clear();
+    base *= 0.975;
+  }
+  if (auto title = V.G_title.lock()) {
+    rt::TransitionSpec fade;
+    fade.to.alpha = 0;
+    fade.time = V.transitionTime;
+    app.loop().transition(title, fade);
+  }
+  if (auto* bar = V.G_icons.get()) bar->toFront();
+  V.transitionInStatus.clear();
+  V.transitionOutStatus.clear();
+  go2(Step{1, "tutorialContinueButton", [] { displayAndManageContinueButton("tutorialPane", V.G_tutorial); }});
+}
+
+}  // namespace tessaly

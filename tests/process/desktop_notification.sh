@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A reminder reaches a real notification daemon: a private D-Bus session with dunst (on a
+# virtual X display) receives it through libnotify, and dunst's history shows the text.
+set -euo pipefail
+build=$1
+for tool in dbus-run-session dunst dunstctl Xvfb; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps)"; exit 0; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/session.sh" <<'INNER'
+set -euo pipefail
+build=$1 work=$2
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb ${dunst:-} 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+DISPLAY=$display dunst -conf /dev/null >"$work/dunst.log" 2>&1 &
+dunst=$!
+for _ in $(seq 50); do dunstctl count displayed >/dev/null 2>&1 && break; sleep 0.1; done
+TESSALY_LIVE_NOTIFICATIONS=1 SDL_VIDEODRIVER=dummy "$build/tests/tessaly_tests" \
+  --gtest_filter='DesktopNotificationsLive.*' --gtest_brief=1
+sleep 0.3
+# A closed notification goes to dunst's history, where its text can be read back.
+dunstctl close-all
+sleep 0.2
+dunstctl history >"$work/history.json"
+grep -q "Come Back and Play More Bible Now!" "$work/history.json" ||
+  { echo "dunst did not receive the reminder"; cat "$work/history.json"; exit 1; }
+echo "dunst received the reminder"
+INNER
+dbus-run-session -- bash "$work/session.sh" "$build" "$work"
