@@ -231,6 +231,29 @@ struct Variables {
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
   int goldOnItsWayOut = 0;            // coins of accepted payments not yet taken: a payment counts them as spent
 
+  // Between matches: the ranking and its screen, the full progress view, the offers of lives
+  // and gold, the level-up screen and the prize wheel.
+  std::vector<std::string> DB_levelList, DB_accuracyList, DB_nickNameList, DB_locationList, DB_facebook_IDlist;
+  struct RankingRows {
+    std::vector<std::string> rank, level, accuracy, name, location, facebookID;
+  };
+  std::optional<RankingRows> lastDisplayedRanking;  // the lists as last drawn
+  std::vector<std::string> rankHeadings{"Rank", "", "Level & Accuracy", "Nickname"};
+  GroupRef G_rankingRows;
+  NodeRef thinking_D;
+  rt::TimerId rankingRefreshTimer, connectPulseTimer;
+  std::vector<int> livesForGold{5, 11, 18}, goldCostForLives{50, 100, 150};
+  int freeLivesTomorrow = 5;
+  std::string goHereAfterPurchase;               // registry name; empty for none
+  std::vector<std::string> productDescriptions;  // the store's bundles, in store order, once loaded
+  NodeRef wheel_D, wheelText_D, standL_D, standR_D, spin_D, spinText_D, bonusRound_D;
+  rt::Ref<rt::Circle> spin_C;
+  rt::TransitionId spinTransition;
+  double maxRadius = 0, originalSpinY = 0, spinYoffset = 0;
+  bool spinStatus = false;
+  int rdm = 0, spinResult = 0;
+  double endingRotation = 0, lastSpinRotation = 0;
+  rt::TimerId spinWatcher;
   // Account synchronisation: lookups of the row this run created, while it cannot be found.
   int lookupsAfterCreating = 0;
   // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,

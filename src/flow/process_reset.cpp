@@ -3,6 +3,8 @@
 #include "base/settings.h"
 #include "base/variables.h"
 #include "flow/account_sync.h"
+#include "flow/ranking_branches.h"
+#include "flow/start_game_entry.h"
 #include "screens/screen_table.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
@@ -16,7 +18,9 @@ void resetProcess() {
   resetSavedState();
   settings() = Settings{};
   installScreenTable();
+  installStartGameEntry();
   setAccountSyncAnswerBranches();
+  installRankingAnswerBranches();
 }
 
 void resetForRestart() {

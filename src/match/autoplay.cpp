@@ -1,18 +1,24 @@
 #include "match/autoplay.h"
 
+#include <chrono>
 #include <sstream>
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
+#include "economy/counters.h"
+#include "economy/daily_lives.h"
 #include "effects/fireworks.h"
 #include "match/reading_position.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
+#include "runtime/driver/driver.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
+#include "state/saved_files.h"
+#include "ui/message_window.h"
 
 namespace tessaly {
 
@@ -20,6 +26,20 @@ namespace {
 
 constexpr double kChunkMs = 250;
 constexpr double kStuckAfterMs = 600000;
+constexpr double kWaitForTheOfferMs = 5000;
+
+// Out of lives with nothing to trade, the player waits for the next day's free lives and plays
+// on. A build without the daily lives yet keeps the offer's promise here, as they come: at once.
+void comeBackTomorrow(rt::Runtime& app) {
+  removeMessageWindow();
+  app.loop().setWallClock(app.loop().wallClock() + std::chrono::hours(24));
+  addLivesEveryDayIfZero();
+  if (G.lives.number() < 1) {
+    setLives(V.freeLivesTomorrow, "autoplay: the next day");
+    saveGame();
+  }
+  openScreen("matchScreen");
+}
 
 }  // namespace
 
@@ -34,8 +54,27 @@ AutoplayResult autoplay(int passages) {
   const double start = G.screensPlayed.number();
   double lastCompletion = app.loop().now();
   double completed = 0;
+  double offerSince = -1, supportSince = -1;
+  rt::Driver driver(app);
   while (completed < passages) {
     app.loop().advance(kChunkMs);
+    // The support prompt asks the player; this one answers "No" after a look.
+    if (V.G_supportUs && V.transitionInStatus.empty()) {
+      if (supportSince < 0) supportSince = app.loop().now();
+      if (app.loop().now() - supportSince >= kWaitForTheOfferMs && driver.tap("No").empty()) supportSince = -1;
+    } else {
+      supportSince = -1;
+    }
+    if (V.G_message && G.lives.number() < 1) {
+      if (offerSince < 0) offerSince = app.loop().now();
+      if (app.loop().now() - offerSince >= kWaitForTheOfferMs) {
+        comeBackTomorrow(app);
+        ++result.nextDays;
+        offerSince = -1;
+      }
+    } else {
+      offerSince = -1;
+    }
     auto& native = app.native();
     if (native.alertShowing()) {
       const auto buttons = native.topAlertButtons();
@@ -77,7 +116,8 @@ std::string describe(const AutoplayResult& r) {
       << "gold: " << r.gold << "\n"
       << "accuracy: " << r.accuracy << "\n"
       << "position: " << book << " " << r.position.chapter << ":" << r.position.verse << "\n"
-      << "played: " << r.playedMs / 1000 << " s of game time\n";
+      << "played: " << r.playedMs / 1000 << " s of game time\n"
+      << "days waited for free lives: " << r.nextDays << "\n";
   return out.str();
 }
 

@@ -17,10 +17,12 @@ struct AutoplayResult {
   int counterTotal = 0;  // the sum of C
   double score = 0, lives = 0, gold = 0, accuracy = 0;
   ReadingPosition position;
+  int nextDays = 0;  // times the player, out of lives and gold, came back the next day
 };
 
 // Opens the match screen and plays until `passages` more passages are completed. Alerts are
-// answered with their first button, as a player in a hurry would.
+// answered with their first button, as a player in a hurry would; the support prompt with "No";
+// an offer of lives that nothing answers for five seconds is left until the next day.
 AutoplayResult autoplay(int passages);
 
 // The counters as the developer tool prints them, one per line.

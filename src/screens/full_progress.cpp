@@ -1,16 +1,127 @@
 #include "screens/full_progress.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/diagnostics.h"
-#include "match/completion.h"
+#include "base/go2.h"
+#include "base/screen_transitions.h"
+#include "base/variables.h"
+#include "match/continue_button.h"
 #include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "screens/progress_header.h"
+#include "state/book_counters.h"
+#include "state/progress_list.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 
-// Not built yet: until it is, the call is logged and the next match opens, so play goes on.
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+constexpr int kRows = 33, kLastOldTestamentBook = 39;
+
+int bookTotal(int book) {
+  if (book >= static_cast<int>(V.versesInBookChapters.size())) return 0;
+  int total = 0;
+  for (int verses : V.versesInBookChapters[static_cast<std::size_t>(book)]) total += verses;
+  return total;
+}
+
+void overallMeter(rt::Group& view, float titleTop) {
+  auto& display = rt::app().display();
+  const double percent = completedPercent(P.size());
+  const float x = f(V.MW + V.W01), y = titleTop + f(V.H01), full = f(0.48 * V.W), height = f(V.H02);
+  if (percent > 0) {
+    auto bar = display.newRect(&view, x, y, f(full * percent / 100), height);
+    bar->name = "overallBar";
+    bar->fill = rt::Paint::solid(0, 1, 0);
+  }
+  auto outline = display.newRect(&view, x, y, full, height);
+  outline->name = "overallOutline";
+  outline->fill = rt::Paint::solid(1, 1, 1, 0.01f);
+  outline->strokeColor = {1, 1, 1, 1};
+  outline->strokeWidth = std::max(1.0f, f(V.H003));
+  auto count = display.newText(&view, completedVersesText(P.size()), f(0.75 * V.W), y + height + f(V.H005),
+                               {V.fonts[4], f(0.45 * V.mainFontSize)});
+  count->name = "overallCount";
+  count->anchorX = 0.5f;
+  count->fill = rt::Paint::solid(1, 1, 0);
+}
+
+void bookBar(rt::Group& view, int book, float left, float y, float r, float nameSize, float outlineWidth) {
+  auto& display = rt::app().display();
+  const float width = f(V.MW - V.W01);
+  auto background = display.newRect(&view, left, y, width, r);
+  background->name = "bookBackground";
+  const float grey = book <= kLastOldTestamentBook ? 0.25f : 0.5f;
+  background->fill = rt::Paint::solid(grey, grey, grey, 0.5f);
+  background->strokeColor = {0, 0, 0, 1};
+  background->strokeWidth = outlineWidth;
+  const int total = bookTotal(book);
+  const int done = std::min(C[book], total);
+  if (done > 0 && total > 0) {
+    const double green = std::floor((V.MW - V.W03) * done / total) + V.W02;
+    auto bar = display.newRect(&view, left, y, f(green), r);
+    bar->name = "bookDone";
+    bar->fill = rt::Paint::solid(0, 0.6f, 0);
+    bar->strokeColor = {0.5f, 0.5f, 0.5f, 1};
+    bar->strokeWidth = outlineWidth;
+  }
+  const std::string name =
+      book < static_cast<int>(V.bookNames.size()) ? V.bookNames[static_cast<std::size_t>(book)] : "";
+  auto text = display.newText(&view, name, left + f(0.25 * V.W), y, {V.fonts[2], nameSize});
+  text->name = "bookName";
+  text->anchorX = 0.5f;
+}
+
+}  // namespace
+
+void buildFullProgressContent(rt::Group& view, float top, float bottom) {
+  auto& display = rt::app().display();
+  auto title = display.newText(&view, "Progress", f(0.25 * V.W), top, {V.fonts[3], f(V.mainFontSize)});
+  title->name = "progressTitle";
+  title->anchorX = 0.5f;
+  title->fill = rt::Paint::solid(1, 1, 0);
+  V.progressTitle_D = title;
+  overallMeter(view, top);
+
+  const float areaTop = top + title->boxSize().y + f(V.H01);
+  const float areaBottom = bottom - f(V.H02);
+  const float r = (areaBottom - areaTop) / kRows + 1;
+  const float nameSize = std::floor(0.9f * r);
+  const float outlineWidth = 0.05f * r + 1;
+  for (int row = 1; row <= kRows; ++row) {
+    const float y = areaTop + static_cast<float>(row - 1) * r - outlineWidth / 2;
+    bookBar(view, row, 0, y, r, nameSize, outlineWidth);
+    bookBar(view, row + kRows, f(V.MW + V.W01), y, r, nameSize, outlineWidth);
+  }
+}
+
 void fullProgressScreen() {
-  zprint('T', "fullProgressScreen (not built yet)");
+  zprint('T', "fullProgressScreen");
   rt::trace("screen", "fullProgressScreen");
-  go2AfterProgressRankingScreen();
+  V.G_progress.remove();
+  V.G_fullProgress.remove();
+  auto view = rt::app().display().newGroup();
+  view->name = "G_fullProgress";
+  view->alpha = 0;
+  V.G_fullProgress = view;
+  displayAndManageContinueButton("fullProgressScreen", V.G_fullProgress);
+  const auto* continueButton = V.continue_B.get();
+  const float bottom = continueButton ? continueButton->contentBounds().yMin : f(V.H90);
+  buildFullProgressContent(*view, f(progressTop()), bottom);
+  if (auto* group = V.G_continue.get()) group->toFront();
+  groupsOut(1, {{0, "G_title", V.G_title}});
+  go2(Step{0.5 * V.transitionTime, "full progress in", [built = GroupRef(view)] {
+             auto* group = built.get();
+             if (!group || group != V.G_fullProgress.get() || group->y != 0) return;
+             showCloseButton("fullProgressScreen", *group);
+             groupsIn(1, {{0, "G_fullProgress", V.G_fullProgress}});
+           }});
 }
 
 }  // namespace tessaly

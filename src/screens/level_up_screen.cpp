@@ -1,16 +1,123 @@
 #include "screens/level_up_screen.h"
 
+#include "audio/crowd_and_fireworks.h"
+#include "audio/music.h"
+#include "audio/sound_effects.h"
 #include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/screen_transitions.h"
+#include "base/variables.h"
+#include "economy/counters.h"
+#include "effects/reward_fireworks.h"
 #include "match/completion.h"
+#include "match/pending_calls.h"
+#include "online/access_db.h"
+#include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 
-// Not built yet: until it is, the call is logged and the next match opens, so play goes on.
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+rt::Loop& loop() { return rt::app().loop(); }
+
+std::shared_ptr<rt::Text> fadingText(rt::Group& group, const std::string& text, int font, double size, double y,
+                                     double fadeMs) {
+  auto line = rt::app().display().newText(
+      &group, text, f(V.MW), f(y),
+      {V.fonts[static_cast<std::size_t>(font)], f(size), f(0.95 * V.W), rt::TextAlign::Center});
+  line->anchorX = 0.5f;
+  line->fill = rt::Paint::solid(1, 1, 0);
+  line->alpha = 0;
+  rt::TransitionSpec appear;
+  appear.to.alpha = 1;
+  appear.delay = 250;
+  appear.time = fadeMs;
+  loop().transition(line, appear);
+  return line;
+}
+
+void greatPressed() {
+  V.levelUpGreatButtonPressed = true;
+  playSound(V.s_newselection, 0.5);
+  if (G.lives.number() >= 1) {
+    goToScreen("spinScreen");
+  } else {
+    go2(Step{1, "go2AfterProgressRankingScreen", go2AfterProgressRankingScreen});
+  }
+}
+
+void showGreatButton(rt::Group& group) {
+  auto& display = rt::app().display();
+  auto label = display.newText(&group, "Great!", f(V.MW), f(0.9 * V.H), {V.fonts[2], f(V.mainFontSize)});
+  label->anchorX = label->anchorY = 0.5f;
+  const rt::Vec2 size = label->boxSize();
+  auto bar = display.newRoundedRect(&group, f(V.MW), label->y, 1.25f * size.x, 1.3f * size.y, 0.4f * size.y);
+  bar->name = "greatButton";
+  bar->anchorX = bar->anchorY = 0.5f;
+  bar->fill = rt::Paint::solid(V.color0a);
+  bar->strokeColor = V.strokeColor1a;
+  bar->strokeWidth = std::max(1.0f, f(V.H003));
+  label->toFront();
+  fw_buttonTouch(
+      bar,
+      [](const rt::TouchEvent& e) {
+        if (e.phase == rt::TouchPhase::Ended) greatPressed();
+      },
+      "Great!");
+  if (processFlags.automationMode) {
+    rt::Ref<rt::Rect> ref = bar;
+    loop().after(2000, [ref] {
+      auto button = ref.lock();
+      if (!button || !button->enabled) return;
+      button->enabled = false;
+      greatPressed();
+    });
+  }
+}
+
+}  // namespace
+
 void levelUpScreen(int newLevel) {
-  zprint('T', "levelUpScreen ", newLevel, " (not built yet)");
+  zprint('T', "levelUpScreen ", newLevel);
   rt::trace("screen", "levelUpScreen " + std::to_string(newLevel));
-  go2AfterProgressRankingScreen();
+  V.levelUpGreatButtonPressed = false;
+  const int rise = newLevel - static_cast<int>(G.level.number());
+  if (V.testAllVerses) {
+    if (rise > 0) addToLevel(rise);
+    go2AfterProgressRankingScreen();
+    return;
+  }
+  playMusic(V.levelUpMusic, 0, 0, 2000);
+  V.G_levelUp.remove();
+  auto group = rt::app().display().newGroup();
+  group->name = "G_levelUp";
+  group->y = f(V.H);
+  V.G_levelUp = group;
+
+  fadingText(*group, "Congratulations!", 3, 1.2 * V.mainFontSize, 0.2 * V.H, 2500.0 / 6)->name = "congratulations";
+  fadingText(*group, "You have\nLeveled Up!", 4, V.mainFontSize, 0.35 * V.H, 2500.0 / 3)->name = "leveledUp";
+  auto level = fadingText(*group, "Level " + std::to_string(newLevel), 5, 1.5 * V.mainFontSize, 0.55 * V.H, 1250);
+  level->name = "newLevel";
+  showGreatButton(*group);
+  showRewardFireworks(*level);
+  showCloseButton("levelUpScreen", *group);
+
+  groupsOut(2, {{1, "G_progress", V.G_progress}, {0, "G_fullProgress", V.G_fullProgress}});
+  groupsIn(1, {{1, "G_levelUp", V.G_levelUp}});
+  group->toFront();
+  if (auto* icons = V.G_icons.get()) icons->toFront();
+
+  if (rise > 0) addToLevel(rise);
+  playCrowdSound(3);
+  sendCommandAfter(1, "updateMainGameVariables");
+  pending::reportPage(12);
 }
 
 }  // namespace tessaly

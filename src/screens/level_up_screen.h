@@ -2,7 +2,7 @@
 
 namespace tessaly {
 
-// The level-up screen and its prize wheel, for the level the player has just reached.
+// The level-up screen for the level the player has just reached; raises G.level to it.
 void levelUpScreen(int newLevel);
 
 }  // namespace tessaly

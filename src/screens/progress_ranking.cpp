@@ -1,16 +1,170 @@
 #include "screens/progress_ranking.h"
 
+#include <algorithm>
+
+#include "audio/crowd_and_fireworks.h"
+#include "audio/music.h"
 #include "base/diagnostics.h"
-#include "match/completion.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/screen_transitions.h"
+#include "base/variables.h"
+#include "effects/light_rays.h"
+#include "match/continue_button.h"
+#include "match/pending_calls.h"
+#include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "screens/progress_header.h"
+#include "screens/ranking_table.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+#include "ui/buttons.h"
+#include "ui/message_window.h"
 
 namespace tessaly {
 
-// Not built yet: until it is, the call is logged and the next match opens, so play goes on.
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+rt::Loop& loop() { return rt::app().loop(); }
+
+constexpr const char* kConnectInvitation =
+    "Connect to Get Free Super Package of Lives, Gold, Unlimited Navigation, Ranking and more!";
+
+// The meter: an outline the full width of the bar and a green fill that grows to the share done.
+float showMeter(rt::Group& screen, float top) {
+  auto& display = rt::app().display();
+  const float width = f(0.96 * V.W), height = f(V.H03), x = f(0.02 * V.W);
+  auto fill = display.newRect(&screen, x, top, 0, height);
+  fill->name = "progressFill";
+  fill->fill = rt::Paint::solid(0, 1, 0);
+  auto outline = display.newRect(&screen, x, top, width, height);
+  outline->name = "progressOutline";
+  outline->fill = rt::Paint::solid(1, 1, 1, 0.01f);
+  outline->strokeColor = {1, 1, 1, 1};
+  outline->strokeWidth = std::max(1.0f, f(V.H003));
+  const double share = completedPercent(P.size()) / 100;
+  rt::TransitionSpec grow;
+  grow.to.width = f(V.W * 0.007 + share * (width - V.W * 0.007));
+  grow.time = 1500;
+  grow.easing = rt::Easing::OutCubic;
+  loop().transition(fill, grow);
+  return top + height;
+}
+
+void pulseConnectButton(const rt::Ref<rt::Rect>& button, float green) {
+  V.connectPulseTimer = loop().after(65, [button, green] {
+    auto rect = button.lock();
+    if (!rect) return;
+    const float next = green - 0.025f < 0.4f ? 0.8f : green - 0.025f;
+    rect->fill = rt::Paint::solid(0, next, 0);
+    pulseConnectButton(button, next);
+  });
+}
+
+void showConnectButton(rt::Group& screen, float top) {
+  auto& display = rt::app().display();
+  const float width = f(0.9 * V.W);
+  auto text = display.newText(&screen, kConnectInvitation, f(V.MW), top + f(V.H02),
+                              {V.fonts[4], f(0.8 * V.mainFontSize), f(0.85 * V.W), rt::TextAlign::Center});
+  text->anchorX = 0.5f;
+  text->name = "connectInvitation";
+  auto button = display.newRoundedRect(&screen, f(V.W05), top, width, text->boxSize().y + f(V.H04), f(V.H02));
+  button->name = "connectButton";
+  button->fill = rt::Paint::solid(0, 0.8f, 0);
+  button->strokeColor = {1, 1, 1, 1};
+  button->strokeWidth = std::max(1.0f, f(V.H003));
+  text->toFront();
+  fw_buttonTouch(
+      button,
+      [](const rt::TouchEvent& e) {
+        if (e.phase != rt::TouchPhase::Ended) return;
+        zprint('T', "connect button on Progress screen");
+        goToScreen("connectScreen");
+      },
+      "connect button on Progress screen");
+  rt::Ref<rt::Rect> ref = button;
+  V.connectPulseTimer = loop().after(1.25 * V.transitionTime, [ref] { pulseConnectButton(ref, 0.8f); });
+}
+
+void unlockNavigationAtLevel3() {
+  if (G.level.number() > 2 && G.bibleNavigationUnlocked.number() == 0) {
+    G.bibleNavigationUnlocked = 1;
+    saveGame();
+    playMusic(V.levelUpMusic, 0, 0, 2000);
+  }
+}
+
+}  // namespace
+
 void progressAndRankingScreen() {
-  zprint('T', "progressAndRankingScreen (not built yet)");
+  zprint('T', "progressAndRankingScreen");
   rt::trace("screen", "progressAndRankingScreen");
-  go2AfterProgressRankingScreen();
+  loop().cancel(V.rankingRefreshTimer);
+  loop().cancel(V.connectPulseTimer);
+  V.G_progress.remove();
+  V.G_splash.remove();
+  pending::removeAd();
+  removeMessageWindow();
+  if (!V.timeRanUp) playCrowdSound(static_cast<int>(rt::app().random().between(1, 2)));
+  playMusic(V.progressScreenMusic, -1, 3000, 2000, true);
+  pending::reportPage(11);
+
+  auto& display = rt::app().display();
+  auto screen = display.newGroup();
+  screen->name = "G_progress";
+  V.G_progress = screen;
+
+  const float top = f(progressTop());
+  auto title = display.newText(screen.get(), "Progress", f(V.MW), top, {V.fonts[3], f(V.mainFontSize)});
+  title->name = "progressTitle";
+  title->anchorX = 0.5f;
+  title->fill = rt::Paint::solid(1, 1, 0);
+  V.progressTitle_D = title;
+
+  const float meterBottom = showMeter(*screen, top + title->boxSize().y + f(V.H01));
+  auto count = display.newText(screen.get(), completedVersesText(P.size()), f(V.MW), meterBottom + f(V.H01),
+                               {V.fonts[4], f(0.7 * V.mainFontSize)});
+  count->name = "progressCount";
+  count->anchorX = 0.5f;
+  count->fill = rt::Paint::solid(1, 1, 0);
+  count->alpha = 0;
+  rt::TransitionSpec appear;
+  appear.to.alpha = 1;
+  appear.time = 1500;
+  loop().transition(count, appear);
+  const float below = count->y + count->boxSize().y + f(V.H02);
+  V.yAfterShowingTotals = below;
+
+  if (G.registration.number() != 0) {
+    auto heading = display.newText(screen.get(), "Ranking", f(V.MW), below, {V.fonts[3], f(0.8 * V.mainFontSize)});
+    heading->name = "rankingHeading";
+    heading->anchorX = 0.5f;
+    heading->fill = rt::Paint::solid(1, 1, 0);
+    drawRankingTable(*screen, *heading, heading->y + heading->boxSize().y + f(V.H01));
+  } else {
+    showConnectButton(*screen, below);
+  }
+
+  unlockNavigationAtLevel3();
+  displayAndManageContinueButton("progressAndRankingScreen", V.G_progress);
+  showCloseButton("progressAndRankingScreen", *screen);
+  screen->alpha = 0;
+  go2(Step{0.5 * V.transitionTime, "progress screen in", [built = GroupRef(screen)] {
+             // A screen opened in the meantime has taken this one down, or is taking it.
+             if (built.get() != V.G_progress.get() || !built || V.G_progress.get()->y != 0) return;
+             groupsOut(4, {{0, "G_match", V.G_match},
+                           {0, "G_title", V.G_title},
+                           {0, "G_rewardFireworks", V.G_rewardFireworks},
+                           {1, "G_levelUp", V.G_levelUp}});
+             groupsIn(1, {{0, "G_progress", V.G_progress}});
+             showLightRays();
+             if (auto* progress = V.G_progress.get()) progress->toFront();
+             if (auto* icons = V.G_icons.get()) icons->toFront();
+           }});
 }
 
 }  // namespace tessaly

@@ -14,6 +14,7 @@
 #include "screens/match_screen.h"
 #include "screens/more_lives_and_gold.h"
 #include "screens/navigate_bible.h"
+#include "screens/prize_wheel.h"
 #include "screens/progress_ranking.h"
 #include "screens/splash_screen.h"
 #include "screens/support_us.h"
@@ -41,8 +42,8 @@ void installScreenTable() {
       {"gameIntro", withoutArgs<gameIntro>, {&V_t::G_intro}, "", {}},
       {"disclaimerScreen", withoutArgs<disclaimerScreen>, {&V_t::G_disclaimer}, "", {}},
       {"matchScreen", withoutArgs<matchScreen>, {&V_t::G_match, &V_t::G_icons}, "titleScreen", {}},
-      {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {}, "titleScreen", {}},
-      {"fullProgressScreen", withoutArgs<fullProgressScreen>, {}, "titleScreen", {}},
+      {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
+      {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
       {"navigateBibleScreen", withoutArgs<navigateBibleScreen>, {&V_t::G_navigateBible}, "titleScreen", {}},
       {"chooseChapter",
        [](const ScreenArgs& a) { chooseChapter(static_cast<int>(a.number(0, 1))); },
@@ -68,10 +69,15 @@ void installScreenTable() {
        {&V_t::G_supportUs},
        "",
        {"levelUpScreen"}},
-      {"levelUpScreen", [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); }, {}, "", {"2"}},
+      {"levelUpScreen",
+       [](const ScreenArgs& a) { levelUpScreen(static_cast<int>(a.number(0, 2))); },
+       {&V_t::G_levelUp},
+       "titleScreen",
+       {"2"}},
+      {"spinScreen", withoutArgs<spinScreen>, {&V_t::G_spin}, "titleScreen", {}},
       {"getMoreLivesAndGold",
-       [](const ScreenArgs& a) { getMoreLivesAndGold(a.text(0, "Lives"), a.text(1)); },
-       {},
+       [](const ScreenArgs& a) { getMoreLivesAndGold(a.text(0, "Lives"), a.text(1), a.flag(2)); },
+       {&V_t::G_message},
        "",
        {"Lives", "matchScreen"}},
       {"startGameOver", withoutArgs<startGameOver>, {}, "", {}},

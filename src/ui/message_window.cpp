@@ -43,7 +43,7 @@ void displayMessage(const MessageParams& params) {
   group->name = "G_message";
   V.G_message = group;
   if (params.fullScreen) {
-    auto background = display.newRect(group.get(), 0, 0, f(V.W), f(2 * V.H));
+    auto background = display.newRect(group.get(), 0, 0, f(V.W), f(V.H));
     background->fill = rt::Paint::solid(V.color2a);
     background->onTouch = [](const rt::TouchEvent&) { return true; };
   }

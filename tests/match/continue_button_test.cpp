@@ -73,11 +73,15 @@ TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
   for (const Case& c : cases) {
     continueOn(*c.field, c.name);
     const int before = traced("screen", c.opens);
+    const rt::Ref<rt::Node> pressed = V.continue_B;
     pressContinue();
     advance(5);
     EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
-    EXPECT_FALSE(shown(V.continue_B).enabled) << c.name;
-    pressContinue();
+    // The screen it led to may have put up its own button; the one pressed stays spent.
+    if (pressed) {
+      EXPECT_FALSE(pressed.get()->enabled) << c.name;
+      tapNode(pressed.get());
+    }
     advance(5);
     EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
     advance(1000);  // any screen change it started is over

@@ -6,6 +6,7 @@
 
 #include "base/variables.h"
 #include "bible/verse_lookup.h"
+#include "match/completion.h"
 #include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "match/verse_display.h"
@@ -121,7 +122,9 @@ TEST_F(FirstPassage, EveryThirdPassageLeadsToTheProgressScreen) {
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 0);
   advance(1500);
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
-  // Until that screen exists, play goes on with the next passage on a colour screen.
+  EXPECT_TRUE(V.G_progress);
+  // Back to play: the next passage comes on a colour screen.
+  tessaly::go2AfterProgressRankingScreen();
   advance(1000);
   EXPECT_TRUE(V.passage->colourScreen);
   EXPECT_EQ(V.passage->firstVerse, last + 1);

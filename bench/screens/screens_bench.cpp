@@ -1,0 +1,116 @@
+// Building the screens between matches, each against one frame at 60 frames a second: the full
+// progress view with its 66 book bars, and the ranking table of ten players (the scene graph
+// only, nothing rasterised).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/variables.h"
+#include "flow/initialize_variables.h"
+#include "flow/process_reset.h"
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/http/fake_http.h"
+#include "runtime/runtime.h"
+#include "screens/full_progress.h"
+#include "screens/ranking_table.h"
+#include "state/book_counters.h"
+#include "state/gamer_fields.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+#include "state/saved_files.h"
+
+namespace {
+
+using namespace tessaly;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+class Game {
+ public:
+  Game() {
+    documents_ = std::filesystem::temp_directory_path() / ("screens-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(documents_);
+    rt::RuntimeOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    o.resources = TESSALY_BENCH_RESOURCES;
+    o.documents = documents_;
+    runtime_.emplace(o);
+    auto offline = std::make_unique<rt::FakeHttp>(rt::app().loop());
+    offline->online = false;
+    rt::app().setHttp(std::move(offline));
+    resetProcess();
+    resetSavedState();
+    initializeVariablesOnce();
+    setUnsetGamerVariables();
+    rt::app().display().setDefaultAnchor(0, 0);
+  }
+  ~Game() {
+    rt::app().loop().timers().clear();
+    rt::app().loop().transitions().clear();
+    rt::app().display().stage().clear();
+    std::error_code ec;
+    std::filesystem::remove_all(documents_, ec);
+  }
+
+ private:
+  std::filesystem::path documents_;
+  std::optional<rt::Runtime> runtime_;
+};
+
+// Runs `build` per iteration and reports the mean time as a share of one frame.
+template <class Build>
+void againstOneFrame(benchmark::State& state, Build build) {
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    build();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["share_of_frame"] = seconds / static_cast<double>(state.iterations()) / kFrameSeconds;
+}
+
+void BM_FullProgressView(benchmark::State& state) {
+  Game game;
+  for (int book = 1; book <= 66; book += 2) C.set(book, 5);  // half the books started
+  for (int i = 0; i < 2461; ++i) P.add("1:1:" + std::to_string(i + 1));
+  againstOneFrame(state, [] {
+    auto view = rt::app().display().newGroup();
+    buildFullProgressContent(*view, 60, 880);
+    benchmark::DoNotOptimize(view->numChildren());
+    view->removeSelf();
+  });
+}
+
+void BM_RankingTable(benchmark::State& state) {
+  Game game;
+  G.rank = "27";
+  for (int rank : {1, 25, 26, 27, 28, 29, 30, 31, 32, 33}) {
+    V.DB_rankList.push_back(std::to_string(rank));
+    V.DB_levelList.push_back(std::to_string(100 - rank));
+    V.DB_accuracyList.push_back("91.25");
+    V.DB_nickNameList.push_back("Player with a long nickname " + std::to_string(rank));
+    V.DB_locationList.push_back("Springfield, Illinois");
+    V.DB_facebook_IDlist.push_back("0");
+  }
+  againstOneFrame(state, [] {
+    auto screen = rt::app().display().newGroup();
+    V.G_progress = screen;
+    auto heading = rt::app().display().newText(screen.get(), "Ranking", 270, 300, {V.fonts[3], 38});
+    drawRankingTable(*screen, *heading, 350);
+    benchmark::DoNotOptimize(screen->numChildren());
+    screen->removeSelf();
+  });
+}
+
+BENCHMARK(BM_FullProgressView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankingTable)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "online/ranking_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/diagnostics.h"
+#include "base/variables.h"
+#include "online/answer_values.h"
+#include "online/db_answer.h"
+#include "online/db_text.h"
+#include "online/ranking_window.h"
+#include "state/gamer_record.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr std::size_t kShortestFacebookID = 8;
+
+bool listed(const std::string& rank) {
+  return std::find(V.DB_rankList.begin(), V.DB_rankList.end(), rank) != V.DB_rankList.end();
+}
+
+// An id too short to be a Facebook id stands for none.
+std::string facebookIDof(const std::optional<std::string>& id) {
+  if (!id || id->size() < kShortestFacebookID) return "0";
+  return *id;
+}
+
+}  // namespace
+
+void clearRankingLists() {
+  V.DB_rankList.clear();
+  V.DB_levelList.clear();
+  V.DB_accuracyList.clear();
+  V.DB_nickNameList.clear();
+  V.DB_locationList.clear();
+  V.DB_facebook_IDlist.clear();
+}
+
+void addToRankingList(const nlohmann::json& result, int row) {
+  const auto rankValue = getDBfieldResponse("rank", result, row);
+  if (!rankValue) return;
+  const auto rank = answerText(rankValue);
+  if (!rank || listed(*rank)) return;
+  const auto level = answerText(getDBfieldResponse("level", result, row));
+  const auto accuracy = answerText(getDBfieldResponse("accuracy", result, row));
+  const auto nickName = answerText(getDBfieldResponse("nickName", result, row));
+  const bool numbers = readNumber(*rank) && level && readNumber(*level) && accuracy && readNumber(*accuracy);
+  if (!numbers || !nickName) {
+    zprint('D', "addToRankingList: row ", row, " left out");
+    return;
+  }
+  const std::string facebookID = facebookIDof(answerText(getDBfieldResponse("facebook_ID", result, row)));
+  const auto playerName = answerText(getDBfieldResponse("iOSplayerName", result, row));
+  // A Facebook player shows their player name; their photo arrives with the Facebook
+  // connection, and until then the row shows the default picture.
+  const bool showPlayerName = facebookID != "0" && playerName && characterCount(*playerName) > 1;
+  V.DB_rankList.push_back(*rank);
+  V.DB_levelList.push_back(*level);
+  V.DB_accuracyList.push_back(*accuracy);
+  V.DB_nickNameList.push_back(showPlayerName ? *playerName : *nickName);
+  V.DB_locationList.push_back(answerText(getDBfieldResponse("cityAndState", result, row)).value_or(""));
+  V.DB_facebook_IDlist.push_back(facebookID);
+}
+
+int rangeRowsWanted() {
+  if (V.totalNumberOfRankingsWeHaveRoomToDisplay) return *V.totalNumberOfRankingsWeHaveRoomToDisplay - 1;
+  const double h = rankingRowHeight();
+  if (h <= 0) return 0;
+  return static_cast<int>(std::floor(0.475 * V.H / h)) - 2;
+}
+
+RangeRows rangeRowsToTake(int wanted, int ownRow) {
+  RangeRows rows{25 - wanted, wanted};
+  if (ownRow >= 2 && ownRow < 20) rows.first -= 20 - ownRow;
+  if (rows.first < 2) {
+    rows.first = 2;
+    rows.count -= 1;
+  }
+  return rows;
+}
+
+int ownRowIn(const nlohmann::json& result) {
+  const std::string device = G.deviceID.text();
+  if (!result.is_array() || device.empty() || device == "none") return 0;
+  for (int row = 2; row <= static_cast<int>(result.size()); ++row) {
+    if (answerText(getDBfieldResponse("deviceID", result, row)) == device) return row;
+  }
+  return 0;
+}
+
+}  // namespace tessaly

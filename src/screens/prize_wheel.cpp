@@ -1,0 +1,218 @@
+#include "screens/prize_wheel.h"
+
+#include <cmath>
+
+#include "audio/sound_effects.h"
+#include "base/diagnostics.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/screen_transitions.h"
+#include "base/variables.h"
+#include "economy/counters.h"
+#include "economy/wheel_prizes.h"
+#include "match/pending_calls.h"
+#include "runtime/core/loop.h"
+#include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+#include "ui/buttons.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+rt::Loop& loop() { return rt::app().loop(); }
+
+constexpr double kSpinMs = 2200, kWatchMs = 17, kPegDegrees = 32;
+
+void L_goHereAfterSpin() {
+  const int interval = G.buyer.number() == 1 ? 15 : 5;
+  const int level = static_cast<int>(G.level.number());
+  const bool supportDue = level % interval == 0 && !(G.lastLevelRequestedSupport == static_cast<double>(level));
+  // The support prompt is asked for by name; a build without it goes straight on to play.
+  if (supportDue && findScreen("supportUsScreen")) {
+    G.lastLevelRequestedSupport = level;
+    saveGame();
+    V.goHereAfterSupportUsScreen = "matchScreen";
+    openScreen("supportUsScreen", {"L_goHereAfterSpin"});
+    return;
+  }
+  goToScreen("matchScreen", 1000);
+}
+
+void L_addTheGold(int amount) {
+  addToGold(amount);
+  L_goHereAfterSpin();
+}
+
+void L_addTheLives(int amount) {
+  addToLives(amount, "prize wheel");
+  L_goHereAfterSpin();
+}
+
+void L_updateSpinButton() {
+  auto wheel = V.wheel_D.lock();
+  if (!wheel) return;
+  const double r = wheel->rotation;
+  const double angle = -std::fmod(r - V.endingRotation, kPegDegrees);
+  for (const NodeRef& pointer : {V.spin_D, V.spinText_D}) {
+    if (auto* node = pointer.get()) node->rotation = f(angle);
+  }
+  if (std::abs(angle - V.lastSpinRotation) > 16) playSound(V.s_metal);
+  V.lastSpinRotation = angle;
+  if (std::abs(r - V.endingRotation) > 4) {
+    V.spinWatcher = loop().after(kWatchMs, L_updateSpinButton);
+    return;
+  }
+  for (const NodeRef& pointer : {V.spin_D, V.spinText_D}) {
+    if (auto node = pointer.lock()) {
+      rt::TransitionSpec back;
+      back.to.rotation = 0;
+      back.time = 75;
+      loop().transition(node, back);
+    }
+  }
+  V.spinResult = V.rdm;
+  playSound(V.s_horn);
+  const WheelPrize prize = wheelPrize(V.spinResult);
+  zprint('$', "prize wheel: segment ", V.spinResult, " pays ", prize.gold, " gold, ", prize.lives, " lives");
+  if (prize.gold > 0) {
+    L_addTheGold(prize.gold);
+  } else {
+    L_addTheLives(prize.lives);
+  }
+}
+
+void rise(const NodeRef& ref, double by, std::optional<double> rotation) {
+  auto node = ref.lock();
+  if (!node) return;
+  rt::TransitionSpec tween;
+  tween.to.y = f(node->y - by);
+  if (rotation) tween.to.rotation = f(*rotation);
+  tween.time = kSpinMs;
+  tween.easing = rt::Easing::OutCubic;
+  loop().transition(node, tween);
+}
+
+bool L_spin(const rt::TouchEvent& e) {
+  if (e.phase != rt::TouchPhase::Began || V.spinStatus) return true;
+  auto wheel = V.wheel_D.lock();
+  if (!wheel) return true;
+  V.spinStatus = true;
+  loop().cancel(V.spinTransition);
+  if (auto* hub = V.spin_C.get()) hub->xScale = hub->yScale = 1;
+  wheel->rotation = 720;
+  if (auto* labels = V.wheelText_D.get()) labels->rotation = 720;
+  auto& random = rt::app().random();
+  V.rdm = drawWheelSegment(random);
+  V.endingRotation = wheelStopAngle(V.rdm, random);
+  const double by = std::floor(wheel->y) == std::floor(V.originalSpinY) ? V.spinYoffset : 0;
+  rise(V.wheel_D, by, V.endingRotation);
+  rise(V.wheelText_D, by, V.endingRotation);
+  for (const NodeRef& node : {V.spin_D, V.spinText_D, V.standL_D, V.standR_D}) rise(node, by, std::nullopt);
+  rise(NodeRef(V.spin_C.lock()), by, std::nullopt);
+  playSound(V.s_newselection, 0.5);
+  V.lastSpinRotation = 0;
+  V.spinWatcher = loop().after(kWatchMs, L_updateSpinButton);
+  if (auto heading = V.bonusRound_D.lock()) {
+    rt::TransitionSpec fade;
+    fade.to.alpha = 0;
+    fade.time = 550;
+    loop().transition(heading, fade);
+  }
+  pending::reportPage(14);
+  return true;
+}
+
+std::shared_ptr<rt::Image> centredImage(rt::Group& group, const char* file, float side, const char* name) {
+  auto image = rt::app().display().newImage(&group, file, f(V.MW), f(V.originalSpinY), side, side);
+  image->anchorX = image->anchorY = 0.5f;
+  image->name = name;
+  return image;
+}
+
+void buildStand(rt::Group& group) {
+  auto& display = rt::app().display();
+  // The halves stand at the screen's edges, so no part of them is cut off.
+  const float height = f(0.25 * V.H), width = height * 160.0f / 640.0f;  // the left half's proportions
+  auto left = display.newImage(&group, "images/wheelstandleft.png", 0, f(V.originalSpinY), width, height);
+  left->anchorY = 0.5f;
+  left->name = "standLeft";
+  V.standL_D = left;
+  auto right = display.newImage(&group, "images/wheelstandright.png", f(V.W), f(V.originalSpinY), width, height);
+  right->anchorX = 1;
+  right->anchorY = 0.5f;
+  right->name = "standRight";
+  V.standR_D = right;
+}
+
+void buildHub(rt::Group& group) {
+  auto& display = rt::app().display();
+  auto pointer = centredImage(group, "images/spinnew.png", f(V.W), "pointer");
+  V.spin_D = pointer;
+  auto label = display.newText(&group, "SPIN", f(V.MW), f(V.originalSpinY), {V.fonts[3], f(0.72 * V.mainFontSize)});
+  label->anchorX = label->anchorY = 0.5f;
+  label->fill = rt::Paint::solid(V.colorSpinText);
+  label->name = "spinLabel";
+  V.spinText_D = label;
+  auto hub = display.newCircle(&group, f(V.MW - V.W003), f(V.originalSpinY - V.H005), f(V.maxRadius));
+  hub->anchorX = hub->anchorY = 0.5f;
+  hub->fill = rt::Paint::solid(V.colorSpinButton);
+  hub->name = "hub";
+  V.spin_C = hub;
+  rt::TransitionSpec pulse;
+  pulse.to.xScale = pulse.to.yScale = f(0.05 / 0.085);
+  pulse.time = 1000;
+  pulse.easing = rt::Easing::ContinuousLoop;
+  pulse.iterations = 0;
+  V.spinTransition = loop().transition(hub, pulse);
+}
+
+}  // namespace
+
+void spinScreen() {
+  zprint('T', "spinScreen");
+  rt::trace("screen", "spinScreen");
+  V.maxRadius = 0.085 * V.W;
+  V.spinStatus = false;
+  V.originalSpinY = V.H - 0.52 * V.W;
+  V.spinYoffset = (V.originalSpinY - 0.25 * V.H) / 2;
+  loop().cancel(V.spinWatcher);
+  loop().cancel(V.spinTransition);
+  V.G_spin.remove();
+  groupsOut(3, {{3, "G_progress", V.G_progress}, {1, "G_levelUp", V.G_levelUp}, {1, "G_title", V.G_title}});
+
+  auto group = rt::app().display().newGroup();
+  group->name = "G_spin";
+  group->alpha = 0;
+  V.G_spin = group;
+  buildStand(*group);
+  auto wheel = centredImage(*group, "images/wheelnew.png", f(V.W), "wheel");
+  wheel->onTouch = L_spin;
+  V.wheel_D = wheel;
+  V.wheelText_D = centredImage(*group, "images/wheeltext.png", f(0.9 * V.W), "wheelLabels");
+  auto heading = rt::app().display().newText(group.get(), "Bonus Round!", f(V.MW), f(0.165 * V.H),
+                                             {V.fonts[3], f(1.3 * V.mainFontSize)});
+  heading->anchorX = heading->anchorY = 0.5f;
+  heading->fill = rt::Paint::solid(1, 1, 0);
+  heading->name = "bonusRound";
+  V.bonusRound_D = heading;
+  buildHub(*group);
+  showCloseButton("spinScreen", *group);
+  groupsIn(1, {{0, "G_spin", V.G_spin}});
+  if (auto* icons = V.G_icons.get()) icons->toFront();
+  pending::reportPage(13);
+
+  if (processFlags.automationMode) {
+    loop().after(2000, [] {
+      rt::TouchEvent touch;
+      touch.phase = rt::TouchPhase::Began;
+      L_spin(touch);
+    });
+  }
+}
+
+}  // namespace tessaly

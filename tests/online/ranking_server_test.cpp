@@ -1,0 +1,185 @@
+// The ranking against a real tessaly-server: a few dozen registered players, the server's own
+// timer rebuilding sortedplayers_cron, and the game's client fetching and drawing the window
+// around the player — on SQLite and, where the machine has it, MariaDB.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/screen_registry.h"
+#include "base/settings.h"
+#include "base/variables.h"
+#include "online/access_db.h"
+#include "online/mariadb_server.h"
+#include "runtime/http/curl_http.h"
+#include "server/mariadb_database.h"
+#include "server/running_server.h"
+#include "server/sqlite_database.h"
+#include "state/gamer_fields.h"
+#include "state/gamer_record.h"
+#include "support/game_fixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+enum class Store { Sqlite, MariaDb };
+constexpr int kPlayers = 40;
+
+class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface<Store> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    std::vector<std::string> serverSettings{"rankingRefreshSeconds=1"};
+    if (GetParam() == Store::MariaDb) {
+      if (!mariadb_) mariadb_ = std::make_unique<MariaDbServer>();
+      if (mariadb_->couldNotStart()) GTEST_SKIP() << "MariaDB could not start: " << mariadb_->problem();
+      ASSERT_EQ(mariadb_->problem(), "");
+      server::MariaDbLogin login;
+      login.socket = mariadb_->socket();
+      login.user = "root";
+      database_ = std::make_unique<server::MariaDbDatabase>(login);
+      serverSettings.insert(serverSettings.end(),
+                            {"database=mariadb", "mariadbSocket=" + mariadb_->socket(), "mariadbUser=root"});
+    } else {
+      database_ = std::make_unique<server::SqliteDatabase>(folder_.path() / "tessaly.sqlite", 10000);
+      serverSettings.push_back("sqliteFile=" + (folder_.path() / "tessaly.sqlite").string());
+    }
+    database_->createSchema();
+    connection_ = database_->connect();
+    for (const char* table : {"players", "sortedplayers", "sortedplayers_cron"}) {
+      connection_->execute(std::string("DELETE FROM ") + table);
+    }
+    registerPlayers();
+    server_ = std::make_unique<RunningServer>(serverSettings);
+    ASSERT_TRUE(server_->started()) << server_->problem();
+    setUnsetGamerVariables();
+    settings().set("serverPrefix", "http://");
+    settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_->port()));
+    settings().set("checksumMultiplier", 7);
+    app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
+    ASSERT_TRUE(runUntil([&] { return rankedOnTheServer() == kPlayers; })) << server_->log();
+  }
+
+  // Player i (1 … 40) is ranked i-th: levels fall with i. One unregistered player is not ranked.
+  void registerPlayers() {
+    const std::string sql =
+        "INSERT INTO players (deviceID, email, nickName, level, accuracy, cityAndState) VALUES (?, ?, ?, ?, ?, ?)";
+    for (int i = 1; i <= kPlayers; ++i) {
+      std::string name = "Player " + std::to_string(i);
+      if (i == 3) name = "🙏 Grace 😀";
+      if (i == 4) name = "שלום";
+      connection_->run(sql, {"device-" + std::to_string(i), "p" + std::to_string(i) + "@example.org", name,
+                             std::int64_t{200 - i}, std::string("87.5"), std::string("Springfield")});
+    }
+    connection_->run("INSERT INTO players (deviceID, email, nickName, level, accuracy) VALUES (?, '', ?, ?, ?)",
+                     {std::string("device-unregistered"), std::string("Nobody"), std::int64_t{999}, std::string("99")});
+  }
+
+  std::size_t rankedOnTheServer() { return connection_->run("SELECT id FROM sortedplayers_cron", {}).rows.size(); }
+  std::string idOf(int player) {
+    return *connection_->run("SELECT id FROM players WHERE deviceID = ?", {"device-" + std::to_string(player)})
+                .rows.at(0)
+                .at(0);
+  }
+
+  bool runUntil(const std::function<bool()>& done, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      advance(16);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  // The ranks the table shows, top to bottom, and the rank of the row marked as the player's.
+  std::vector<std::string> drawnRanks(std::string& marked) {
+    std::vector<std::string> ranks;
+    const rt::Group* rows = V.G_rankingRows.get();
+    if (!rows) return ranks;
+    float ownY = -1;
+    for (const auto& child : rows->children()) {
+      if (child->name == "ownRow") ownY = child->y;
+    }
+    for (const auto& child : rows->children()) {
+      if (child->name != "rankCell") continue;
+      const auto& text = static_cast<const rt::Text&>(*child).text();
+      ranks.push_back(text);
+      if (ownY >= 0 && child->y >= ownY && child->y < ownY + 2 * V.mainFontSize * 0.5) marked = text;
+    }
+    return ranks;
+  }
+
+  static inline std::unique_ptr<MariaDbServer> mariadb_;
+  TempFolder folder_;
+  std::unique_ptr<server::Database> database_;
+  std::unique_ptr<server::Connection> connection_;
+  std::unique_ptr<RunningServer> server_;
+};
+
+std::vector<std::string> ranks(std::initializer_list<int> first, int from, int to) {
+  std::vector<std::string> out;
+  for (int r : first) out.push_back(std::to_string(r));
+  for (int r = from; r <= to; ++r) out.push_back(std::to_string(r));
+  return out;
+}
+
+TEST_P(RankingOnTheServer, TheTableIsTheWindowAroundThePlayer) {
+  struct Case {
+    int player;
+    std::vector<std::string> shown;
+  } cases[] = {{30, ranks({1}, 26, 32)}, {5, ranks({1}, 3, 9)}, {2, ranks({}, 1, 6)}};
+  for (const Case& c : cases) {
+    G.registration = 1;
+    G.DB_id = idOf(c.player);
+    G.deviceID = "device-" + std::to_string(c.player);
+    G.rank = "0";
+    V.totalNumberOfRankingsWeHaveRoomToDisplay.reset();
+    V.lastDisplayedRanking.reset();
+    accessDB(dbParams("getTopPlayerFromCronRank"));
+    ASSERT_EQ(V.gettingRanking, "busy");
+    ASSERT_TRUE(runUntil([] { return V.gettingRanking.empty(); })) << server_->log();
+    EXPECT_EQ(V.DB_rankList, c.shown) << "player ranked " << c.player;
+
+    openScreen("progressAndRankingScreen");
+    std::string marked;
+    EXPECT_EQ(drawnRanks(marked), c.shown) << "player ranked " << c.player;
+    EXPECT_EQ(marked, std::to_string(c.player)) << "the player's own row is marked";
+    loop().timers().clear();
+    loop().transitions().clear();
+  }
+  EXPECT_EQ(V.DB_nickNameList.at(2), "🙏 Grace 😀");  // ranks 1 … 6: the emoji name as stored
+  EXPECT_EQ(V.DB_nickNameList.at(3), "שלום");
+}
+
+TEST_P(RankingOnTheServer, AServerThatStopsAnsweringLeavesThePreviousTableAndTheSpinner) {
+  G.registration = 1;
+  G.DB_id = idOf(30);
+  G.deviceID = "device-30";
+  accessDB(dbParams("getTopPlayerFromCronRank"));
+  ASSERT_TRUE(runUntil([] { return V.gettingRanking.empty(); }));
+  openScreen("progressAndRankingScreen");
+  std::string marked;
+  const auto before = drawnRanks(marked);
+  ASSERT_FALSE(before.empty());
+  advance(2000);
+  server_.reset();  // no answer will come
+  accessDB(dbParams("getTopPlayerFromCronRank"));
+  openScreen("progressAndRankingScreen");
+  EXPECT_EQ(drawnRanks(marked), before);
+  EXPECT_TRUE(V.thinking_D);
+  advance(1000);  // four refresh checks
+  EXPECT_TRUE(V.thinking_D);
+  EXPECT_TRUE(V.continue_B);
+  EXPECT_TRUE(V.continue_B.get()->enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RankingOnTheServer, ::testing::Values(Store::Sqlite, Store::MariaDb),
+                         [](const auto& store) { return store.param == Store::Sqlite ? "Sqlite" : "MariaDb"; });
+
+}  // namespace
+}  // namespace tessaly::testing
