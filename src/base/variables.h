@@ -243,9 +243,6 @@ struct Variables {
   NodeRef thinking_D;
   rt::TimerId rankingRefreshTimer, connectPulseTimer;
   std::vector<int> livesForGold{5, 11, 18}, goldCostForLives{50, 100, 150};
-  int freeLivesTomorrow = 5;
-  std::string goHereAfterPurchase;               // registry name; empty for none
-  std::vector<std::string> productDescriptions;  // the store's bundles, in store order, once loaded
   NodeRef wheel_D, wheelText_D, standL_D, standR_D, spin_D, spinText_D, bonusRound_D;
   rt::Ref<rt::Circle> spin_C;
   rt::TransitionId spinTransition;

@@ -216,9 +216,4 @@ void addPurchaseItem(const std::string& id) {
   }
 }
 
-// No build connects to a store yet, so no device can sell; the offers say so to the player.
-bool storeCanSell() { return false; }
-
-void products_purchase(int index) { zprint('$', "products_purchase ", index, ": no store on this device"); }
-
 }  // namespace tessaly

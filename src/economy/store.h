@@ -33,10 +33,4 @@ void cancelTransaction(const std::string& id);
 // Grants the bundle of this id: lives, gold, buyer, and the report to the server.
 void addPurchaseItem(const std::string& id);
 
-// True when this device has a store that can sell the bundles (their products loaded).
-bool storeCanSell();
-
-// Buys the bundle at `index` (1–5, in store order). Only offered where storeCanSell().
-void products_purchase(int index);
-
 }  // namespace tessaly

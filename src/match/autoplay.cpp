@@ -32,6 +32,7 @@ constexpr double kWaitForTheOfferMs = 5000;
 // on. A build without the daily lives yet keeps the offer's promise here, as they come: at once.
 void comeBackTomorrow(rt::Runtime& app) {
   removeMessageWindow();
+  V.G_connect.remove();
   app.loop().setWallClock(app.loop().wallClock() + std::chrono::hours(24));
   addLivesEveryDayIfZero();
   if (G.lives.number() < 1) {
@@ -65,7 +66,9 @@ AutoplayResult autoplay(int passages) {
     } else {
       supportSince = -1;
     }
-    if (V.G_message && G.lives.number() < 1) {
+    // Out of lives on the offer, or on the connect screen where this device cannot register
+    // by itself (no Facebook here): the player comes back the next day.
+    if ((V.G_message || V.G_connect) && G.lives.number() < 1) {
       if (offerSince < 0) offerSince = app.loop().now();
       if (app.loop().now() - offerSince >= kWaitForTheOfferMs) {
         comeBackTomorrow(app);

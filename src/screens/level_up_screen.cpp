@@ -11,8 +11,8 @@
 #include "economy/counters.h"
 #include "effects/reward_fireworks.h"
 #include "match/completion.h"
-#include "match/pending_calls.h"
 #include "online/access_db.h"
+#include "online/report_page.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
@@ -117,7 +117,7 @@ void levelUpScreen(int newLevel) {
   if (rise > 0) addToLevel(rise);
   playCrowdSound(3);
   sendCommandAfter(1, "updateMainGameVariables");
-  pending::reportPage(12);
+  reportPage(12);
 }
 
 }  // namespace tessaly

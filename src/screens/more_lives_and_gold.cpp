@@ -69,10 +69,9 @@ Offer buildOffer(const std::string& item, bool supportForm) {
                                  std::to_string(V.goldForRegistration) + " Gold!",
                              {Step{1, "connectScreen", [] { openScreen("connectScreen"); }}}});
   }
-  if (storeCanSell()) {
-    for (std::size_t i = 0; i < V.productDescriptions.size() && i < 5; ++i) {
-      const int index = static_cast<int>(i) + 1;
-      offer.choices.push_back({V.productDescriptions[i],
+  if (storeAvailable()) {
+    for (int index = 1; index <= 5 && index < static_cast<int>(V.productDescriptions.size()); ++index) {
+      offer.choices.push_back({V.productDescriptions[static_cast<std::size_t>(index)],
                                {Step{1, "L_getLivesAndGoldForMoney", [index] { L_getLivesAndGoldForMoney(index); }},
                                 Step{1, "restartMainMusic", restartMainMusic}}});
     }

@@ -10,7 +10,7 @@
 #include "base/variables.h"
 #include "economy/counters.h"
 #include "economy/wheel_prizes.h"
-#include "match/pending_calls.h"
+#include "online/report_page.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
@@ -123,7 +123,7 @@ bool L_spin(const rt::TouchEvent& e) {
     fade.time = 550;
     loop().transition(heading, fade);
   }
-  pending::reportPage(14);
+  reportPage(14);
   return true;
 }
 
@@ -204,7 +204,7 @@ void spinScreen() {
   showCloseButton("spinScreen", *group);
   groupsIn(1, {{0, "G_spin", V.G_spin}});
   if (auto* icons = V.G_icons.get()) icons->toFront();
-  pending::reportPage(13);
+  reportPage(13);
 
   if (processFlags.automationMode) {
     loop().after(2000, [] {

@@ -11,11 +11,12 @@
 #include "base/variables.h"
 #include "effects/light_rays.h"
 #include "match/continue_button.h"
-#include "match/pending_calls.h"
+#include "online/report_page.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/ad_screen.h"
 #include "screens/progress_header.h"
 #include "screens/ranking_table.h"
 #include "state/gamer_record.h"
@@ -107,11 +108,11 @@ void progressAndRankingScreen() {
   loop().cancel(V.connectPulseTimer);
   V.G_progress.remove();
   V.G_splash.remove();
-  pending::removeAd();
+  removeAd();
   removeMessageWindow();
   if (!V.timeRanUp) playCrowdSound(static_cast<int>(rt::app().random().between(1, 2)));
   playMusic(V.progressScreenMusic, -1, 3000, 2000, true);
-  pending::reportPage(11);
+  reportPage(11);
 
   auto& display = rt::app().display();
   auto screen = display.newGroup();

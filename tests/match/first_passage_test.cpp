@@ -135,13 +135,18 @@ TEST_F(FirstPassage, EveryThirdPassageLeadsToTheProgressScreen) {
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
 }
 
-TEST_F(FirstPassage, WithoutALifeEveryPassageLeadsToTheProgressScreen) {
+TEST_F(FirstPassage, AMatchOpenedWithoutALifeOffersLivesAndHoldsTheCountdown) {
   G.lives = 0;
   openMatch();
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives matchScreen"), 1);
   const int shown = V.countdownTimer;
   advance(3000);
   EXPECT_EQ(V.countdownTimer, shown);  // the countdown does not run without a life
+}
+
+TEST_F(FirstPassage, APassageFinishedWithoutALifeLeadsToTheProgressScreen) {
+  openMatch();
+  G.lives = 0;  // the last life went on this passage
   fillEveryBlank(200);
   advance(1500);
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);

@@ -45,7 +45,10 @@ int MatchTest::wrongAnswer() const {
 }
 
 void MatchTest::fillEveryBlank(double ms) {
+  // A passage has at most five blanks; more taps than that means something covers the answers.
+  int taps = 0;
   for (int k = rightAnswer(); k >= 0; k = rightAnswer()) {
+    ASSERT_LT(++taps, 20) << "the answer words do not take taps";
     tapAnswer(k);
     advance(ms);
   }
