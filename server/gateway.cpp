@@ -33,7 +33,7 @@ json resultOf(const ResultRows& rows) {
 }  // namespace
 
 Gateway::Gateway(GatewaySettings settings, Database& database, const GeoLocator& geo)
-    : settings_(std::move(settings)), pool_(database), geo_(geo) {}
+    : settings_(std::move(settings)), pool_(database), guard_(settings_.unclaimedRowsOpen), geo_(geo) {}
 
 bool Gateway::checksumMatches(const std::string& q, const std::string& checksum) const {
   if (checksum.empty() || checksum.size() > 20 || checksum.find_first_not_of("0123456789") != std::string::npos) {
@@ -47,18 +47,24 @@ std::string Gateway::refuse(const std::string& why, const std::string& q, const 
   return failed("statement refused");
 }
 
-std::string Gateway::accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller) {
+std::string Gateway::accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller,
+                                    const DeviceCredentials& who) {
   if (!checksumMatches(q, checksum)) {
     logLine("checksum refused from " + caller);
     return failed(std::string(kInvalidChecksum) + ": the checksum does not belong to the statement");
   }
   std::string why;
-  const auto statement = recogniseStatement(q, why);
+  auto statement = recogniseStatement(q, why);
   if (!statement) return refuse(why, q, caller);
 
   const StatementForm& form = *statement->form;
   auto connection = pool_.lease();
   try {
+    const AccessDecision access = guard_.check(*connection, form, statement->values, who);
+    if (!access.allowed) {
+      logLine("refused from " + caller + ": " + access.refusal + " (" + std::string(form.command) + ")");
+      return failed("device secret required");
+    }
     const bool several = form.sql.size() > 1;
     if (several) connection->begin();
     ResultRows last;
@@ -69,7 +75,10 @@ std::string Gateway::accessDatabase(const std::string& q, const std::string& che
       last = connection->run(form.sql[part], {first, statement->values.begin() + static_cast<std::ptrdiff_t>(next)});
     }
     if (several) connection->commit();
-    return answerText({{"success", true}, {"result", resultOf(last)}});
+    if (access.hideOthersEmail) guard_.hideOthersEmail(*connection, last, who);
+    json answer = {{"success", true}, {"result", resultOf(last)}};
+    if (const auto secret = guard_.settle(*connection, access, who)) answer[kSecretAnswerKey] = *secret;
+    return answerText(answer);
   } catch (const PrepareError& e) {
     connection.discard();
     return refuse(std::string("no statement of the game (") + e.what() + ")", q, caller);

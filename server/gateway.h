@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "server/access_guard.h"
 #include "server/database.h"
+#include "server/device_secret.h"
 
 namespace tessaly::server {
 
@@ -15,13 +17,15 @@ class GeoLocator;
 struct GatewaySettings {
   std::uint64_t checksumMultiplier = 0;
   std::string locationRequestToken;
+  bool unclaimedRowsOpen = true;
 };
 
 class Gateway {
  public:
   Gateway(GatewaySettings settings, Database& database, const GeoLocator& geo);
 
-  std::string accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller);
+  std::string accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller,
+                             const DeviceCredentials& who = {});
   std::string location(const std::string& q, const std::string& checksum, const std::string& callerAddress);
 
   // The byte count of "q=" and the text, times the multiplier, written in decimal.
@@ -32,6 +36,7 @@ class Gateway {
 
   GatewaySettings settings_;
   ConnectionPool pool_;
+  AccessGuard guard_;
   const GeoLocator& geo_;
 };
 

@@ -35,7 +35,7 @@ HttpService::HttpService(const ServerConfig& config, Gateway& gateway) : config_
   s.set_read_timeout(10);
   s.set_write_timeout(10);
   s.set_keep_alive_timeout(30);
-  s.set_tcp_nodelay(true);  // answers are small: waiting to fill a packet only adds latency
+  s.set_tcp_nodelay(true);      // answers are small: waiting to fill a packet only adds latency
   s.set_payload_max_length(0);  // a GET has no body
   s.set_default_headers({{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}});
 
@@ -45,25 +45,28 @@ HttpService::HttpService(const ServerConfig& config, Gateway& gateway) : config_
     return callerAddress(request.remote_addr, request.get_header_value(header), trusted);
   };
 
-  s.Get("/" + std::string(kDatabasePath), [&gateway, caller](const httplib::Request& request, httplib::Response& response) {
-    if (!oneEach(request)) {
-      response.status = 400;
-      return answerJson(response, R"({"success":false,"error":"q and checksum, once each"})");
-    }
-    answerJson(response, gateway.accessDatabase(request.get_param_value("q"), request.get_param_value("checksum"),
+  s.Get("/" + std::string(kDatabasePath),
+        [&gateway, caller](const httplib::Request& request, httplib::Response& response) {
+          if (!oneEach(request)) {
+            response.status = 400;
+            return answerJson(response, R"({"success":false,"error":"q and checksum, once each"})");
+          }
+          const DeviceCredentials who{request.get_header_value(kProtocolHeader) == kProtocolWithSecrets,
+                                      request.get_header_value(kSecretHeader)};
+          answerJson(response, gateway.accessDatabase(request.get_param_value("q"), request.get_param_value("checksum"),
+                                                      caller(request), who));
+        });
+  s.Get("/" + std::string(kLocationPath),
+        [&gateway, caller](const httplib::Request& request, httplib::Response& response) {
+          if (!oneEach(request)) {
+            response.status = 400;
+            return answerJson(response, R"({"success":false,"error":"q and checksum, once each"})");
+          }
+          answerJson(response, gateway.location(request.get_param_value("q"), request.get_param_value("checksum"),
                                                 caller(request)));
-  });
-  s.Get("/" + std::string(kLocationPath), [&gateway, caller](const httplib::Request& request, httplib::Response& response) {
-    if (!oneEach(request)) {
-      response.status = 400;
-      return answerJson(response, R"({"success":false,"error":"q and checksum, once each"})");
-    }
-    answerJson(response, gateway.location(request.get_param_value("q"), request.get_param_value("checksum"),
-                                          caller(request)));
-  });
-  s.Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("ok\n", "text/plain");
-  });
+        });
+  s.Get("/healthz",
+        [](const httplib::Request&, httplib::Response& response) { response.set_content("ok\n", "text/plain"); });
   s.set_error_handler([](const httplib::Request&, httplib::Response& response) {
     if (response.body.empty()) answerJson(response, R"({"success":false,"error":"not an endpoint of this server"})");
   });

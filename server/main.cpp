@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   try {
     if (config->database == "sqlite") {
       std::error_code ec;
-      std::filesystem::create_directories(config->sqliteFile.parent_path().empty() ? "." : config->sqliteFile.parent_path(), ec);
+      std::filesystem::create_directories(
+          config->sqliteFile.parent_path().empty() ? "." : config->sqliteFile.parent_path(), ec);
       database = std::make_unique<SqliteDatabase>(config->sqliteFile, config->sqliteBusyTimeoutMs);
     } else {
       database = std::make_unique<MariaDbDatabase>(config->mariadb);
@@ -56,9 +57,11 @@ int main(int argc, char** argv) {
     std::cerr << "tessaly-server: " << error << "\n";
     return 1;
   }
-  Gateway gateway({config->checksumMultiplier, config->locationRequestToken}, *database, geo);
+  Gateway gateway({config->checksumMultiplier, config->locationRequestToken, config->unclaimedRowsOpen}, *database,
+                  geo);
   std::unique_ptr<RankingRefresher> refresher;
-  if (config->rankingRefreshSeconds > 0) refresher = std::make_unique<RankingRefresher>(*database, config->rankingRefreshSeconds);
+  if (config->rankingRefreshSeconds > 0)
+    refresher = std::make_unique<RankingRefresher>(*database, config->rankingRefreshSeconds);
 
   HttpService http(*config, gateway);
   const int port = http.bind();

@@ -23,10 +23,8 @@ bool isText(enum_field_types type) {
     case MYSQL_TYPE_MEDIUM_BLOB:
     case MYSQL_TYPE_LONG_BLOB:
     case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_JSON:
-      return true;
-    default:
-      return false;
+    case MYSQL_TYPE_JSON: return true;
+    default: return false;
   }
 }
 
@@ -42,9 +40,8 @@ class MariaDbConnection final : public Connection {
     mysql_options(db_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     // Matched rather than changed rows, as SQLite counts them: an update that sets the values a
     // row already holds still found its row.
-    if (!mysql_real_connect(db_, login.host.c_str(), login.user.c_str(), login.password.c_str(),
-                            login.database.c_str(), login.port, login.socket.empty() ? nullptr : login.socket.c_str(),
-                            CLIENT_FOUND_ROWS)) {
+    if (!mysql_real_connect(db_, login.host.c_str(), login.user.c_str(), login.password.c_str(), login.database.c_str(),
+                            login.port, login.socket.empty() ? nullptr : login.socket.c_str(), CLIENT_FOUND_ROWS)) {
       const std::string why = mysql_error(db_);
       mysql_close(db_);
       throw DatabaseError("cannot connect to MariaDB: " + why);
@@ -68,9 +65,11 @@ class MariaDbConnection final : public Connection {
         lengths[i] = static_cast<unsigned long>(text->size());
         b.buffer_length = lengths[i];
         b.length = &lengths[i];
-      } else {
+      } else if (const auto* number = std::get_if<std::int64_t>(&values[i])) {
         b.buffer_type = MYSQL_TYPE_LONGLONG;
-        b.buffer = const_cast<std::int64_t*>(&std::get<std::int64_t>(values[i]));
+        b.buffer = const_cast<std::int64_t*>(number);
+      } else {
+        b.buffer_type = MYSQL_TYPE_NULL;
       }
     }
     if ((!params.empty() && mysql_stmt_bind_param(statement, params.data())) || mysql_stmt_execute(statement)) {

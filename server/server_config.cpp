@@ -111,6 +111,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("geoipDatabase", c.geoipDatabase);
   r.take("geoipDatabaseV6", c.geoipDatabaseV6);
   r.take("threads", c.threads);
+  r.take("unclaimedRowsOpen", c.unclaimedRowsOpen);
   if (values.contains("mariadbPassword")) error = "the database password is not a setting: use mariadbPasswordFile";
   if (!error.empty()) return std::nullopt;
 
@@ -122,7 +123,8 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   if (c.checksumMultiplier == 0) return error = "checksumMultiplier (the game's own value) is not set", std::nullopt;
   if (c.locationRequestToken.empty()) return error = "locationRequestToken is not set", std::nullopt;
   if (!(c.rankingRefreshSeconds >= 0)) return error = "rankingRefreshSeconds is 0 or more", std::nullopt;
-  if (c.tlsCertificate.empty() != c.tlsKey.empty()) return error = "tlsCertificate and tlsKey go together", std::nullopt;
+  if (c.tlsCertificate.empty() != c.tlsKey.empty())
+    return error = "tlsCertificate and tlsKey go together", std::nullopt;
   if (c.tlsCertificate.empty() && !isLoopbackAddress(c.listen)) {
     return error = "plain HTTP is served only on loopback: set tlsCertificate and tlsKey to listen on " + c.listen,
            std::nullopt;

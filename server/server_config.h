@@ -16,6 +16,7 @@
 //   forwardedForHeader       that header (default X-Forwarded-For)
 //   geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
 //   threads                  requests served at once (default 16)
+//   unclaimedRowsOpen        rows without a device secret answer requests without one (default true)
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -44,6 +45,7 @@ struct ServerConfig {
   std::string forwardedForHeader = "X-Forwarded-For";
   std::string geoipDatabase, geoipDatabaseV6;
   int threads = 16;
+  bool unclaimedRowsOpen = true;
 };
 
 // The settings of a command line (--config FILE, --set KEY=VALUE); none with `error` when a

@@ -43,12 +43,12 @@ class SqliteConnection final : public Connection {
     }
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_create_function(db_, "CURDATE", 0, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, true); }, nullptr,
-                            nullptr);
-    sqlite3_create_function(db_, "CURTIME", 0, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, false); }, nullptr,
-                            nullptr);
+    sqlite3_create_function(
+        db_, "CURDATE", 0, SQLITE_UTF8, nullptr, [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, true); },
+        nullptr, nullptr);
+    sqlite3_create_function(
+        db_, "CURTIME", 0, SQLITE_UTF8, nullptr, [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, false); },
+        nullptr, nullptr);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
   }
@@ -66,8 +66,10 @@ class SqliteConnection final : public Connection {
       const int index = static_cast<int>(i) + 1;
       if (const auto* text = std::get_if<std::string>(&values[i])) {
         sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      } else if (const auto* number = std::get_if<std::int64_t>(&values[i])) {
+        sqlite3_bind_int64(statement, index, *number);
       } else {
-        sqlite3_bind_int64(statement, index, std::get<std::int64_t>(values[i]));
+        sqlite3_bind_null(statement, index);
       }
     }
     ResultRows out;

@@ -22,9 +22,9 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Sqlite ? "Sqlite" : "MariaDb";
 }
 
-inline const std::vector<std::string> kServerTables = {
-    "players", "purchases", "lives_for_gold", "sessions", "verse_progress", "reports", "sortedplayers",
-    "sortedplayers_cron"};
+inline const std::vector<std::string> kServerTables = {"players",       "purchases",          "lives_for_gold",
+                                                       "sessions",      "verse_progress",     "reports",
+                                                       "sortedplayers", "sortedplayers_cron", "player_secrets"};
 
 using TableRows = std::vector<std::vector<server::Cell>>;
 using DatabaseSnapshot = std::map<std::string, TableRows>;

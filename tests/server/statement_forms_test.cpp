@@ -1,14 +1,16 @@
 // The server's forms come from the same shapes the client fills: every statement the client
 // can build is recognised as the form it was built from, with its values read back exactly.
+#include "server/statement_forms.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "online/db_commands.h"
 #include "online/shape_fill.h"
 #include "server/sql_literal.h"
-#include "server/statement_forms.h"
 
 namespace tessaly::server {
 namespace {
@@ -16,9 +18,16 @@ namespace {
 using namespace std::string_literals;
 
 const std::vector<std::string> kHostile = {
-    "O'Brien \"the\" back\\slash \\", "nul\0byte\0"s,       "line\nfeed\r\ncr\ttab", "ctrl-z\x1a end",
-    "emoji 😀🙏 ünïcödé 中文",       "'; DROP TABLE players; --", "\\'; DELETE FROM players; -- ",
-    "x' OR '1'='1",                  "{G.email} [facebook:x] {#n} % _ ? ;",      "",
+    "O'Brien \"the\" back\\slash \\",
+    "nul\0byte\0"s,
+    "line\nfeed\r\ncr\ttab",
+    "ctrl-z\x1a end",
+    "emoji 😀🙏 ünïcödé 中文",
+    "'; DROP TABLE players; --",
+    "\\'; DELETE FROM players; -- ",
+    "x' OR '1'='1",
+    "{G.email} [facebook:x] {#n} % _ ? ;",
+    "",
 };
 
 TEST(StatementForms, EveryStatementTheClientBuildsIsTheFormItWasBuiltFrom) {
@@ -26,22 +35,22 @@ TEST(StatementForms, EveryStatementTheClientBuildsIsTheFormItWasBuiltFrom) {
   for (const StatementForm& form : statementForms()) {
     for (std::size_t round = 0; round < kHostile.size(); ++round) {
       std::vector<BoundValue> sent;
-      const ShapeSource source{
-          [&](std::string_view name) -> std::optional<SlotValue> {
-            if (name.starts_with("players")) {  // the two row limits
-              sent.emplace_back(std::int64_t(round));
-              return static_cast<double>(round);
-            }
-            std::string value = kHostile[(round + sent.size()) % kHostile.size()] + std::string(name);
-            sent.emplace_back(value);
-            return value;
-          },
-          [&](std::string_view condition) {
-            for (const auto& c : form.conditions) {
-              if (c == condition) return true;
-            }
-            return false;
-          }};
+      const ShapeSource source{[&](std::string_view name) -> std::optional<SlotValue> {
+                                 if (name.starts_with("players")) {  // the two row limits
+                                   sent.emplace_back(std::int64_t(round));
+                                   return static_cast<double>(round);
+                                 }
+                                 std::string value =
+                                     kHostile[(round + sent.size()) % kHostile.size()] + std::string(name);
+                                 sent.emplace_back(value);
+                                 return value;
+                               },
+                               [&](std::string_view condition) {
+                                 for (const auto& c : form.conditions) {
+                                   if (c == condition) return true;
+                                 }
+                                 return false;
+                               }};
       std::string problem;
       const auto text = fillShape(dbCommandAt(form.position).shape, source, problem);
       ASSERT_TRUE(text) << problem;
@@ -70,6 +79,43 @@ TEST(StatementForms, PreparedStatementsHoldOneParameterPerValueAndNoClientText) 
   }
 }
 
+// Every record id and device id a statement carries has a role the device secret rules act on;
+// only the ranking reads leave them public.
+TEST(StatementForms, EveryIdentityValueHasItsRole) {
+  using R = ValueRole;
+  const std::map<std::string_view, std::vector<R>> expected = {
+      {"getDB_id", {R::DeviceLookup}},
+      {"createRecord", {R::DeviceWrite}},
+      {"restoreDeviceRecord", {R::PlayerById}},
+      {"rankPlayersAndReturnMyRank", {R::DeviceEcho, R::RankOfPlayer}},
+      {"getTopPlayer", {R::DeviceEcho}},
+      {"findIDfromIOSplayerID", {R::GameCenterLookup}},
+      {"getBestFinishedAccuracy", {R::PlayerById}},
+      {"reportPage", {R::DeviceLookup}},
+      {"restoreProgress", {R::DeviceLookup}},
+      {"reportProgress", {R::DeviceWrite}},
+      {"rankPlayersAndGetRange", {R::DeviceEcho, R::RankOfPlayer}},
+  };
+  for (const StatementForm& form : statementForms()) {
+    std::vector<R> identities;
+    std::size_t v = 0;
+    for (const FormPiece& p : form.pieces) {
+      if (p.kind == FormPiece::Kind::Text) continue;
+      const R role = form.roles.at(v++);
+      if (p.text == "G.DB_id" || p.text == "G.deviceID" || p.text == "G.iOSplayerID") {
+        EXPECT_TRUE(role != R::Plain || p.text == "G.iOSplayerID") << form.command << " " << p.text;
+        if (role != R::Plain) identities.push_back(role);
+      } else {
+        EXPECT_EQ(role, R::Plain) << form.command << " " << p.text;
+      }
+    }
+    EXPECT_EQ(v, form.roles.size());
+    if (const auto found = expected.find(form.command); found != expected.end()) {
+      EXPECT_EQ(identities, found->second) << form.command;
+    }
+  }
+}
+
 TEST(StatementForms, LiteralsAreReadOnlyInTheClientsOwnEscaping) {
   struct Case {
     std::string text;
@@ -82,8 +128,8 @@ TEST(StatementForms, LiteralsAreReadOnlyInTheClientsOwnEscaping) {
       {"'tab\tand 😀'", "tab\tand 😀"},
       {"'unclosed", std::nullopt},
       {R"('ends in a backslash\')", std::nullopt},
-      {R"('\t')", std::nullopt},    // the client never writes \t
-      {R"('\%')", std::nullopt},    // nor MySQL's pattern escapes
+      {R"('\t')", std::nullopt},  // the client never writes \t
+      {R"('\%')", std::nullopt},  // nor MySQL's pattern escapes
       {R"('\x27')", std::nullopt},
       {"'raw\nline'", std::nullopt},
       {"'raw\rreturn'", std::nullopt},
@@ -104,9 +150,10 @@ TEST(StatementForms, LiteralsAreReadOnlyInTheClientsOwnEscaping) {
 
 TEST(StatementForms, OnlyWellFormedUtf8IsText) {
   const std::pair<std::string, bool> cases[] = {
-      {"plain", true},           {"ünï 中文 😀", true},    {"\xC0\xA7", false},         {"\xE0\x80\xA7", false},
-      {"\xED\xA0\x80", false},   {"\xF4\x90\x80\x80", false}, {"\xFF", false},          {"\xE2\x80", false},
-      {"\xC3", false},           {"\x80", false},          {"\xF4\x8F\xBF\xBF", true}, {"\xEF\xBF\xBF", true},
+      {"plain", true},         {"ünï 中文 😀", true},       {"\xC0\xA7", false},
+      {"\xE0\x80\xA7", false}, {"\xED\xA0\x80", false},    {"\xF4\x90\x80\x80", false},
+      {"\xFF", false},         {"\xE2\x80", false},        {"\xC3", false},
+      {"\x80", false},         {"\xF4\x8F\xBF\xBF", true}, {"\xEF\xBF\xBF", true},
   };
   for (const auto& [text, good] : cases) EXPECT_EQ(isWellFormedUtf8(text), good) << text;
 }
