@@ -15,7 +15,16 @@
 //   trustedProxies           addresses whose forwarding header is believed
 //   forwardedForHeader       that header (default X-Forwarded-For)
 //   geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
-//   threads                  requests served at once (default 16)
+//   threads                  requests answered at once: the worker pool (default 16)
+//   maxConnections           open connections in all (default 1024)
+//   maxConnectionsPerAddress open connections from one address, the trusted proxies' excepted (default 64)
+//   keepAliveSeconds         how long an idle connection stays open (default 5)
+//   requestTimeoutSeconds    how long one request may take to arrive whole (default 10)
+//   writeTimeoutSeconds      how long one answer may take to leave (default 10)
+//   maxRequestsPerConnection requests on one connection before it is closed (default 1000)
+//   listenBacklog            connections the kernel holds before they are accepted (default 1024)
+//   maxRequestLineBytes      longest request line, the GET query in it (default 8192; longer: 414)
+//   maxBodyBytes             longest POST body (default 65536; longer: 413)
 //   unclaimedRowsOpen        rows without a device secret answer requests without one (default true)
 #include <cstdint>
 #include <filesystem>
@@ -45,11 +54,18 @@ struct ServerConfig {
   std::string forwardedForHeader = "X-Forwarded-For";
   std::string geoipDatabase, geoipDatabaseV6;
   int threads = 16;
+  int maxConnections = 1024;
+  int maxConnectionsPerAddress = 64;
+  double keepAliveSeconds = 5, requestTimeoutSeconds = 10, writeTimeoutSeconds = 10;
+  int maxRequestsPerConnection = 1000;
+  int listenBacklog = 1024;
+  std::size_t maxRequestLineBytes = 8192, maxBodyBytes = 65536;
   bool unclaimedRowsOpen = true;
 };
 
 // The settings of a command line (--config FILE, --set KEY=VALUE); none with `error` when a
-// value is missing, of the wrong kind, or unsafe (plain HTTP on an address other than loopback).
+// value is missing, of the wrong kind, or unsafe (plain HTTP on an address other than loopback),
+// or a key is none of the above (a misspelt setting would otherwise be ignored in silence).
 std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& args, std::string& error);
 
 bool isLoopbackAddress(const std::string& host);

@@ -45,7 +45,9 @@ class DeviceSecret : public BackendTest {
   void SetUp() override {
     BackendTest::SetUp();
     if (IsSkipped()) return;
-    server_ = std::make_unique<RunningServer>(serverSettings());
+    std::vector<std::string> settings = serverSettings();
+    settings.push_back("rankingRefreshSeconds=0");  // the snapshots compare the ranking too
+    server_ = std::make_unique<RunningServer>(settings);
     ASSERT_TRUE(server_->started()) << server_->problem();
   }
   json send(const std::string& text, const Headers& headers = {}) {

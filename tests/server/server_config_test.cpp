@@ -28,6 +28,11 @@ TEST(ServerConfig, PlainHttpOnlyOnLoopbackAndNoPasswordAmongTheSettings) {
       {{"--set", "trustedProxies=[\"proxy.example\"]"}, false},
       {{"--config", "/nonexistent.json"}, false},
       {{"--bogus"}, false},
+      {{"--set", "prot=8080"}, false},  // a misspelt key is not ignored
+      {{"--set", "maxConnections=0"}, false},
+      {{"--set", "keepAliveSeconds=0"}, false},
+      {{"--set", "maxBodyBytes=100"}, false},
+      {{"--set", "listenBacklog=4096", "--set", "maxRequestsPerConnection=100"}, true},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = base;
