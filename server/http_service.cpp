@@ -1,5 +1,7 @@
 #include "server/http_service.h"
 
+#include <cstdio>
+
 #include "online/db_request.h"
 #include "server/gateway.h"
 #include "server/geo_locator.h"
@@ -48,7 +50,7 @@ HttpService::HttpService(const ServerConfig& config, Gateway& gateway)
     : config_(config),
       gateway_(gateway),
       front_(std::make_unique<HttpFront>(frontSettings(config),
-                                         [this](const HttpRequest& request) { return answer(request); })) {}
+                                         [this](const HttpRequest& request) { return answerAndCount(request); })) {}
 
 int HttpService::bind() {
   std::string error;
@@ -57,14 +59,36 @@ int HttpService::bind() {
   return port;
 }
 
-HttpResponse HttpService::answer(const HttpRequest& request) {
+HttpResponse HttpService::answerAndCount(const HttpRequest& request) {
+  const auto started = std::chrono::steady_clock::now();
+  std::string_view endpoint = "other";
+  const HttpResponse response = answer(request, endpoint);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  metrics_.countRequest(endpoint, response.status, seconds);
+  if (config_.accessLog) {
+    char line[160];
+    std::snprintf(line, sizeof line, "access %s %.*s %d %zu %.1fms", request.method == "POST" ? "POST" : "GET",
+                  static_cast<int>(endpoint.size()), endpoint.data(), response.status, response.body.size(),
+                  seconds * 1000);
+    logLine(line);
+  }
+  return response;
+}
+
+HttpResponse HttpService::answer(const HttpRequest& request, std::string_view& endpoint) {
   const bool database = request.path == "/" + std::string(kDatabasePath);
   const bool location = request.path == "/" + std::string(kLocationPath);
-  if (request.path == "/healthz") {
+  if (request.path == "/healthz" || request.path == "/metrics") {
+    endpoint = request.path == "/healthz" ? "healthz" : "metrics";
     if (request.method != "GET") return json(405, R"({"success":false,"error":"GET only"})");
+    if (endpoint == "metrics") {
+      return {200, "text/plain; version=0.0.4", metrics_.text(gateway_.counters(), front_->counters())};
+    }
+    if (!gateway_.databaseReachable()) return {503, "text/plain", "database unreachable\n"};
     return {200, "text/plain", "ok\n"};
   }
   if (!database && !location) return json(404, R"({"success":false,"error":"not an endpoint of this server"})");
+  endpoint = database ? "database" : "location";
   if (request.method != "GET" && request.method != "POST") {
     return json(405, R"({"success":false,"error":"GET or POST only"})");
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/http_front.h"
+#include "server/metrics.h"
 #include "server/server_config.h"
 
 namespace tessaly::server {
@@ -23,12 +24,17 @@ class HttpService {
   bool serve() { return front_->serve(); }
   void stop() { front_->stop(); }
   std::string scheme() const { return front_->tls() ? "https" : "http"; }
+  Metrics& metrics() { return metrics_; }
 
  private:
-  HttpResponse answer(const HttpRequest& request);
+  // The answer, counted and written to the access log (method, path, status, size and time:
+  // no address, no query, no header, so nothing that names a player).
+  HttpResponse answerAndCount(const HttpRequest& request);
+  HttpResponse answer(const HttpRequest& request, std::string_view& endpoint);
 
   const ServerConfig& config_;
   Gateway& gateway_;
+  Metrics metrics_;
   std::unique_ptr<HttpFront> front_;
 };
 

@@ -57,13 +57,16 @@ int main(int argc, char** argv) {
     std::cerr << "tessaly-server: " << error << "\n";
     return 1;
   }
-  Gateway gateway({config->checksumMultiplier, config->locationRequestToken, config->unclaimedRowsOpen}, *database,
-                  geo);
+  Gateway gateway(
+      {config->checksumMultiplier, config->locationRequestToken, config->unclaimedRowsOpen, config->liveRankingSeconds},
+      *database, geo);
+  HttpService http(*config, gateway);
   std::unique_ptr<RankingRefresher> refresher;
   if (config->rankingRefreshSeconds > 0)
-    refresher = std::make_unique<RankingRefresher>(*database, config->rankingRefreshSeconds);
+    refresher = std::make_unique<RankingRefresher>(*database, config->rankingRefreshSeconds, [&http](double seconds) {
+      http.metrics().countRankingRefresh(seconds);
+    });
 
-  HttpService http(*config, gateway);
   const int port = http.bind();
   if (port < 0) {
     std::cerr << "tessaly-server: cannot listen on " << config->listen << ":" << config->port << "\n";

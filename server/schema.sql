@@ -152,3 +152,19 @@ CREATE TABLE IF NOT EXISTS player_secrets (
   confirmed INTEGER NOT NULL
 ) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;
 CREATE INDEX IF NOT EXISTS player_secrets_hash ON player_secrets (secretHash);
+
+-- The refresh fills this spare copy of sortedplayers_cron in short batches and then swaps the
+-- two names in one step, so neither the game's readers nor its writers wait for a rebuild.
+CREATE TABLE IF NOT EXISTS sortedplayers_cron_spare (
+  id INTEGER PRIMARY KEY,
+  `rank` INTEGER
+) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;
+CREATE INDEX IF NOT EXISTS sortedplayers_cron_spare_rank ON sortedplayers_cron_spare (`rank`);
+
+-- Work that one server process does for all of them once per period (the ranking refresh):
+-- whoever moves `expiresAt` past the present holds it until then.
+CREATE TABLE IF NOT EXISTS server_leases (
+  name VARCHAR(64) PRIMARY KEY,
+  holder VARCHAR(255),
+  expiresAt BIGINT NOT NULL
+) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;

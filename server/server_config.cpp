@@ -115,6 +115,10 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("geoipDatabaseV6", c.geoipDatabaseV6);
   r.take("threads", c.threads);
   r.take("unclaimedRowsOpen", c.unclaimedRowsOpen);
+  r.take("liveRankingSeconds", c.liveRankingSeconds);
+  r.take("accessLog", c.accessLog);
+  r.take("mariadbConnectTimeoutSeconds", c.mariadb.connectTimeoutSeconds);
+  r.take("mariadbReadTimeoutSeconds", c.mariadb.readTimeoutSeconds);
   r.take("maxConnections", c.maxConnections);
   r.take("maxConnectionsPerAddress", c.maxConnectionsPerAddress);
   r.take("keepAliveSeconds", c.keepAliveSeconds);
@@ -150,6 +154,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   if (c.checksumMultiplier == 0) return error = "checksumMultiplier (the game's own value) is not set", std::nullopt;
   if (c.locationRequestToken.empty()) return error = "locationRequestToken is not set", std::nullopt;
   if (!(c.rankingRefreshSeconds >= 0)) return error = "rankingRefreshSeconds is 0 or more", std::nullopt;
+  if (!(c.liveRankingSeconds >= 0)) return error = "liveRankingSeconds is 0 or more", std::nullopt;
   if (c.tlsCertificate.empty() != c.tlsKey.empty())
     return error = "tlsCertificate and tlsKey go together", std::nullopt;
   if (c.tlsCertificate.empty() && !isLoopbackAddress(c.listen)) {

@@ -25,6 +25,9 @@
 //   listenBacklog            connections the kernel holds before they are accepted (default 1024)
 //   maxRequestLineBytes      longest request line, the GET query in it (default 8192; longer: 414)
 //   maxBodyBytes             longest POST body (default 65536; longer: 413)
+//   liveRankingSeconds       how often one caller may rebuild the client's own ranking (default 30)
+//   accessLog                one log line per request, without anything that names a player (default true)
+//   mariadbConnectTimeoutSeconds, mariadbReadTimeoutSeconds   (defaults 3 and 30)
 //   unclaimedRowsOpen        rows without a device secret answer requests without one (default true)
 #include <cstdint>
 #include <filesystem>
@@ -61,6 +64,8 @@ struct ServerConfig {
   int listenBacklog = 1024;
   std::size_t maxRequestLineBytes = 8192, maxBodyBytes = 65536;
   bool unclaimedRowsOpen = true;
+  double liveRankingSeconds = 30;
+  bool accessLog = true;
 };
 
 // The settings of a command line (--config FILE, --set KEY=VALUE); none with `error` when a

@@ -117,16 +117,17 @@ class SqliteConnection final : public Connection {
     if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
   }
 
-  void refreshRanking() override {
-    begin();
-    try {
-      execute("DELETE FROM sortedplayers_cron");
-      execute(std::string("INSERT INTO sortedplayers_cron (id, `rank`) ") + kRankingSelect);
-      commit();
-    } catch (...) {
-      rollback();
-      throw;
-    }
+  Dialect dialect() const override { return Dialect::Sqlite; }
+
+  std::vector<std::int64_t> readIds(const std::string& sql) override {
+    sqlite3_stmt* statement = prepare(sql);
+    sqlite3_reset(statement);
+    std::vector<std::int64_t> ids;
+    int step = 0;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_reset(statement);
+    if (step != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(db_));
+    return ids;
   }
 
  private:

@@ -46,6 +46,7 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
     database_->createSchema();
     connection_ = database_->connect();
     for (const auto& table : kServerTables) connection_->execute("DELETE FROM " + table);
+    connection_->execute("DELETE FROM server_leases");
   }
 
   // What a tessaly-server process needs to use the same storage.

@@ -171,7 +171,7 @@ TEST_P(DeviceSecret, ValuesThatNameNobodyFindNobody) {
 TEST_P(DeviceSecret, RankingReadsArePublicAndShowADeviceIdOnlyToItsOwner) {
   const auto [id, secret] = newDevice("dev-ranked");
   connection().execute("UPDATE players SET email = 'r@x', nickName = 'Ranked', level = 3, accuracy = 50");
-  ASSERT_TRUE(server::refreshRankingOnce(connection()));
+  ASSERT_GE(server::refreshRankingOnce(connection()), 0);
   const std::string top = statement("getTopPlayerFromCronRank", {{"G.deviceID", "dev-ranked"}});
   const json stranger = send(top);
   ASSERT_EQ(stranger["success"], true);
