@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   }
 
   GeoLocator geo;
-  if (!geo.open(config->geoipDatabase, config->geoipDatabaseV6, error)) {
+  if (!geo.open(config->maxmindDatabase, config->geoipDatabase, config->geoipDatabaseV6, error)) {
     std::cerr << "tessaly-server: " << error << "\n";
     return 1;
   }

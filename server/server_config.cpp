@@ -111,6 +111,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("tlsKey", c.tlsKey);
   r.take("trustedProxies", c.trustedProxies);
   r.take("forwardedForHeader", c.forwardedForHeader);
+  r.take("maxmindDatabase", c.maxmindDatabase);
   r.take("geoipDatabase", c.geoipDatabase);
   r.take("geoipDatabaseV6", c.geoipDatabaseV6);
   r.take("threads", c.threads);

@@ -14,7 +14,8 @@
 //   tlsCertificate, tlsKey   serve HTTPS with these PEM files; without them only loopback
 //   trustedProxies           addresses whose forwarding header is believed
 //   forwardedForHeader       that header (default X-Forwarded-For)
-//   geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
+//   maxmindDatabase          a MaxMind-format file (.mmdb, City or Country), asked first
+//   geoipDatabase, geoipDatabaseV6   legacy GeoIP files (defaults: Debian's when present)
 //   threads                  requests answered at once: the worker pool (default 16)
 //   maxConnections           open connections in all (default 1024)
 //   maxConnectionsPerAddress open connections from one address, the trusted proxies' excepted (default 64)
@@ -55,7 +56,7 @@ struct ServerConfig {
   std::string tlsCertificate, tlsKey;
   std::vector<std::string> trustedProxies;
   std::string forwardedForHeader = "X-Forwarded-For";
-  std::string geoipDatabase, geoipDatabaseV6;
+  std::string maxmindDatabase, geoipDatabase, geoipDatabaseV6;
   int threads = 16;
   int maxConnections = 1024;
   int maxConnectionsPerAddress = 64;

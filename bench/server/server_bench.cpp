@@ -2,8 +2,12 @@
 // on SQLite and MariaDB; the ranking rebuild for 1,000,000 generated players on both, with the
 // updates that run meanwhile; and a rank computed from an index instead, for comparison.
 // Figures only: nothing here is asserted.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -86,11 +90,63 @@ void generatePlayers(server::Connection& db, int count) {
   }
 }
 
+// Connections that hang on without asking anything (`idle`) or send one header line a second
+// and never finish (`slow`, started again when the server cuts them off).
+class Loiterers {
+ public:
+  Loiterers(int port, int idle, int slow) {
+    for (int i = 0; i < idle; ++i) idle_.push_back(connectTo(port));
+    for (int i = 0; i < slow; ++i) {
+      drips_.emplace_back([this, port] {
+        while (!stop_) {
+          const int fd = connectTo(port);
+          bool open = ::send(fd, "GET /healthz HTTP/1.1\r\n", 23, MSG_NOSIGNAL) > 0;
+          for (int k = 0; open && !stop_; ++k) {
+            for (int t = 0; t < 10 && !stop_; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            open = ::send(fd, "X-Drip: 1\r\n", 11, MSG_NOSIGNAL) > 0;
+          }
+          ::close(fd);
+        }
+      });
+    }
+  }
+  ~Loiterers() {
+    stop_ = true;
+    for (auto& t : drips_) t.join();
+    for (const int fd : idle_) ::close(fd);
+  }
+
+ private:
+  static int connectTo(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+  }
+
+  std::atomic<bool> stop_{false};
+  std::vector<int> idle_;
+  std::vector<std::thread> drips_;
+};
+
+struct Load {
+  bool mariadb = false;
+  std::vector<const char*> commands;
+  int idle = 0, slow = 0;
+};
+
 // kClients threads, each its own keep-alive connection, for kRunTime; per-request latencies.
-void loadRun(benchmark::State& state, bool mariadb, const std::vector<const char*>& commands) {
+// The server runs with its default settings (16 workers), but for the cap per address, since
+// every client here comes from loopback.
+void loadRun(benchmark::State& state, const Load& load) {
+  const bool mariadb = load.mariadb;
+  const auto& commands = load.commands;
   std::string problem;
   std::unique_ptr<testing::MariaDbServer> mariadbServer;
-  std::vector<std::string> settings{"threads=" + std::to_string(kClients), "maxConnectionsPerAddress=1000"};
+  std::vector<std::string> settings{"maxConnectionsPerAddress=1000"};
   if (mariadb) {
     mariadbServer = startMariaDb(problem);
     if (!mariadbServer) return state.SkipWithError(problem.c_str());
@@ -105,6 +161,7 @@ void loadRun(benchmark::State& state, bool mariadb, const std::vector<const char
   generatePlayers(*db, kPlayers);
   server::rebuildRanking(*db);
 
+  Loiterers loiterers(server.port(), load.idle, load.slow);
   std::vector<std::vector<double>> latencies(kClients);
   std::atomic<bool> failed{false};
   double seconds = 0;
@@ -144,10 +201,15 @@ void loadRun(benchmark::State& state, bool mariadb, const std::vector<const char
 const std::vector<const char*> kUpdates{"updateMainGameVariables"};
 const std::vector<const char*> kRankingReads{"getTopPlayerFromCronRank", "rankPlayersAndGetRange"};
 
-void BM_ServerUpdatesSqlite(benchmark::State& state) { loadRun(state, false, kUpdates); }
-void BM_ServerUpdatesMariaDb(benchmark::State& state) { loadRun(state, true, kUpdates); }
-void BM_ServerRankingReadsSqlite(benchmark::State& state) { loadRun(state, false, kRankingReads); }
-void BM_ServerRankingReadsMariaDb(benchmark::State& state) { loadRun(state, true, kRankingReads); }
+void BM_ServerUpdatesSqlite(benchmark::State& state) { loadRun(state, {false, kUpdates}); }
+void BM_ServerUpdatesMariaDb(benchmark::State& state) { loadRun(state, {true, kUpdates}); }
+void BM_ServerRankingReadsSqlite(benchmark::State& state) { loadRun(state, {false, kRankingReads}); }
+void BM_ServerRankingReadsMariaDb(benchmark::State& state) { loadRun(state, {true, kRankingReads}); }
+// The same 64 clients while 200 idle and 50 slow-drip connections hang on.
+void BM_ServerUpdatesBesideLoiterersSqlite(benchmark::State& state) { loadRun(state, {false, kUpdates, 200, 50}); }
+void BM_ServerUpdatesBesideLoiterersMariaDb(benchmark::State& state) { loadRun(state, {true, kUpdates, 200, 50}); }
+BENCHMARK(BM_ServerUpdatesBesideLoiterersSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerUpdatesBesideLoiterersMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerRankingReadsSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -67,7 +67,7 @@ TEST(ServerConfig, TheCallerIsThePeerUnlessATrustedProxyForwardsForSomeoneElse) 
 TEST(ServerConfig, DebiansCountryDatabaseNamesTheCountryOfAnAddress) {
   GeoLocator geo;
   std::string error;
-  if (!geo.open("/usr/share/GeoIP/GeoIP.dat", "/usr/share/GeoIP/GeoIPv6.dat", error)) GTEST_SKIP() << error;
+  if (!geo.open("", "/usr/share/GeoIP/GeoIP.dat", "/usr/share/GeoIP/GeoIPv6.dat", error)) GTEST_SKIP() << error;
   const auto google = geo.locate("8.8.8.8");
   ASSERT_TRUE(google);
   EXPECT_EQ(google->country, "US");
