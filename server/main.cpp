@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
       std::error_code ec;
       std::filesystem::create_directories(
           config->sqliteFile.parent_path().empty() ? "." : config->sqliteFile.parent_path(), ec);
-      database = std::make_unique<SqliteDatabase>(config->sqliteFile, config->sqliteBusyTimeoutMs);
+      auto sqlite = std::make_unique<SqliteDatabase>(config->sqliteFile, config->sqliteBusyTimeoutMs);
+      sqlite->checkpointInTheBackground();
+      database = std::move(sqlite);
     } else {
       database = std::make_unique<MariaDbDatabase>(config->mariadb);
     }

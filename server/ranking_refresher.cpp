@@ -13,7 +13,10 @@ namespace tessaly::server {
 namespace {
 
 // Rows per batch: each batch is one short write, so a writer waits a few milliseconds at most.
-constexpr std::size_t kBatchRows = 5000;
+// SQLite has one writer at a time: there the refresh also steps aside after each batch, so the
+// game's writers, which wait for the lock, get it before the next batch does.
+constexpr std::size_t kBatchRows = 5000, kSqliteBatchRows = 1000;
+constexpr auto kSqlitePause = std::chrono::milliseconds(2);
 
 void emptySpare(Connection& db) {
   if (db.dialect() == Dialect::MariaDb) return db.execute("TRUNCATE TABLE sortedplayers_cron_spare");
@@ -51,17 +54,22 @@ std::string thisProcess() {
 void rebuildRanking(Connection& db) {
   const std::vector<std::int64_t> ids = db.readIds(kRankingOrder);
   emptySpare(db);
-  for (std::size_t from = 0; from < ids.size(); from += kBatchRows) {
+  const bool sqlite = db.dialect() == Dialect::Sqlite;
+  const std::size_t batch = sqlite ? kSqliteBatchRows : kBatchRows;
+  for (std::size_t from = 0; from < ids.size(); from += batch) {
     // Only numbers the database gave go into this text.
     std::string insert = "INSERT INTO sortedplayers_cron_spare (id, `rank`) VALUES ";
-    const std::size_t to = std::min(ids.size(), from + kBatchRows);
+    const std::size_t to = std::min(ids.size(), from + batch);
     for (std::size_t i = from; i < to; ++i) {
       if (i > from) insert += ',';
       insert += '(' + std::to_string(ids[i]) + ',' + std::to_string(i + 1) + ')';
     }
-    if (db.dialect() == Dialect::Sqlite) db.begin();
+    if (sqlite) db.begin();
     db.execute(insert);
-    if (db.dialect() == Dialect::Sqlite) db.commit();
+    if (sqlite) {
+      db.commit();
+      std::this_thread::sleep_for(kSqlitePause);
+    }
   }
   swapTables(db);
 }

@@ -229,7 +229,9 @@ Storage storageWithPlayers(bool mariadb, int players, std::string& problem) {
     s.database = mariaDbDatabase(*s.mariadb);
   } else {
     s.folder = std::make_unique<testing::RunningServer>(std::vector<std::string>{"rankingRefreshSeconds=0"});
-    s.database = std::make_unique<server::SqliteDatabase>(s.folder->dataFolder() / "bench.sqlite", 60000);
+    auto sqlite = std::make_unique<server::SqliteDatabase>(s.folder->dataFolder() / "bench.sqlite", 60000);
+    sqlite->checkpointInTheBackground();  // as the server does
+    s.database = std::move(sqlite);
   }
   s.database->createSchema();
   auto db = s.database->connect();
