@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Throughput and latency of a real tessaly-server measured with Debian's wrk: 64 connections
 # (8 threads) for 10 s, updates (updateMainGameVariables of 64 players) and ranking reads
-# (getTopPlayerFromCronRank and rankPlayersAndGetRange), on SQLite and on a throw-away MariaDB.
+# (getTopPlayerFromCronRank), on SQLite and on a throw-away MariaDB.
 #   bench/server/wrk_figures.sh [BUILD_DIR]      (default build/release)
 # The statements are the game's own, printed by tessaly-dev. Figures only.
 set -euo pipefail
@@ -57,6 +57,8 @@ measure() {
   sleep 2  # the server's first ranking refresh has run (rankingRefreshSeconds=1 below)
   for kind in updates top; do
     echo "== $backend, $kind"
+    first=$(sed -n '2s/^  "\(.*\)",$/\1/p' "$work/$kind.lua")
+    echo "one answer: $(curl -s "http://127.0.0.1:$port$first" | head -c 100)"
     wrk -t8 -c64 -d10s --latency -s "$work/$kind.lua" "http://127.0.0.1:$port" | grep -E "Requests/sec|50%|99%|Non-2xx|Socket errors"
   done
 }
