@@ -60,27 +60,32 @@ AccessDecision AccessGuard::check(Connection& db, const StatementForm& form, std
   const std::string hash = who.secret.empty() ? "" : secretHash(who.secret);
   const bool claimingCommand = form.position == dbPosition("getDB_id") || form.position == dbPosition("createRecord");
   d.hideOthersEmail = form.position == dbPosition("findIDfromIOSplayerID");
+  // The row named by id first: a claimed row may take no device id but its owner's.
+  bool ownClaimedRow = false;
+  for (std::size_t i = 0; i < values.size() && i < form.roles.size(); ++i) {
+    const auto* value = std::get_if<std::string>(&values[i]);
+    if (!value || form.roles[i] != ValueRole::PlayerById) continue;
+    const std::vector<RowSecret> rows = secretsOf(db, "p.id = ?", *value);
+    const Standing s = standingAmong(rows, hash);
+    if (s.mine) {
+      d.confirm |= s.minePending;
+      ownClaimedRow = true;
+    } else if (s.anyClaimed) {
+      return refused("the row's device secret is missing or wrong");
+    } else if (!rows.empty() && !unclaimedRowsOpen_) {
+      return refused("the row has no device secret yet");
+    }
+  }
   for (std::size_t i = 0; i < values.size() && i < form.roles.size(); ++i) {
     const auto* value = std::get_if<std::string>(&values[i]);
     if (!value) continue;
     switch (form.roles[i]) {
       case ValueRole::Plain:
-      case ValueRole::RankOfPlayer: break;
+      case ValueRole::RankOfPlayer:
+      case ValueRole::PlayerById: break;
       case ValueRole::GameCenterLookup:
         if (namesNobody(*value)) values[i] = Null{};
         break;
-      case ValueRole::PlayerById: {
-        const std::vector<RowSecret> rows = secretsOf(db, "p.id = ?", *value);
-        const Standing s = standingAmong(rows, hash);
-        if (s.mine) {
-          d.confirm |= s.minePending;
-        } else if (s.anyClaimed) {
-          return refused("the row's device secret is missing or wrong");
-        } else if (!rows.empty() && !unclaimedRowsOpen_) {
-          return refused("the row has no device secret yet");
-        }
-        break;
-      }
       case ValueRole::DeviceLookup:
       case ValueRole::DeviceWrite:
       case ValueRole::DeviceEcho: {
@@ -98,6 +103,8 @@ AccessDecision AccessGuard::check(Connection& db, const StatementForm& form, std
         if (s.mine) {
           d.confirm |= s.minePending;
           if (form.position == dbPosition("createRecord")) d.adopt = *value;
+        } else if (ownClaimedRow && !rows.empty()) {
+          return refused("a device id of other rows written into a claimed row");
         } else if (claimingCommand && who.speaksSecrets && !s.anyConfirmed) {
           d.claim = *value;
         } else if (!open) {

@@ -133,7 +133,7 @@ int HttpFront::bind(const std::string& host, int port, std::string& error) {
 }
 
 FrontCounters HttpFront::counters() const {
-  std::lock_guard lock(const_cast<std::mutex&>(mutex_));
+  std::lock_guard lock(mutex_);
   return counters_;
 }
 

@@ -102,7 +102,7 @@ class HttpFront {
   std::unordered_map<std::string, int> perAddress_;
   std::uint64_t nextId_ = 2;  // 0 and 1 mark the listening socket and the wake-up
 
-  std::mutex mutex_;  // guards the two queues, stopping for the workers, and the counters
+  mutable std::mutex mutex_;  // guards the two queues, stopping for the workers, and the counters
   std::condition_variable jobReady_;
   std::deque<Job> jobs_;
   std::vector<Done> done_;

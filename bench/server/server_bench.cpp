@@ -282,8 +282,18 @@ void refreshRun(benchmark::State& state, bool mariadb) {
 
 void BM_RankingRefreshSqlite(benchmark::State& state) { refreshRun(state, false); }
 void BM_RankingRefreshMariaDb(benchmark::State& state) { refreshRun(state, true); }
-BENCHMARK(BM_RankingRefreshSqlite)->Arg(1000000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RankingRefreshMariaDb)->Arg(1000000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingRefreshSqlite)
+    ->Arg(1000000)
+    ->Arg(3000000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingRefreshMariaDb)
+    ->Arg(1000000)
+    ->Arg(3000000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The other way: no ranking table, each rank counted from an index on (level, accuracy, id) at
 // read time. One read, for a player half-way down.

@@ -68,6 +68,7 @@ class DeviceSecret : public BackendTest {
 };
 
 TEST_P(DeviceSecret, WithoutTheRowsSecretNothingOfTheRowIsReadOrChanged) {
+  ASSERT_EQ(send(statement("createRecord", {{"G.deviceID", "dev-legacy"}}))["success"], true);  // old protocol
   const auto [mine, mySecret] = newDevice("dev-mine");
   const auto [theirs, theirSecret] = newDevice("dev-theirs");
   connection().execute("INSERT INTO verse_progress (deviceID, progress) VALUES ('dev-theirs', '43:3:16')");
@@ -92,6 +93,7 @@ TEST_P(DeviceSecret, WithoutTheRowsSecretNothingOfTheRowIsReadOrChanged) {
       statement("reportPurchase", them),
       statement("createRecord", them),
       statement("updateMainGameVariables", meWritingTheirDevice),  // taking over their device id
+      statement("updateMainGameVariables", {{"G.DB_id", mine}, {"G.deviceID", "dev-legacy"}}),  // or an older one
   };
   const DatabaseSnapshot before = snapshot();
   const Headers callers[] = {{}, newProtocol(), newProtocol(mySecret), newProtocol(std::string(64, 'a'))};
@@ -105,7 +107,7 @@ TEST_P(DeviceSecret, WithoutTheRowsSecretNothingOfTheRowIsReadOrChanged) {
   EXPECT_EQ(snapshot(), before);
 
   // Their own secret opens all of it.
-  for (std::size_t k = 0; k + 1 < attacks.size(); ++k) {  // the last one writes into my row
+  for (std::size_t k = 0; k + 2 < attacks.size(); ++k) {  // the last two write into my row
     EXPECT_EQ(send(attacks[k], newProtocol(theirSecret))["success"], true) << attacks[k];
   }
   EXPECT_EQ(send(statement("restoreDeviceRecord", {{"G.DB_id", mine}}), newProtocol(mySecret))["success"], true);
