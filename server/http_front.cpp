@@ -67,7 +67,8 @@ struct HttpFront::Connection {
   Clock::time_point deadline;
   int served = 0;
   bool keepAlive = true;
-  bool hungUp = false;  // seen while a worker had the request: closed when the answer comes
+  bool hungUp = false;     // seen while a worker had the request: closed when the answer comes
+  bool continued = false;  // "100 Continue" sent for the request being read
 
   ~Connection() {
     if (ssl) SSL_free(ssl);
@@ -315,7 +316,7 @@ void HttpFront::takeRequests(Connection& c) {
   if (c.state != Connection::State::Reading || c.in.empty()) return;
   HttpRequest request;
   const ParseOutcome outcome = parseRequest(c.in, settings_.limits, request);
-  if (outcome.kind == ParseOutcome::Kind::Incomplete) return;
+  if (outcome.kind == ParseOutcome::Kind::Incomplete) return maybeContinue(c);
   if (outcome.kind == ParseOutcome::Kind::Bad) {
     {
       std::lock_guard lock(mutex_);
@@ -327,6 +328,7 @@ void HttpFront::takeRequests(Connection& c) {
     return startWriting(c, responseText(refusal, false), false);
   }
   c.in.erase(0, outcome.consumed);
+  c.continued = false;
   c.keepAlive = request.keepsAlive() && c.served + 1 < settings_.maxRequestsPerConnection;
   request.peer = c.peer;
   c.state = Connection::State::Working;
@@ -335,6 +337,24 @@ void HttpFront::takeRequests(Connection& c) {
     jobs_.push_back({c.id, std::move(request), c.keepAlive});
   }
   jobReady_.notify_one();
+}
+
+// A client that asked to be told before it sends its body (curl does for bodies over 1 KiB) is
+// told at once, rather than after its own wait.
+void HttpFront::maybeContinue(Connection& c) {
+  if (c.continued) return;
+  const std::size_t headEnd = c.in.find("\r\n\r\n");
+  if (headEnd == std::string::npos) return;
+  if (lowerCase(std::string_view(c.in).substr(0, headEnd)).find("\r\nexpect: 100-continue") == std::string::npos)
+    return;
+  c.continued = true;
+  static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+  if (c.ssl) {
+    ERR_clear_error();
+    if (SSL_write(c.ssl, kContinue.data(), static_cast<int>(kContinue.size())) <= 0) ERR_clear_error();
+  } else {
+    [[maybe_unused]] const auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
 }
 
 void HttpFront::work() {

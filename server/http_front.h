@@ -80,6 +80,7 @@ class HttpFront {
   void onEvent(Connection& c, std::uint32_t events);
   void readFrom(Connection& c);
   void takeRequests(Connection& c);
+  void maybeContinue(Connection& c);
   void startWriting(Connection& c, std::string bytes, bool keepAlive);
   void writeTo(Connection& c);
   void finishedWriting(Connection& c);

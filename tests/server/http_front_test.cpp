@@ -82,6 +82,7 @@ class RawConnection {
   }
   ~RawConnection() { close(fd_); }
   bool connected() const { return connected_; }
+  int fd() const { return fd_; }
   bool send(const std::string& text) {
     return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<long>(text.size());
   }
@@ -174,6 +175,22 @@ TEST(HttpFront, AStatementTooLongForARequestLineArrivesInAPostBody) {
                                  "application/x-www-form-urlencoded");
   ASSERT_TRUE(twice);
   EXPECT_EQ(twice->status, 400);
+}
+
+TEST(HttpFront, AClientThatWaitsToSendItsBodyIsToldToGoOn) {
+  RunningServer server({"rankingRefreshSeconds=0"});
+  ASSERT_TRUE(server.started()) << server.problem();
+  const std::string form = gameQuery("SELECT id, email FROM players WHERE deviceID='d'");
+  RawConnection c(server.port());
+  c.send(
+      "POST /accessTessaly/accessDatabase.php HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "Expect: 100-continue\r\nConnection: close\r\nContent-Length: " +
+      std::to_string(form.size()) + "\r\n\r\n");
+  char first[25] = {};
+  ASSERT_EQ(recv(c.fd(), first, sizeof first, MSG_WAITALL), 25);
+  EXPECT_EQ(std::string(first, 25), "HTTP/1.1 100 Continue\r\n\r\n");
+  c.send(form);
+  EXPECT_NE(c.readToEnd().find(R"({"result":[["id","email"]],"success":true})"), std::string::npos);
 }
 
 TEST(HttpFront, AConnectionServesItsNumberOfRequestsThenCloses) {
