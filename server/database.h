@@ -2,6 +2,7 @@
 // The server's storage: SQLite in a file of the data folder, or a MariaDB/MySQL server. Both
 // run only statements the server itself wrote (the prepared forms of statement_forms.h, the
 // schema and the ranking refresh), with every outside value bound as a parameter.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "server/schema.h"
 #include "server/statement_forms.h"
 
 namespace tessaly::server {
@@ -25,6 +27,12 @@ struct ResultRows {
 
 struct DatabaseError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+// The connection broke (the database restarted or went away). `mayHaveRun` is false when the
+// statement cannot have reached the database, so running it again cannot run it twice.
+struct ConnectionLost : DatabaseError {
+  ConnectionLost(const std::string& why, bool ran) : DatabaseError(why), mayHaveRun(ran) {}
+  bool mayHaveRun;
 };
 // The database takes the statement for no statement at all: a form made of optional parts the
 // client never puts together (both or neither of two alternatives).
@@ -42,8 +50,12 @@ class Connection {
   virtual void begin() = 0;
   virtual void commit() { execute("COMMIT"); }
   virtual void rollback() = 0;
-  // The ranking of sortedplayers_cron, rebuilt as one change that readers see whole.
-  virtual void refreshRanking() = 0;
+  virtual Dialect dialect() const = 0;
+  // Whether the connection still reaches its database (a round trip for a server).
+  virtual bool alive() { return true; }
+  // The first column of every row of a server-written read, as whole numbers, streamed
+  // rather than held as text (the ranking refresh reads every registered player).
+  virtual std::vector<std::int64_t> readIds(const std::string& sql) = 0;
 };
 
 class Database {
@@ -56,7 +68,8 @@ class Database {
   virtual const char* name() const = 0;
 };
 
-// Connections kept for reuse; a connection that failed is dropped rather than given back.
+// Connections kept for reuse; a connection that failed is dropped rather than given back, and
+// one that lay idle for a while is checked before it is used again.
 class ConnectionPool {
  public:
   explicit ConnectionPool(Database& database) : database_(database) {}
@@ -79,15 +92,19 @@ class ConnectionPool {
   Lease lease();
 
  private:
+  struct Idle {
+    std::unique_ptr<Connection> connection;
+    std::chrono::steady_clock::time_point since;
+  };
   Database& database_;
   std::mutex mutex_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  std::vector<Idle> idle_;
 };
 
 // The ranking every refresh writes: players with an e-mail address, by level, then accuracy,
-// ranks from 1; equal players keep the order of their ids, so a refresh changes nothing that
-// did not change.
-inline constexpr const char* kRankingSelect =
-    "SELECT id, ROW_NUMBER() OVER (ORDER BY level DESC, accuracy DESC, id) FROM players WHERE email <> ''";
+// ranks from 1 in this order; equal players keep the order of their ids, so a refresh changes
+// nothing that did not change.
+inline constexpr const char* kRankingOrder =
+    "SELECT id FROM players WHERE email <> '' ORDER BY level DESC, accuracy DESC, id";
 
 }  // namespace tessaly::server

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "online/db_commands.h"
 #include "server/geo_locator.h"
 #include "server/server_log.h"
 
@@ -33,7 +34,7 @@ json resultOf(const ResultRows& rows) {
 }  // namespace
 
 Gateway::Gateway(GatewaySettings settings, Database& database, const GeoLocator& geo)
-    : settings_(std::move(settings)), pool_(database), geo_(geo) {}
+    : settings_(std::move(settings)), pool_(database), guard_(settings_.unclaimedRowsOpen), geo_(geo) {}
 
 bool Gateway::checksumMatches(const std::string& q, const std::string& checksum) const {
   if (checksum.empty() || checksum.size() > 20 || checksum.find_first_not_of("0123456789") != std::string::npos) {
@@ -43,45 +44,114 @@ bool Gateway::checksumMatches(const std::string& q, const std::string& checksum)
 }
 
 std::string Gateway::refuse(const std::string& why, const std::string& q, const std::string& caller) {
-  logLine("refused from " + caller + ": " + why + ": " + loggable(q));
+  ++counters_.refusedStatements;
+  logLine("refused from " + caller + ": " + why + ": " + maskedStatement(q));
   return failed("statement refused");
 }
 
-std::string Gateway::accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller) {
+bool Gateway::liveRankingAllowed(const std::string& caller) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto gap = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(settings_.liveRankingSeconds));
+  std::lock_guard lock(liveRankingMutex_);
+  if (liveRankingBy_.size() > 100000)
+    std::erase_if(liveRankingBy_, [&](const auto& e) { return e.second + gap <= now; });
+  const auto [entry, fresh] = liveRankingBy_.try_emplace(caller, now);
+  if (fresh) return true;
+  if (entry->second + gap > now) return false;
+  entry->second = now;
+  return true;
+}
+
+std::string Gateway::accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller,
+                                    const DeviceCredentials& who) {
   if (!checksumMatches(q, checksum)) {
+    ++counters_.refusedChecksums;
     logLine("checksum refused from " + caller);
     return failed(std::string(kInvalidChecksum) + ": the checksum does not belong to the statement");
   }
   std::string why;
-  const auto statement = recogniseStatement(q, why);
+  auto statement = recogniseStatement(q, why);
   if (!statement) return refuse(why, q, caller);
 
   const StatementForm& form = *statement->form;
-  auto connection = pool_.lease();
-  try {
-    const bool several = form.sql.size() > 1;
-    if (several) connection->begin();
-    ResultRows last;
-    std::size_t next = 0;
-    for (std::size_t part = 0; part < form.sql.size(); ++part) {
-      const auto first = statement->values.begin() + static_cast<std::ptrdiff_t>(next);
-      next += form.parameterCounts[part];
-      last = connection->run(form.sql[part], {first, statement->values.begin() + static_cast<std::ptrdiff_t>(next)});
+  if (form.position == dbPosition("rankPlayersAndReturnMyRank") && !liveRankingAllowed(caller)) {
+    ++counters_.refusedLiveRanking;
+    logLine("refused from " + caller + ": the live ranking again within " +
+            std::to_string(settings_.liveRankingSeconds) + " s");
+    return failed("the live ranking was rebuilt for this caller a moment ago");
+  }
+  // A connection that broke (the database restarted) is replaced once; a statement that may
+  // have run already is run again only when running it twice changes nothing more.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      auto connection = pool_.lease();
+      try {
+        return runStatement(*connection, *statement, who, caller);
+      } catch (const DatabaseError&) {
+        connection.discard();  // closing it undoes whatever of a transaction had run
+        throw;
+      }
+    } catch (const PrepareError& e) {
+      return refuse(std::string("no statement of the game (") + e.what() + ")", q, caller);
+    } catch (const ConnectionLost& e) {
+      const bool addsRows = form.sql.front().starts_with("INSERT");
+      if (attempt == 0 && (!e.mayHaveRun || !addsRows)) continue;
+      ++counters_.databaseErrors;
+      logLine("statement " + std::string(form.command) + " from " + caller + " did not run: " + e.what());
+      return failed("the statement did not run");
+    } catch (const DatabaseError& e) {
+      ++counters_.databaseErrors;
+      logLine("statement " + std::string(form.command) + " from " + caller + " did not run: " + e.what());
+      return failed("the statement did not run");
     }
-    if (several) connection->commit();
-    return answerText({{"success", true}, {"result", resultOf(last)}});
-  } catch (const PrepareError& e) {
-    connection.discard();
-    return refuse(std::string("no statement of the game (") + e.what() + ")", q, caller);
-  } catch (const DatabaseError& e) {
-    logLine("statement " + std::string(form.command) + " from " + caller + " did not run: " + e.what());
-    connection.discard();  // closing it undoes whatever of a transaction had run
-    return failed("the statement did not run");
+  }
+}
+
+std::string Gateway::runStatement(Connection& connection, RecognisedStatement& statement, const DeviceCredentials& who,
+                                  const std::string& caller) {
+  const StatementForm& form = *statement.form;
+  const AccessDecision access = guard_.check(connection, form, statement.values, who);
+  if (!access.allowed) {
+    ++counters_.refusedForSecret;
+    logLine("refused from " + caller + ": " + access.refusal + " (" + std::string(form.command) + ")");
+    return failed("device secret required");
+  }
+  const bool several = form.sql.size() > 1;
+  if (several) connection.begin();
+  ResultRows last;
+  std::size_t next = 0;
+  for (std::size_t part = 0; part < form.sql.size(); ++part) {
+    const auto first = statement.values.begin() + static_cast<std::ptrdiff_t>(next);
+    next += form.parameterCounts[part];
+    last = connection.run(form.sql[part], {first, statement.values.begin() + static_cast<std::ptrdiff_t>(next)});
+  }
+  if (several) connection.commit();
+  if (access.hideOthersEmail) guard_.hideOthersEmail(connection, last, who);
+  json answer = {{"success", true}, {"result", resultOf(last)}};
+  if (const auto secret = guard_.settle(connection, access, who)) answer[kSecretAnswerKey] = *secret;
+  ++counters_.ran;
+  return answerText(answer);
+}
+
+bool Gateway::databaseReachable() {
+  try {
+    auto connection = pool_.lease();
+    try {
+      connection->run("SELECT 1", {});
+      return true;
+    } catch (const DatabaseError&) {
+      connection.discard();
+      return false;
+    }
+  } catch (const DatabaseError&) {
+    return false;
   }
 }
 
 std::string Gateway::location(const std::string& q, const std::string& checksum, const std::string& callerAddress) {
   if (!checksumMatches(q, checksum)) {
+    ++counters_.refusedChecksums;
     logLine("checksum refused from " + callerAddress + " (location)");
     return failed(std::string(kInvalidChecksum) + ": the checksum does not belong to the request");
   }

@@ -3,10 +3,16 @@
 // (returnIPandLocation.php). Each takes the request's q and checksum and gives the answer's
 // text. The gateway never runs the text it receives: it recognises the statement's form, reads
 // its values back and runs the server's own prepared statements with those values bound.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
+#include "server/access_guard.h"
 #include "server/database.h"
+#include "server/device_secret.h"
 
 namespace tessaly::server {
 
@@ -15,24 +21,45 @@ class GeoLocator;
 struct GatewaySettings {
   std::uint64_t checksumMultiplier = 0;
   std::string locationRequestToken;
+  bool unclaimedRowsOpen = true;
+  double liveRankingSeconds = 30;  // how often one caller may rebuild the client's own ranking
+};
+
+// What the gateway counts, for the metrics.
+struct GatewayCounters {
+  std::atomic<std::uint64_t> ran{0}, refusedChecksums{0}, refusedStatements{0}, refusedForSecret{0},
+      refusedLiveRanking{0}, databaseErrors{0};
 };
 
 class Gateway {
  public:
   Gateway(GatewaySettings settings, Database& database, const GeoLocator& geo);
 
-  std::string accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller);
+  std::string accessDatabase(const std::string& q, const std::string& checksum, const std::string& caller,
+                             const DeviceCredentials& who = {});
   std::string location(const std::string& q, const std::string& checksum, const std::string& callerAddress);
+
+  // Whether a connection reaches the database now (for the health check).
+  bool databaseReachable();
+  const GatewayCounters& counters() const { return counters_; }
 
   // The byte count of "q=" and the text, times the multiplier, written in decimal.
   bool checksumMatches(const std::string& q, const std::string& checksum) const;
 
  private:
   std::string refuse(const std::string& why, const std::string& q, const std::string& caller);
+  std::string runStatement(Connection& connection, RecognisedStatement& statement, const DeviceCredentials& who,
+                           const std::string& caller);
+  // rankPlayersAndReturnMyRank rebuilds the whole of sortedplayers: once per caller per while.
+  bool liveRankingAllowed(const std::string& caller);
 
   GatewaySettings settings_;
   ConnectionPool pool_;
+  AccessGuard guard_;
   const GeoLocator& geo_;
+  std::mutex liveRankingMutex_;
+  std::unordered_map<std::string, std::chrono::steady_clock::time_point> liveRankingBy_;
+  GatewayCounters counters_;
 };
 
 // The text the client looks for when its checksum is not accepted.

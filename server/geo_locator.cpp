@@ -3,6 +3,7 @@
 #include <GeoIP.h>
 #include <GeoIPCity.h>
 #include <arpa/inet.h>
+#include <maxminddb.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,14 +47,70 @@ GeoIP* openOne(const std::string& file, std::string& error) {
   return db;
 }
 
+std::string mmdbText(MMDB_entry_s& entry, const char* const* path) {
+  MMDB_entry_data_s data{};
+  if (MMDB_aget_value(&entry, &data, path) != MMDB_SUCCESS || !data.has_data ||
+      data.type != MMDB_DATA_TYPE_UTF8_STRING) {
+    return "";
+  }
+  return std::string(data.utf8_string, data.data_size);
+}
+
+std::optional<double> mmdbNumber(MMDB_entry_s& entry, const char* const* path) {
+  MMDB_entry_data_s data{};
+  if (MMDB_aget_value(&entry, &data, path) != MMDB_SUCCESS || !data.has_data) return std::nullopt;
+  if (data.type == MMDB_DATA_TYPE_DOUBLE) return data.double_value;
+  if (data.type == MMDB_DATA_TYPE_FLOAT) return static_cast<double>(data.float_value);
+  return std::nullopt;
+}
+
 }  // namespace
 
+std::optional<Place> GeoLocator::fromMaxmind(const std::string& address) const {
+  if (!maxmind_) return std::nullopt;
+  int gaiError = 0, mmdbError = 0;
+  MMDB_lookup_result_s found = MMDB_lookup_string(maxmind_, address.c_str(), &gaiError, &mmdbError);
+  if (gaiError || mmdbError != MMDB_SUCCESS || !found.found_entry) return std::nullopt;
+  static const char* const kCountry[] = {"country", "iso_code", nullptr};
+  static const char* const kCity[] = {"city", "names", "en", nullptr};
+  static const char* const kRegion[] = {"subdivisions", "0", "names", "en", nullptr};
+  static const char* const kLatitude[] = {"location", "latitude", nullptr};
+  static const char* const kLongitude[] = {"location", "longitude", nullptr};
+  Place place;
+  place.country = mmdbText(found.entry, kCountry);
+  place.cityAndState = mmdbText(found.entry, kCity);
+  const std::string region = mmdbText(found.entry, kRegion);
+  if (!place.cityAndState.empty() && !region.empty()) place.cityAndState += ", " + region;
+  const auto latitude = mmdbNumber(found.entry, kLatitude), longitude = mmdbNumber(found.entry, kLongitude);
+  if (latitude && longitude) {
+    place.coordinates = true;
+    place.latitude = degrees(static_cast<float>(*latitude));
+    place.longitude = degrees(static_cast<float>(*longitude));
+  }
+  if (place.country.empty() && place.cityAndState.empty() && !place.coordinates) return std::nullopt;
+  return place;
+}
+
 GeoLocator::~GeoLocator() {
+  if (maxmind_) {
+    MMDB_close(maxmind_);
+    delete maxmind_;
+  }
   if (v4_) GeoIP_delete(v4_);
   if (v6_) GeoIP_delete(v6_);
 }
 
-bool GeoLocator::open(const std::string& v4File, const std::string& v6File, std::string& error) {
+bool GeoLocator::open(const std::string& maxmindFile, const std::string& v4File, const std::string& v6File,
+                      std::string& error) {
+  if (!maxmindFile.empty()) {
+    maxmind_ = new MMDB_s{};
+    if (const int status = MMDB_open(maxmindFile.c_str(), MMDB_MODE_MMAP, maxmind_); status != MMDB_SUCCESS) {
+      delete maxmind_;
+      maxmind_ = nullptr;
+      error = "cannot open the MaxMind database " + maxmindFile + ": " + MMDB_strerror(status);
+      return false;
+    }
+  }
   v4_ = openOne(v4File, error);
   if (!error.empty()) return false;
   v6_ = openOne(v6File, error);
@@ -63,6 +120,7 @@ bool GeoLocator::open(const std::string& v4File, const std::string& v6File, std:
 std::optional<Place> GeoLocator::locate(const std::string& address) const {
   const std::string normal = normalAddress(address);
   if (normal.empty()) return std::nullopt;
+  if (auto place = fromMaxmind(normal)) return place;
   const bool v6 = normal.find(':') != std::string::npos;
   GeoIP* db = v6 ? v6_ : v4_;
   if (!db) return std::nullopt;

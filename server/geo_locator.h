@@ -1,13 +1,15 @@
 #pragma once
-// Where an address is: country, city-and-state and coordinates from a GeoIP database (the
-// country databases of Debian's geoip-database work offline; a city edition, when configured,
-// adds the rest). Without a database only the address itself is known.
+// Where an address is: country, city-and-state and coordinates. A MaxMind-format database
+// (GeoLite2 or GeoIP2 City or Country, .mmdb, read through libmaxminddb) is asked first; the
+// legacy GeoIP files (Debian's geoip-database, countries only, offline) answer what it does
+// not. Without a database only the address itself is known.
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 typedef struct GeoIPTag GeoIP;
+struct MMDB_s;
 
 namespace tessaly::server {
 
@@ -25,12 +27,15 @@ class GeoLocator {
   GeoLocator(const GeoLocator&) = delete;
   GeoLocator& operator=(const GeoLocator&) = delete;
 
-  // Opens the database for IPv4 and the one for IPv6 (either may be empty); false with `error`
-  // when a named file cannot be opened.
-  bool open(const std::string& v4File, const std::string& v6File, std::string& error);
+  // Opens the MaxMind-format database and the legacy ones for IPv4 and IPv6 (any may be empty);
+  // false with `error` when a named file cannot be opened.
+  bool open(const std::string& maxmindFile, const std::string& v4File, const std::string& v6File, std::string& error);
   std::optional<Place> locate(const std::string& address) const;
 
  private:
+  std::optional<Place> fromMaxmind(const std::string& address) const;
+
+  MMDB_s* maxmind_ = nullptr;  // its lookups are safe from several threads
   GeoIP* v4_ = nullptr;
   GeoIP* v6_ = nullptr;
   mutable std::mutex mutex_;  // the library's lookups share state inside the handle

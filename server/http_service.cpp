@@ -1,6 +1,6 @@
 #include "server/http_service.h"
 
-#include <httplib.h>
+#include <cstdio>
 
 #include "online/db_request.h"
 #include "server/gateway.h"
@@ -11,78 +11,105 @@ namespace tessaly::server {
 
 namespace {
 
-// One q and one checksum, or the request is not the game's.
-bool oneEach(const httplib::Request& request) {
-  return request.get_param_value_count("q") == 1 && request.get_param_value_count("checksum") == 1;
+HttpResponse json(int status, std::string body) { return {status, "application/json; charset=utf-8", std::move(body)}; }
+
+std::size_t countOf(const Fields& fields, std::string_view name) {
+  std::size_t n = 0;
+  for (const auto& [key, value] : fields) n += key == name;
+  return n;
 }
 
-void answerJson(httplib::Response& response, const std::string& body) {
-  response.set_content(body, "application/json; charset=utf-8");
+std::string valueOf(const Fields& fields, std::string_view name) {
+  for (const auto& [key, value] : fields) {
+    if (key == name) return value;
+  }
+  return "";
 }
 
 }  // namespace
 
-HttpService::HttpService(const ServerConfig& config, Gateway& gateway) : config_(config) {
-  if (!config.tlsCertificate.empty()) {
-    tls_ = true;
-    server_ = std::make_unique<httplib::SSLServer>(config.tlsCertificate.c_str(), config.tlsKey.c_str());
-  } else {
-    server_ = std::make_unique<httplib::Server>();
-  }
-  httplib::Server& s = *server_;
-  const int threads = config.threads;
-  s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  s.set_read_timeout(10);
-  s.set_write_timeout(10);
-  s.set_keep_alive_timeout(30);
-  s.set_tcp_nodelay(true);      // answers are small: waiting to fill a packet only adds latency
-  s.set_payload_max_length(0);  // a GET has no body
-  s.set_default_headers({{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}});
-
-  const std::vector<std::string> trusted = config.trustedProxies;
-  const std::string header = config.forwardedForHeader;
-  auto caller = [trusted, header](const httplib::Request& request) {
-    return callerAddress(request.remote_addr, request.get_header_value(header), trusted);
-  };
-
-  s.Get("/" + std::string(kDatabasePath),
-        [&gateway, caller](const httplib::Request& request, httplib::Response& response) {
-          if (!oneEach(request)) {
-            response.status = 400;
-            return answerJson(response, R"({"success":false,"error":"q and checksum, once each"})");
-          }
-          answerJson(response, gateway.accessDatabase(request.get_param_value("q"), request.get_param_value("checksum"),
-                                                      caller(request)));
-        });
-  s.Get("/" + std::string(kLocationPath),
-        [&gateway, caller](const httplib::Request& request, httplib::Response& response) {
-          if (!oneEach(request)) {
-            response.status = 400;
-            return answerJson(response, R"({"success":false,"error":"q and checksum, once each"})");
-          }
-          answerJson(response, gateway.location(request.get_param_value("q"), request.get_param_value("checksum"),
-                                                caller(request)));
-        });
-  s.Get("/healthz",
-        [](const httplib::Request&, httplib::Response& response) { response.set_content("ok\n", "text/plain"); });
-  s.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-    if (response.body.empty()) answerJson(response, R"({"success":false,"error":"not an endpoint of this server"})");
-  });
+FrontSettings frontSettings(const ServerConfig& c) {
+  FrontSettings f;
+  f.workers = c.threads;
+  f.maxConnections = c.maxConnections;
+  f.maxConnectionsPerAddress = c.maxConnectionsPerAddress;
+  f.uncappedAddresses = c.trustedProxies;
+  f.keepAlive = std::chrono::milliseconds(static_cast<long>(c.keepAliveSeconds * 1000));
+  f.requestDeadline = std::chrono::milliseconds(static_cast<long>(c.requestTimeoutSeconds * 1000));
+  f.writeDeadline = std::chrono::milliseconds(static_cast<long>(c.writeTimeoutSeconds * 1000));
+  f.maxRequestsPerConnection = c.maxRequestsPerConnection;
+  f.listenBacklog = c.listenBacklog;
+  f.limits.requestLineBytes = c.maxRequestLineBytes;
+  f.limits.bodyBytes = c.maxBodyBytes;
+  f.tlsCertificate = c.tlsCertificate;
+  f.tlsKey = c.tlsKey;
+  return f;
 }
 
-HttpService::~HttpService() = default;
+HttpService::HttpService(const ServerConfig& config, Gateway& gateway)
+    : config_(config),
+      gateway_(gateway),
+      front_(std::make_unique<HttpFront>(frontSettings(config),
+                                         [this](const HttpRequest& request) { return answerAndCount(request); })) {}
 
 int HttpService::bind() {
-  if (!server_->is_valid()) {
-    logLine("cannot serve HTTPS: the certificate or key cannot be read");
-    return -1;
-  }
-  if (config_.port == 0) return server_->bind_to_any_port(config_.listen);
-  return server_->bind_to_port(config_.listen, config_.port) ? config_.port : -1;
+  std::string error;
+  const int port = front_->bind(config_.listen, config_.port, error);
+  if (port < 0) logLine(error);
+  return port;
 }
 
-bool HttpService::serve() { return server_->listen_after_bind(); }
+HttpResponse HttpService::answerAndCount(const HttpRequest& request) {
+  const auto started = std::chrono::steady_clock::now();
+  std::string_view endpoint = "other";
+  const HttpResponse response = answer(request, endpoint);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  metrics_.countRequest(endpoint, response.status, seconds);
+  if (config_.accessLog) {
+    char line[160];
+    std::snprintf(line, sizeof line, "access %s %.*s %d %zu %.1fms", request.method == "POST" ? "POST" : "GET",
+                  static_cast<int>(endpoint.size()), endpoint.data(), response.status, response.body.size(),
+                  seconds * 1000);
+    logLine(line);
+  }
+  return response;
+}
 
-void HttpService::stop() { server_->stop(); }
+HttpResponse HttpService::answer(const HttpRequest& request, std::string_view& endpoint) {
+  const bool database = request.path == "/" + std::string(kDatabasePath);
+  const bool location = request.path == "/" + std::string(kLocationPath);
+  if (request.path == "/healthz" || request.path == "/metrics") {
+    endpoint = request.path == "/healthz" ? "healthz" : "metrics";
+    if (request.method != "GET") return json(405, R"({"success":false,"error":"GET only"})");
+    if (endpoint == "metrics") {
+      return {200, "text/plain; version=0.0.4", metrics_.text(gateway_.counters(), front_->counters())};
+    }
+    if (!gateway_.databaseReachable()) return {503, "text/plain", "database unreachable\n"};
+    return {200, "text/plain", "ok\n"};
+  }
+  if (!database && !location) return json(404, R"({"success":false,"error":"not an endpoint of this server"})");
+  endpoint = database ? "database" : "location";
+  if (request.method != "GET" && request.method != "POST") {
+    return json(405, R"({"success":false,"error":"GET or POST only"})");
+  }
+  Fields fields = formFields(request.query);
+  if (request.method == "POST") {
+    const std::string type = request.header("content-type");
+    if (!type.starts_with("application/x-www-form-urlencoded")) {
+      return json(415, R"({"success":false,"error":"the body is a form: application/x-www-form-urlencoded"})");
+    }
+    for (auto& field : formFields(request.body)) fields.push_back(std::move(field));
+  }
+  if (countOf(fields, "q") != 1 || countOf(fields, "checksum") != 1) {
+    return json(400, R"({"success":false,"error":"q and checksum, once each"})");
+  }
+  const std::string caller =
+      callerAddress(request.peer, request.header(lowerCase(config_.forwardedForHeader)), config_.trustedProxies);
+  const std::string q = valueOf(fields, "q"), checksum = valueOf(fields, "checksum");
+  if (location) return json(200, gateway_.location(q, checksum, caller));
+  const DeviceCredentials who{request.header(lowerCase(kProtocolHeader)) == kProtocolWithSecrets,
+                              request.header(lowerCase(kSecretHeader))};
+  return json(200, gateway_.accessDatabase(q, checksum, caller, who));
+}
 
 }  // namespace tessaly::server

@@ -1,16 +1,14 @@
 #pragma once
-// The HTTP side: the two endpoint paths of the game (src/online/db_request.h) and a health
-// check for load balancers, over HTTPS when a certificate is configured and plain HTTP only on
-// loopback. Only GET is served; every answer is JSON that no cache keeps.
-#include <functional>
+// The HTTP side: the two endpoint paths of the game (src/online/db_request.h), a health check
+// for load balancers, over HTTPS when a certificate is configured and plain HTTP only on
+// loopback. The game's endpoints take GET, and POST with the same fields in a form body for
+// statements too long for a request line. Every answer is JSON that no cache keeps.
 #include <memory>
 #include <string>
 
+#include "server/http_front.h"
+#include "server/metrics.h"
 #include "server/server_config.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace tessaly::server {
 
@@ -19,19 +17,28 @@ class Gateway;
 class HttpService {
  public:
   HttpService(const ServerConfig& config, Gateway& gateway);
-  ~HttpService();
 
   // Binds the address; the port actually bound (the chosen one when 0 was asked), or -1.
   int bind();
   // Serves until stop(); returns false when serving failed.
-  bool serve();
-  void stop();
-  std::string scheme() const { return tls_ ? "https" : "http"; }
+  bool serve() { return front_->serve(); }
+  void stop() { front_->stop(); }
+  std::string scheme() const { return front_->tls() ? "https" : "http"; }
+  Metrics& metrics() { return metrics_; }
 
  private:
+  // The answer, counted and written to the access log (method, path, status, size and time:
+  // no address, no query, no header, so nothing that names a player).
+  HttpResponse answerAndCount(const HttpRequest& request);
+  HttpResponse answer(const HttpRequest& request, std::string_view& endpoint);
+
   const ServerConfig& config_;
-  bool tls_ = false;
-  std::unique_ptr<httplib::Server> server_;
+  Gateway& gateway_;
+  Metrics metrics_;
+  std::unique_ptr<HttpFront> front_;
 };
+
+// The front's settings from the server's.
+FrontSettings frontSettings(const ServerConfig& config);
 
 }  // namespace tessaly::server

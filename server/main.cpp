@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
       std::error_code ec;
       std::filesystem::create_directories(
           config->sqliteFile.parent_path().empty() ? "." : config->sqliteFile.parent_path(), ec);
-      database = std::make_unique<SqliteDatabase>(config->sqliteFile, config->sqliteBusyTimeoutMs);
+      auto sqlite = std::make_unique<SqliteDatabase>(config->sqliteFile, config->sqliteBusyTimeoutMs);
+      sqlite->checkpointInTheBackground();
+      database = std::move(sqlite);
     } else {
       database = std::make_unique<MariaDbDatabase>(config->mariadb);
     }
@@ -105,16 +107,20 @@ int main(int argc, char** argv) {
   }
 
   GeoLocator geo;
-  if (!geo.open(config->geoipDatabase, config->geoipDatabaseV6, error)) {
+  if (!geo.open(config->maxmindDatabase, config->geoipDatabase, config->geoipDatabaseV6, error)) {
     std::cerr << "tessaly-server: " << error << "\n";
     return 1;
   }
-  Gateway gateway({config->checksumMultiplier, config->locationRequestToken}, *database, geo);
+  Gateway gateway(
+      {config->checksumMultiplier, config->locationRequestToken, config->unclaimedRowsOpen, config->liveRankingSeconds},
+      *database, geo);
+  HttpService http(*config, gateway);
   std::unique_ptr<RankingRefresher> refresher;
   if (config->rankingRefreshSeconds > 0)
-    refresher = std::make_unique<RankingRefresher>(*database, config->rankingRefreshSeconds);
+    refresher = std::make_unique<RankingRefresher>(*database, config->rankingRefreshSeconds, [&http](double seconds) {
+      http.metrics().countRankingRefresh(seconds);
+    });
 
-  HttpService http(*config, gateway);
   const int port = http.bind();
   if (port < 0) {
     std::cerr << "tessaly-server: cannot listen on " << config->listen << ":" << config->port << "\n";

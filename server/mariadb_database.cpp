@@ -1,10 +1,12 @@
 #include "server/mariadb_database.h"
 
+#include <mariadb/errmsg.h>
 #include <mariadb/mysql.h>
 #include <mariadb/mysqld_error.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -36,8 +38,9 @@ class MariaDbConnection final : public Connection {
     db_ = mysql_init(nullptr);
     if (!db_) throw DatabaseError("out of memory");
     mysql_options(db_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const unsigned timeout = 10;
-    mysql_options(db_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_options(db_, MYSQL_OPT_CONNECT_TIMEOUT, &login.connectTimeoutSeconds);
+    mysql_options(db_, MYSQL_OPT_READ_TIMEOUT, &login.readTimeoutSeconds);
+    mysql_options(db_, MYSQL_OPT_WRITE_TIMEOUT, &login.readTimeoutSeconds);
     // Matched rather than changed rows, as SQLite counts them: an update that sets the values a
     // row already holds still found its row.
     if (!mysql_real_connect(db_, login.host.c_str(), login.user.c_str(), login.password.c_str(), login.database.c_str(),
@@ -46,6 +49,9 @@ class MariaDbConnection final : public Connection {
       mysql_close(db_);
       throw DatabaseError("cannot connect to MariaDB: " + why);
     }
+    // The statements touch a row each; reads inside a write (the client's own ranking rebuild)
+    // then read a snapshot instead of locking every player's row against the game's updates.
+    execute("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
   }
 
   ~MariaDbConnection() override {
@@ -65,14 +71,15 @@ class MariaDbConnection final : public Connection {
         lengths[i] = static_cast<unsigned long>(text->size());
         b.buffer_length = lengths[i];
         b.length = &lengths[i];
-      } else {
+      } else if (const auto* number = std::get_if<std::int64_t>(&values[i])) {
         b.buffer_type = MYSQL_TYPE_LONGLONG;
-        b.buffer = const_cast<std::int64_t*>(&std::get<std::int64_t>(values[i]));
+        b.buffer = const_cast<std::int64_t*>(number);
+      } else {
+        b.buffer_type = MYSQL_TYPE_NULL;
       }
     }
-    if ((!params.empty() && mysql_stmt_bind_param(statement, params.data())) || mysql_stmt_execute(statement)) {
-      throw failure(statement);
-    }
+    if (!params.empty() && mysql_stmt_bind_param(statement, params.data())) fail(statement, false);
+    if (mysql_stmt_execute(statement)) fail(statement, true);
     ResultRows out;
     MYSQL_RES* meta = mysql_stmt_result_metadata(statement);
     if (!meta) {
@@ -100,11 +107,11 @@ class MariaDbConnection final : public Connection {
       }
     }
     mysql_free_result(meta);
-    if (mysql_stmt_bind_result(statement, cells.data())) throw failure(statement);
+    if (mysql_stmt_bind_result(statement, cells.data())) fail(statement, true);
     for (;;) {
       const int fetched = mysql_stmt_fetch(statement);
       if (fetched == MYSQL_NO_DATA) break;
-      if (fetched == 1) throw failure(statement);
+      if (fetched == 1) fail(statement, true);
       std::vector<Cell> row(columns);
       for (unsigned c = 0; c < columns; ++c) {
         if (nulls[c]) continue;
@@ -118,7 +125,7 @@ class MariaDbConnection final : public Connection {
           one.buffer_type = MYSQL_TYPE_STRING;
           one.buffer = value.data();
           one.buffer_length = cellLengths[c];
-          if (mysql_stmt_fetch_column(statement, &one, c, 0)) throw failure(statement);
+          if (mysql_stmt_fetch_column(statement, &one, c, 0)) fail(statement, true);
         }
         row[c] = std::move(value);
       }
@@ -130,6 +137,7 @@ class MariaDbConnection final : public Connection {
 
   void execute(const std::string& sql) override {
     if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size()))) {
+      if (isLost(mysql_errno(db_))) throw ConnectionLost(mysql_error(db_), mysql_errno(db_) != CR_SERVER_GONE_ERROR);
       throw DatabaseError(mysql_error(db_));
     }
     if (MYSQL_RES* result = mysql_store_result(db_)) mysql_free_result(result);
@@ -138,29 +146,37 @@ class MariaDbConnection final : public Connection {
   void begin() override { execute("START TRANSACTION"); }
   void rollback() override { mysql_rollback(db_); }
 
-  // Several server processes may share the database: one refresh at a time is enough, and a
-  // process that finds another refreshing leaves it to that one.
-  void refreshRanking() override {
-    ResultRows lock = run("SELECT GET_LOCK('tessaly_ranking_refresh', 0)", {});
-    if (lock.rows.empty() || lock.rows[0].empty() || lock.rows[0][0] != Cell("1")) return;
-    try {
-      begin();
-      execute("DELETE FROM sortedplayers_cron");
-      execute(std::string("INSERT INTO sortedplayers_cron (id, `rank`) ") + kRankingSelect);
-      commit();
-    } catch (...) {
-      rollback();
-      run("SELECT RELEASE_LOCK('tessaly_ranking_refresh')", {});
-      throw;
-    }
-    run("SELECT RELEASE_LOCK('tessaly_ranking_refresh')", {});
+  Dialect dialect() const override { return Dialect::MariaDb; }
+  bool alive() override { return mysql_ping(db_) == 0; }
+
+  std::vector<std::int64_t> readIds(const std::string& sql) override {
+    if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size())))
+      throw DatabaseError(mysql_error(db_));
+    MYSQL_RES* result = mysql_use_result(db_);  // row by row off the wire, not all at once
+    if (!result) throw DatabaseError(mysql_error(db_));
+    std::vector<std::int64_t> ids;
+    while (MYSQL_ROW row = mysql_fetch_row(result)) ids.push_back(row[0] ? std::strtoll(row[0], nullptr, 10) : 0);
+    const bool failed = mysql_errno(db_) != 0;
+    const std::string why = mysql_error(db_);
+    mysql_free_result(result);
+    if (failed) throw DatabaseError(why);
+    return ids;
   }
 
  private:
-  DatabaseError failure(MYSQL_STMT* statement) {
+  // A lost connection is thrown as such; `sent` tells whether the statement may have reached
+  // the server before the connection went.
+  [[noreturn]] void fail(MYSQL_STMT* statement, bool sent) {
+    const unsigned code = mysql_stmt_errno(statement);
     const std::string why = mysql_stmt_error(statement);
+    if (isLost(code)) throw ConnectionLost(why, sent && code != CR_SERVER_GONE_ERROR);
     mysql_stmt_reset(statement);
-    return DatabaseError(why);
+    throw DatabaseError(why);
+  }
+
+  static bool isLost(unsigned code) {
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR ||
+           code == CR_CONN_HOST_ERROR || code == ER_CONNECTION_KILLED;
   }
 
   MYSQL_STMT* prepare(const std::string& sql) {
@@ -169,9 +185,10 @@ class MariaDbConnection final : public Connection {
     if (!statement) throw DatabaseError("out of memory");
     if (mysql_stmt_prepare(statement, sql.data(), static_cast<unsigned long>(sql.size()))) {
       const std::string why = mysql_stmt_error(statement);
-      const bool syntax = mysql_stmt_errno(statement) == ER_PARSE_ERROR;
+      const unsigned code = mysql_stmt_errno(statement);
       mysql_stmt_close(statement);
-      if (syntax) throw PrepareError("cannot prepare: " + why);
+      if (code == ER_PARSE_ERROR) throw PrepareError("cannot prepare: " + why);
+      if (isLost(code)) throw ConnectionLost("cannot prepare: " + why, false);
       throw DatabaseError("cannot prepare: " + why);
     }
     prepared_.emplace(sql, statement);

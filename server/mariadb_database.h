@@ -15,6 +15,8 @@ struct MariaDbLogin {
   std::string user = "tessaly";
   std::string password;  // filled from the password file or TESSALY_MARIADB_PASSWORD
   std::string database = "tessaly";
+  unsigned connectTimeoutSeconds = 3;
+  unsigned readTimeoutSeconds = 30;  // a statement's answer, and each part of a long read
 };
 
 class MariaDbDatabase final : public Database {

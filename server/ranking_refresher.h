@@ -1,8 +1,15 @@
 #pragma once
-// Rebuilds sortedplayers_cron at start and then every `seconds` on a thread of its own; the
-// ranking reads of the game see the previous ranking until a rebuild is complete.
+// Rebuilds sortedplayers_cron once per period across all server processes on one database:
+// every process wakes a few times a period, and the one that takes the lease row (server_leases)
+// rebuilds. The rebuild reads the new order with a plain read, writes it into the spare table
+// in short batches and swaps the two tables in one step, so the game's readers see the old
+// ranking until the new one is whole and its writers never wait for the rebuild.
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "server/database.h"
@@ -11,7 +18,8 @@ namespace tessaly::server {
 
 class RankingRefresher {
  public:
-  RankingRefresher(Database& database, double seconds);
+  // `onRefreshed` gets each rebuild's time in seconds (for the metrics).
+  RankingRefresher(Database& database, double seconds, std::function<void(double)> onRefreshed = {});
   ~RankingRefresher();
   RankingRefresher(const RankingRefresher&) = delete;
   RankingRefresher& operator=(const RankingRefresher&) = delete;
@@ -19,13 +27,21 @@ class RankingRefresher {
  private:
   void run(Database& database, double seconds);
 
+  std::function<void(double)> onRefreshed_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
   std::thread thread_;
 };
 
-// One rebuild, logged with the time it took; false when it failed (logged too).
-bool refreshRankingOnce(Connection& connection);
+// The rebuild itself, without the lease; throws DatabaseError.
+void rebuildRanking(Connection& connection);
+// One rebuild, logged when slow or failed; its time in seconds, or a negative number on failure.
+double refreshRankingOnce(Connection& connection);
+
+// Takes the lease `name` for `seconds` from `now` (seconds since the epoch) when nobody holds
+// it past `now`; true when `holder` has it now.
+bool takeLease(Connection& connection, const std::string& name, const std::string& holder, std::int64_t now,
+               double seconds);
 
 }  // namespace tessaly::server

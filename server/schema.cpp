@@ -14,9 +14,11 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-std::vector<std::string> schemaStatements(Dialect dialect) {
+std::vector<std::string> schemaStatements(Dialect dialect) { return sqlStatements(kSchemaSql, dialect); }
+
+std::vector<std::string> sqlStatements(const std::string& sql, Dialect dialect) {
   std::string text;
-  std::istringstream lines(kSchemaSql);
+  std::istringstream lines(sql);
   for (std::string line; std::getline(lines, line);) {
     if (const auto comment = line.find("--"); comment != std::string::npos) line.erase(comment);
     text += line + "\n";

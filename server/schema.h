@@ -12,5 +12,7 @@ enum class Dialect { MariaDb, Sqlite };
 // The schema's statements, one by one, without comments; for SQLite without MariaDB's
 // AUTO_INCREMENT (an INTEGER PRIMARY KEY numbers its rows) and table options.
 std::vector<std::string> schemaStatements(Dialect dialect);
+// The same for any text in the schema's own form (a migration).
+std::vector<std::string> sqlStatements(const std::string& text, Dialect dialect);
 
 }  // namespace tessaly::server

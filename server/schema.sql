@@ -141,3 +141,30 @@ CREATE TABLE IF NOT EXISTS sortedplayers_cron (
   `rank` INTEGER
 ) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;
 CREATE INDEX IF NOT EXISTS sortedplayers_cron_rank ON sortedplayers_cron (`rank`);
+
+-- The device secrets: for each claimed row of players, the SHA-256 of the secret the server
+-- issued for its device (never the secret itself). `confirmed` is 0 from the claim until the
+-- device first presents the secret. A row without an entry is unclaimed (older than the
+-- secrets). Kept apart from players so that no read of players can send a hash out.
+CREATE TABLE IF NOT EXISTS player_secrets (
+  id INTEGER PRIMARY KEY,
+  secretHash CHAR(64) NOT NULL,
+  confirmed INTEGER NOT NULL
+) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;
+CREATE INDEX IF NOT EXISTS player_secrets_hash ON player_secrets (secretHash);
+
+-- The refresh fills this spare copy of sortedplayers_cron in short batches and then swaps the
+-- two names in one step, so neither the game's readers nor its writers wait for a rebuild.
+CREATE TABLE IF NOT EXISTS sortedplayers_cron_spare (
+  id INTEGER PRIMARY KEY,
+  `rank` INTEGER
+) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;
+CREATE INDEX IF NOT EXISTS sortedplayers_cron_spare_rank ON sortedplayers_cron_spare (`rank`);
+
+-- Work that one server process does for all of them once per period (the ranking refresh):
+-- whoever moves `expiresAt` past the present holds it until then.
+CREATE TABLE IF NOT EXISTS server_leases (
+  name VARCHAR(64) PRIMARY KEY,
+  holder VARCHAR(255),
+  expiresAt BIGINT NOT NULL
+) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;

@@ -1,5 +1,6 @@
 #include "server/server_config.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,9 +37,11 @@ json overrideValue(const std::string& text) {
 struct Reader {
   const json& values;
   std::string& error;
+  std::vector<std::string> known;
 
   template <typename T>
   void take(const char* key, T& out) {
+    known.emplace_back(key);
     const auto found = values.find(key);
     if (found == values.end() || !error.empty()) return;
     try {
@@ -114,10 +117,30 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("tlsKey", c.tlsKey);
   r.take("trustedProxies", c.trustedProxies);
   r.take("forwardedForHeader", c.forwardedForHeader);
+  r.take("maxmindDatabase", c.maxmindDatabase);
   r.take("geoipDatabase", c.geoipDatabase);
   r.take("geoipDatabaseV6", c.geoipDatabaseV6);
   r.take("threads", c.threads);
+  r.take("unclaimedRowsOpen", c.unclaimedRowsOpen);
+  r.take("liveRankingSeconds", c.liveRankingSeconds);
+  r.take("accessLog", c.accessLog);
+  r.take("mariadbConnectTimeoutSeconds", c.mariadb.connectTimeoutSeconds);
+  r.take("mariadbReadTimeoutSeconds", c.mariadb.readTimeoutSeconds);
+  r.take("maxConnections", c.maxConnections);
+  r.take("maxConnectionsPerAddress", c.maxConnectionsPerAddress);
+  r.take("keepAliveSeconds", c.keepAliveSeconds);
+  r.take("requestTimeoutSeconds", c.requestTimeoutSeconds);
+  r.take("writeTimeoutSeconds", c.writeTimeoutSeconds);
+  r.take("maxRequestsPerConnection", c.maxRequestsPerConnection);
+  r.take("listenBacklog", c.listenBacklog);
+  r.take("maxRequestLineBytes", c.maxRequestLineBytes);
+  r.take("maxBodyBytes", c.maxBodyBytes);
   if (values.contains("mariadbPassword")) error = "the database password is not a setting: use mariadbPasswordFile";
+  for (const auto& [key, value] : values.items()) {
+    if (error.empty() && std::find(r.known.begin(), r.known.end(), key) == r.known.end() && key != "mariadbPassword") {
+      error = "unknown setting \"" + key + "\"";
+    }
+  }
   if (!error.empty()) return std::nullopt;
 
   if (dataFolder.empty() && sqliteFile.empty() && c.database == "sqlite") {
@@ -128,9 +151,20 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   if (c.database != "sqlite" && c.database != "mariadb") return error = "database is sqlite or mariadb", std::nullopt;
   if (c.port < 0 || c.port > 65535) return error = "port is 0 to 65535", std::nullopt;
   if (c.threads < 1 || c.threads > 1024) return error = "threads is 1 to 1024", std::nullopt;
+  if (c.maxConnections < 1 || c.maxConnectionsPerAddress < 1 || c.maxRequestsPerConnection < 1 || c.listenBacklog < 1) {
+    return error = "maxConnections, maxConnectionsPerAddress, maxRequestsPerConnection and listenBacklog are 1 or more",
+           std::nullopt;
+  }
+  if (!(c.keepAliveSeconds > 0) || !(c.requestTimeoutSeconds > 0) || !(c.writeTimeoutSeconds > 0)) {
+    return error = "keepAliveSeconds, requestTimeoutSeconds and writeTimeoutSeconds are above 0", std::nullopt;
+  }
+  if (c.maxRequestLineBytes < 256 || c.maxBodyBytes < 256) {
+    return error = "maxRequestLineBytes and maxBodyBytes are 256 or more", std::nullopt;
+  }
   if (c.checksumMultiplier == 0) return error = "checksumMultiplier (the game's own value) is not set", std::nullopt;
   if (c.locationRequestToken.empty()) return error = "locationRequestToken is not set", std::nullopt;
   if (!(c.rankingRefreshSeconds >= 0)) return error = "rankingRefreshSeconds is 0 or more", std::nullopt;
+  if (!(c.liveRankingSeconds >= 0)) return error = "liveRankingSeconds is 0 or more", std::nullopt;
   if (c.tlsCertificate.empty() != c.tlsKey.empty())
     return error = "tlsCertificate and tlsKey go together", std::nullopt;
   if (c.tlsCertificate.empty() && !isLoopbackAddress(c.listen)) {

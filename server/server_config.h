@@ -15,8 +15,22 @@
 //   tlsCertificate, tlsKey   serve HTTPS with these PEM files; without them only loopback
 //   trustedProxies           addresses whose forwarding header is believed
 //   forwardedForHeader       that header (default X-Forwarded-For)
-//   geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
-//   threads                  requests served at once (default 16)
+//   maxmindDatabase          a MaxMind-format file (.mmdb, City or Country), asked first
+//   geoipDatabase, geoipDatabaseV6   legacy GeoIP files (defaults: Debian's when present)
+//   threads                  requests answered at once: the worker pool (default 16)
+//   maxConnections           open connections in all (default 1024)
+//   maxConnectionsPerAddress open connections from one address, the trusted proxies' excepted (default 64)
+//   keepAliveSeconds         how long an idle connection stays open (default 5)
+//   requestTimeoutSeconds    how long one request may take to arrive whole (default 10)
+//   writeTimeoutSeconds      how long one answer may take to leave (default 10)
+//   maxRequestsPerConnection requests on one connection before it is closed (default 1000)
+//   listenBacklog            connections the kernel holds before they are accepted (default 1024)
+//   maxRequestLineBytes      longest request line, the GET query in it (default 8192; longer: 414)
+//   maxBodyBytes             longest POST body (default 65536; longer: 413)
+//   liveRankingSeconds       how often one caller may rebuild the client's own ranking (default 30)
+//   accessLog                one log line per request, without anything that names a player (default true)
+//   mariadbConnectTimeoutSeconds, mariadbReadTimeoutSeconds   (defaults 3 and 30)
+//   unclaimedRowsOpen        rows without a device secret answer requests without one (default true)
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,12 +57,22 @@ struct ServerConfig {
   std::string tlsCertificate, tlsKey;
   std::vector<std::string> trustedProxies;
   std::string forwardedForHeader = "X-Forwarded-For";
-  std::string geoipDatabase, geoipDatabaseV6;
+  std::string maxmindDatabase, geoipDatabase, geoipDatabaseV6;
   int threads = 16;
+  int maxConnections = 1024;
+  int maxConnectionsPerAddress = 64;
+  double keepAliveSeconds = 5, requestTimeoutSeconds = 10, writeTimeoutSeconds = 10;
+  int maxRequestsPerConnection = 1000;
+  int listenBacklog = 1024;
+  std::size_t maxRequestLineBytes = 8192, maxBodyBytes = 65536;
+  bool unclaimedRowsOpen = true;
+  double liveRankingSeconds = 30;
+  bool accessLog = true;
 };
 
 // The settings of a command line (--config FILE, --set KEY=VALUE); none with `error` when a
-// value is missing, of the wrong kind, or unsafe (plain HTTP on an address other than loopback).
+// value is missing, of the wrong kind, or unsafe (plain HTTP on an address other than loopback),
+// or a key is none of the above (a misspelt setting would otherwise be ignored in silence).
 std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& args, std::string& error);
 
 bool isLoopbackAddress(const std::string& host);

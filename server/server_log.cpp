@@ -34,4 +34,19 @@ std::string loggable(std::string_view text, std::size_t limit) {
   return out;
 }
 
+std::string maskedStatement(std::string_view text) {
+  std::string shape;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\'') {
+      shape += text[i];
+      continue;
+    }
+    shape += "'?'";
+    for (++i; i < text.size() && text[i] != '\''; ++i) {
+      if (text[i] == '\\') ++i;
+    }
+  }
+  return loggable(shape);
+}
+
 }  // namespace tessaly::server

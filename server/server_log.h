@@ -1,7 +1,8 @@
 #pragma once
 // The server's log: one line per event on standard error, with the time. What players send is
-// shown only in refusals, cut short and with every byte outside printable ASCII written as
-// \xNN, so no log line can be forged or broken by what arrives.
+// shown only in refusals, with every quoted value masked (no device id, e-mail or name reaches
+// the log), cut short and with every byte outside printable ASCII written as \xNN, so no log
+// line can be forged or broken by what arrives.
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,7 @@ namespace tessaly::server {
 void logLine(std::string_view line);
 // The text as a log can show it: at most `limit` bytes, non-printable bytes as \xNN.
 std::string loggable(std::string_view text, std::size_t limit = 300);
+// A refused statement as the log shows it: the shape, each quoted value as '?', then loggable.
+std::string maskedStatement(std::string_view text);
 
 }  // namespace tessaly::server

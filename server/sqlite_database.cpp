@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <thread>
 
 #include "server/schema.h"
 
@@ -33,7 +34,7 @@ std::string realText(double value) {
 
 class SqliteConnection final : public Connection {
  public:
-  SqliteConnection(const std::filesystem::path& file, int busyTimeoutMs) {
+  SqliteConnection(const std::filesystem::path& file, int busyTimeoutMs, bool checkpointsElsewhere) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -41,7 +42,18 @@ class SqliteConnection final : public Connection {
       db_ = nullptr;
       throw DatabaseError("cannot open " + file.string() + ": " + why);
     }
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // SQLite's own busy wait sleeps longer and longer between looks, up to 100 ms, so a writer
+    // waiting behind a run of short transactions (the ranking refresh's batches) may look only
+    // when the lock is taken again. This one looks every millisecond.
+    busyTimeoutMs_ = busyTimeoutMs;
+    sqlite3_busy_handler(
+        db_,
+        [](void* limit, int tries) {
+          if (tries >= *static_cast<int*>(limit)) return 0;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return 1;
+        },
+        &busyTimeoutMs_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_create_function(
         db_, "CURDATE", 0, SQLITE_UTF8, nullptr, [](sqlite3_context* c, int, sqlite3_value**) { localClock(c, true); },
@@ -51,6 +63,7 @@ class SqliteConnection final : public Connection {
         nullptr, nullptr);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
+    if (checkpointsElsewhere) execute("PRAGMA wal_autocheckpoint=0");
   }
 
   ~SqliteConnection() override {
@@ -66,8 +79,10 @@ class SqliteConnection final : public Connection {
       const int index = static_cast<int>(i) + 1;
       if (const auto* text = std::get_if<std::string>(&values[i])) {
         sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      } else if (const auto* number = std::get_if<std::int64_t>(&values[i])) {
+        sqlite3_bind_int64(statement, index, *number);
       } else {
-        sqlite3_bind_int64(statement, index, std::get<std::int64_t>(values[i]));
+        sqlite3_bind_null(statement, index);
       }
     }
     ResultRows out;
@@ -115,16 +130,17 @@ class SqliteConnection final : public Connection {
     if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
   }
 
-  void refreshRanking() override {
-    begin();
-    try {
-      execute("DELETE FROM sortedplayers_cron");
-      execute(std::string("INSERT INTO sortedplayers_cron (id, `rank`) ") + kRankingSelect);
-      commit();
-    } catch (...) {
-      rollback();
-      throw;
-    }
+  Dialect dialect() const override { return Dialect::Sqlite; }
+
+  std::vector<std::int64_t> readIds(const std::string& sql) override {
+    sqlite3_stmt* statement = prepare(sql);
+    sqlite3_reset(statement);
+    std::vector<std::int64_t> ids;
+    int step = 0;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_reset(statement);
+    if (step != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(db_));
+    return ids;
   }
 
  private:
@@ -145,6 +161,7 @@ class SqliteConnection final : public Connection {
   }
 
   sqlite3* db_ = nullptr;
+  int busyTimeoutMs_ = 0;
   std::map<std::string, sqlite3_stmt*> prepared_;
 };
 
@@ -153,8 +170,35 @@ class SqliteConnection final : public Connection {
 SqliteDatabase::SqliteDatabase(std::filesystem::path file, int busyTimeoutMs)
     : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
 
+SqliteDatabase::~SqliteDatabase() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
 std::unique_ptr<Connection> SqliteDatabase::connect() {
-  return std::make_unique<SqliteConnection>(file_, busyTimeoutMs_);
+  return std::make_unique<SqliteConnection>(file_, busyTimeoutMs_, backgroundCheckpoints_);
+}
+
+void SqliteDatabase::checkpointInTheBackground() {
+  if (backgroundCheckpoints_.exchange(true)) return;
+  checkpointer_ = std::thread([this] {
+    std::unique_ptr<Connection> own;
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+      lock.unlock();
+      try {
+        if (!own) own = std::make_unique<SqliteConnection>(file_, busyTimeoutMs_, true);
+        own->execute("PRAGMA wal_checkpoint(PASSIVE)");  // never waits for readers or writers
+      } catch (const DatabaseError&) {
+        own.reset();  // tried again in a second
+      }
+      lock.lock();
+    }
+  });
 }
 
 void SqliteDatabase::createSchema() {

@@ -1,7 +1,11 @@
 #pragma once
 // SQLite, the embedded default: one file in the data folder, in WAL mode so that readers never
 // wait for the writer, with the two MySQL date functions the statements call.
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "server/database.h"
 
@@ -11,7 +15,12 @@ class SqliteDatabase final : public Database {
  public:
   // `busyTimeoutMs`: how long a writer waits for another before its statement fails.
   SqliteDatabase(std::filesystem::path file, int busyTimeoutMs);
+  ~SqliteDatabase() override;
   std::unique_ptr<Connection> connect() override;
+  // Writes the log back into the file from a thread of its own, once a second, instead of in
+  // whichever request's commit finds the log long (which then waits for it). Connections made
+  // from now on leave it to that thread.
+  void checkpointInTheBackground();
   void createSchema() override;
   const char* name() const override { return "SQLite"; }
   const std::filesystem::path& file() const { return file_; }
@@ -19,6 +28,11 @@ class SqliteDatabase final : public Database {
  private:
   std::filesystem::path file_;
   int busyTimeoutMs_;
+  std::atomic<bool> backgroundCheckpoints_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace tessaly::server

@@ -75,6 +75,30 @@ void prepareSql(StatementForm& form) {
   }
 }
 
+ValueRole roleOf(const std::string& name, std::string_view before) {
+  if (before.ends_with("sortedplayers WHERE id=") || before.ends_with("sortedplayers_cron WHERE id=")) {
+    return ValueRole::RankOfPlayer;
+  }
+  if (before.ends_with(" WHERE id=")) return ValueRole::PlayerById;
+  if (before.ends_with(" WHERE deviceID=")) return ValueRole::DeviceLookup;
+  if (before.ends_with(" WHERE iOSplayerID=")) return ValueRole::GameCenterLookup;
+  if (before.ends_with("CASE WHEN p.deviceID = ")) return ValueRole::DeviceEcho;
+  if (name == "G.deviceID") return ValueRole::DeviceWrite;
+  return ValueRole::Plain;
+}
+
+void assignRoles(StatementForm& form) {
+  std::string_view before;
+  for (const FormPiece& p : form.pieces) {
+    if (p.kind == FormPiece::Kind::Text) {
+      before = p.text;
+    } else {
+      form.roles.push_back(p.kind == FormPiece::Kind::Value ? roleOf(p.text, before) : ValueRole::Plain);
+      before = {};
+    }
+  }
+}
+
 std::vector<StatementForm> makeForms() {
   std::vector<StatementForm> forms;
   for (const DBCommand& command : kDBCommands) {
@@ -93,6 +117,7 @@ std::vector<StatementForm> makeForms() {
         appendPieces(p.text, form.pieces);
       }
       prepareSql(form);
+      assignRoles(form);
       forms.push_back(std::move(form));
     }
   }

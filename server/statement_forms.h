@@ -13,7 +13,11 @@
 
 namespace tessaly::server {
 
-using BoundValue = std::variant<std::string, std::int64_t>;
+// A value bound to a prepared statement; Null stands for a value that names nobody.
+struct Null {
+  bool operator==(const Null&) const = default;
+};
+using BoundValue = std::variant<std::string, std::int64_t, Null>;
 
 // A row limit above this is no statement of the game; the ranking reads take a few dozen.
 inline constexpr std::int64_t kMaxRowLimit = 1000;
@@ -24,11 +28,24 @@ struct FormPiece {
   std::string text;  // Text: the exact characters; Value and Count: the mark's name
 };
 
+// What a value does in its statement, read from the text before it. The access rules of the
+// device secret (access_guard.h) hang on these.
+enum class ValueRole {
+  Plain,
+  PlayerById,        // WHERE id= of a players row: the row's secret is needed
+  RankOfPlayer,      // the rank lookup inside a ranking read: public
+  DeviceLookup,      // WHERE deviceID=: the device's secret is needed; "" or "none" finds nothing
+  DeviceWrite,       // a device id written into a row: the device's secret is needed
+  DeviceEcho,        // the ranking reads' "is this row mine": only an owned device id matches
+  GameCenterLookup,  // WHERE iOSplayerID=: "" or "none" finds nothing
+};
+
 struct StatementForm {
   int position = 0;
   std::string_view command;
   std::vector<std::string_view> conditions;  // the optional parts present in this form
   std::vector<FormPiece> pieces;
+  std::vector<ValueRole> roles;              // one per value, in the order of the text
   std::vector<std::string> sql;              // one or more statements, each value a "?"
   std::vector<std::size_t> parameterCounts;  // how many of the values each statement takes
 };

@@ -1,8 +1,13 @@
 // The server under load on loopback (64 clients at once, a bounded run of a few seconds each)
-// and the ranking rebuild for 100,000 and 1,000,000 generated players on both storages.
+// on SQLite and MariaDB; the ranking rebuild for 1,000,000 generated players on both, with the
+// updates that run meanwhile; and a rank computed from an index instead, for comparison.
 // Figures only: nothing here is asserted.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,13 +34,18 @@ constexpr int kClients = 64;
 constexpr int kPlayers = 2000;
 constexpr auto kRunTime = std::chrono::seconds(4);
 
+// The statement as the client builds it, with values a strict MariaDB takes for every column.
 std::string statementFor(const char* command, int player) {
   const ShapeSource source{[&](std::string_view name) -> std::optional<SlotValue> {
                              if (name == "G.DB_id") return std::to_string(player);
                              if (name == "G.deviceID") return "bench-device-" + std::to_string(player);
                              if (name.starts_with("players")) return 7.0;
                              if (name == "G.level") return static_cast<double>(player % 40 + 1);
-                             return std::string("value of ") + std::string(name);
+                             if (name == "localTime") return std::string("12:34:00");
+                             if (name == "V.gameVersion" || name == "gameVersionNumber") return std::string("2.8133");
+                             if (name == "G.accuracy" || name == "G.score") return 87.5;
+                             if (name == "G.nickName" || name == "G.platform") return std::string("bench");
+                             return 7.0;
                            },
                            [](std::string_view) { return false; }};
   std::string problem;
@@ -47,20 +57,111 @@ std::string query(const std::string& text) {
          "&checksum=" + std::to_string((text.size() + 2) * 7);
 }
 
-// Players 1 … kPlayers with e-mail addresses and the server's ranking of them.
-void fillPlayers(const testing::RunningServer& server) {
-  auto db = server::SqliteDatabase(server.sqliteFile(), 10000).connect();
-  db->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kPlayers) +
-              ") INSERT INTO players (deviceID, email, nickName, level, accuracy) SELECT 'bench-device-' || i, "
-              "'p' || i || '@x', 'player ' || i, i % 40 + 1, i % 97 FROM n");
-  server::refreshRankingOnce(*db);
+// A throw-away MariaDB with a buffer pool that holds the benchmark's tables.
+std::unique_ptr<testing::MariaDbServer> startMariaDb(std::string& problem) {
+  auto db = std::make_unique<testing::MariaDbServer>();
+  if (!db->problem().empty()) {
+    problem = db->problem();
+    return nullptr;
+  }
+  const auto outcome = db->run("SET GLOBAL innodb_buffer_pool_size = 1073741824");
+  if (!outcome.error.empty()) problem = outcome.error;
+  return db;
 }
 
+std::unique_ptr<server::Database> mariaDbDatabase(const testing::MariaDbServer& server) {
+  server::MariaDbLogin login;
+  login.socket = server.socket();
+  login.user = "root";
+  return std::make_unique<server::MariaDbDatabase>(login);
+}
+
+void generatePlayers(server::Connection& db, int count) {
+  const std::string n = std::to_string(count);
+  if (db.dialect() == server::Dialect::MariaDb) {
+    db.execute(
+        "INSERT INTO players (deviceID, email, nickName, level, accuracy) SELECT CONCAT('bench-device-', seq), "
+        "CONCAT('p', seq, '@x'), CONCAT('player ', seq), seq % 200 + 1, (seq * 7919) % 1000 / 10 FROM seq_1_to_" +
+        n);
+  } else {
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+               ") INSERT INTO players (deviceID, email, nickName, level, accuracy) SELECT 'bench-device-' || i, "
+               "'p' || i || '@x', 'player ' || i, i % 200 + 1, (i * 7919) % 1000 / 10.0 FROM n");
+  }
+}
+
+// Connections that hang on without asking anything (`idle`) or send one header line a second
+// and never finish (`slow`, started again when the server cuts them off).
+class Loiterers {
+ public:
+  Loiterers(int port, int idle, int slow) {
+    for (int i = 0; i < idle; ++i) idle_.push_back(connectTo(port));
+    for (int i = 0; i < slow; ++i) {
+      drips_.emplace_back([this, port] {
+        while (!stop_) {
+          const int fd = connectTo(port);
+          bool open = ::send(fd, "GET /healthz HTTP/1.1\r\n", 23, MSG_NOSIGNAL) > 0;
+          for (int k = 0; open && !stop_; ++k) {
+            for (int t = 0; t < 10 && !stop_; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            open = ::send(fd, "X-Drip: 1\r\n", 11, MSG_NOSIGNAL) > 0;
+          }
+          ::close(fd);
+        }
+      });
+    }
+  }
+  ~Loiterers() {
+    stop_ = true;
+    for (auto& t : drips_) t.join();
+    for (const int fd : idle_) ::close(fd);
+  }
+
+ private:
+  static int connectTo(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+  }
+
+  std::atomic<bool> stop_{false};
+  std::vector<int> idle_;
+  std::vector<std::thread> drips_;
+};
+
+struct Load {
+  bool mariadb = false;
+  std::vector<const char*> commands;
+  int idle = 0, slow = 0;
+};
+
 // kClients threads, each its own keep-alive connection, for kRunTime; per-request latencies.
-void loadRun(benchmark::State& state, const std::vector<const char*>& commands) {
-  testing::RunningServer server({"threads=" + std::to_string(kClients)});
+// The server runs with its default settings (16 workers), but for the cap per address, since
+// every client here comes from loopback.
+void loadRun(benchmark::State& state, const Load& load) {
+  const bool mariadb = load.mariadb;
+  const auto& commands = load.commands;
+  std::string problem;
+  std::unique_ptr<testing::MariaDbServer> mariadbServer;
+  std::vector<std::string> settings{"maxConnectionsPerAddress=1000"};
+  if (mariadb) {
+    mariadbServer = startMariaDb(problem);
+    if (!mariadbServer) return state.SkipWithError(problem.c_str());
+    settings.insert(settings.end(),
+                    {"database=mariadb", "mariadbSocket=" + mariadbServer->socket(), "mariadbUser=root"});
+  }
+  testing::RunningServer server(settings);
   if (!server.started()) return state.SkipWithError(server.problem().c_str());
-  fillPlayers(server);
+  std::unique_ptr<server::Database> database =
+      mariadb ? mariaDbDatabase(*mariadbServer) : std::make_unique<server::SqliteDatabase>(server.sqliteFile(), 10000);
+  auto db = database->connect();
+  generatePlayers(*db, kPlayers);
+  server::rebuildRanking(*db);
+
+  Loiterers loiterers(server.port(), load.idle, load.slow);
   std::vector<std::vector<double>> latencies(kClients);
   std::atomic<bool> failed{false};
   double seconds = 0;
@@ -97,63 +198,125 @@ void loadRun(benchmark::State& state, const std::vector<const char*>& commands) 
   state.counters["p99_ms"] = all[all.size() * 99 / 100];
 }
 
-void BM_ServerUpdateMainGameVariables(benchmark::State& state) { loadRun(state, {"updateMainGameVariables"}); }
-void BM_ServerRankingReads(benchmark::State& state) {
-  loadRun(state, {"getTopPlayerFromCronRank", "rankPlayersAndGetRange"});
-}
-BENCHMARK(BM_ServerUpdateMainGameVariables)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_ServerRankingReads)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+const std::vector<const char*> kUpdates{"updateMainGameVariables"};
+const std::vector<const char*> kRankingReads{"getTopPlayerFromCronRank", "rankPlayersAndGetRange"};
 
-void generatePlayers(server::Connection& db, bool mariadb, int count) {
-  const std::string n = std::to_string(count);
-  const std::string values = "SELECT CONCAT('d', seq), CONCAT('p', seq, '@x'), seq % 200 + 1, (seq * 7919) % 1000 / 10";
+void BM_ServerUpdatesSqlite(benchmark::State& state) { loadRun(state, {false, kUpdates}); }
+void BM_ServerUpdatesMariaDb(benchmark::State& state) { loadRun(state, {true, kUpdates}); }
+void BM_ServerRankingReadsSqlite(benchmark::State& state) { loadRun(state, {false, kRankingReads}); }
+void BM_ServerRankingReadsMariaDb(benchmark::State& state) { loadRun(state, {true, kRankingReads}); }
+// The same 64 clients while 200 idle and 50 slow-drip connections hang on.
+void BM_ServerUpdatesBesideLoiterersSqlite(benchmark::State& state) { loadRun(state, {false, kUpdates, 200, 50}); }
+void BM_ServerUpdatesBesideLoiterersMariaDb(benchmark::State& state) { loadRun(state, {true, kUpdates, 200, 50}); }
+BENCHMARK(BM_ServerUpdatesBesideLoiterersSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerUpdatesBesideLoiterersMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerUpdatesSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerUpdatesMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerRankingReadsSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerRankingReadsMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+struct Storage {
+  std::unique_ptr<testing::MariaDbServer> mariadb;
+  std::unique_ptr<testing::RunningServer> folder;  // only for its data folder
+  std::unique_ptr<server::Database> database;
+};
+
+Storage storageWithPlayers(bool mariadb, int players, std::string& problem) {
+  Storage s;
   if (mariadb) {
-    db.execute("INSERT INTO players (deviceID, email, level, accuracy) " + values + " FROM seq_1_to_" + n);
+    s.mariadb = startMariaDb(problem);
+    if (!s.mariadb) return s;
+    s.database = mariaDbDatabase(*s.mariadb);
   } else {
-    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
-               ") INSERT INTO players (deviceID, email, level, accuracy) SELECT 'd' || i, 'p' || i || '@x', "
-               "i % 200 + 1, (i * 7919) % 1000 / 10.0 FROM n");
+    s.folder = std::make_unique<testing::RunningServer>(std::vector<std::string>{"rankingRefreshSeconds=0"});
+    auto sqlite = std::make_unique<server::SqliteDatabase>(s.folder->dataFolder() / "bench.sqlite", 60000);
+    sqlite->checkpointInTheBackground();  // as the server does
+    s.database = std::move(sqlite);
   }
+  s.database->createSchema();
+  auto db = s.database->connect();
+  generatePlayers(*db, players);
+  // The generation's own log is written out now, not by the first update that is measured.
+  if (!mariadb) db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  return s;
 }
 
+// The rebuild, and the game's updates of other players while it runs: how long they wait.
 void refreshRun(benchmark::State& state, bool mariadb) {
   const int players = static_cast<int>(state.range(0));
-  std::unique_ptr<testing::MariaDbServer> mariadbServer;
-  std::unique_ptr<server::Database> database;
-  testing::RunningServer folder({"rankingRefreshSeconds=0"});  // only for its data folder
-  if (mariadb) {
-    mariadbServer = std::make_unique<testing::MariaDbServer>();
-    if (!mariadbServer->problem().empty()) return state.SkipWithError(mariadbServer->problem().c_str());
-    server::MariaDbLogin login;
-    login.socket = mariadbServer->socket();
-    login.user = "root";
-    database = std::make_unique<server::MariaDbDatabase>(login);
-  } else {
-    database = std::make_unique<server::SqliteDatabase>(folder.dataFolder() / "bench.sqlite", 60000);
-  }
-  database->createSchema();
-  auto db = database->connect();
-  generatePlayers(*db, mariadb, players);
+  std::string problem;
+  Storage storage = storageWithPlayers(mariadb, players, problem);
+  if (!storage.database) return state.SkipWithError(problem.c_str());
+  auto db = storage.database->connect();
+  std::vector<double> waits;
   for (auto _ : state) {
+    std::atomic<bool> done{false};
+    std::vector<std::vector<double>> perWriter(4);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w) {
+      writers.emplace_back([&, w] {
+        auto mine = storage.database->connect();
+        for (int i = 0; !done; ++i) {
+          const auto sent = Clock::now();
+          mine->run("UPDATE players SET level = ?, accuracy = ? WHERE id = ?",
+                    {std::int64_t(i % 200), std::int64_t(i % 100), std::int64_t((i * 4 + w) % players + 1)});
+          perWriter[static_cast<std::size_t>(w)].push_back(
+              std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        }
+      });
+    }
     const auto started = Clock::now();
-    db->refreshRanking();
+    server::rebuildRanking(*db);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+    done = true;
+    for (auto& t : writers) t.join();
+    for (const auto& p : perWriter) waits.insert(waits.end(), p.begin(), p.end());
+  }
+  std::sort(waits.begin(), waits.end());
+  if (!waits.empty()) {
+    state.counters["updates_during"] = static_cast<double>(waits.size());
+    state.counters["update_p99_ms"] = waits[waits.size() * 99 / 100];
+    state.counters["update_max_ms"] = waits.back();
   }
 }
 
 void BM_RankingRefreshSqlite(benchmark::State& state) { refreshRun(state, false); }
 void BM_RankingRefreshMariaDb(benchmark::State& state) { refreshRun(state, true); }
 BENCHMARK(BM_RankingRefreshSqlite)
-    ->Arg(100000)
     ->Arg(1000000)
+    ->Arg(3000000)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankingRefreshMariaDb)
-    ->Arg(100000)
     ->Arg(1000000)
+    ->Arg(3000000)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The other way: no ranking table, each rank counted from an index on (level, accuracy, id) at
+// read time. One read, for a player half-way down.
+void rankFromIndexRun(benchmark::State& state, bool mariadb) {
+  const int players = static_cast<int>(state.range(0));
+  std::string problem;
+  Storage storage = storageWithPlayers(mariadb, players, problem);
+  if (!storage.database) return state.SkipWithError(problem.c_str());
+  auto db = storage.database->connect();
+  db->execute("CREATE INDEX players_rank_order ON players (level, accuracy, id)");
+  const std::string count =
+      "SELECT COUNT(*) + 1 FROM players WHERE email <> '' AND (level > ? OR (level = ? AND (accuracy > ? OR "
+      "(accuracy = ? AND id < ?))))";
+  for (auto _ : state) {
+    const auto rows = db->run(
+        count, {std::int64_t(100), std::int64_t(100), std::int64_t(50), std::int64_t(50), std::int64_t(players / 2)});
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+void BM_RankFromIndexSqlite(benchmark::State& state) { rankFromIndexRun(state, false); }
+void BM_RankFromIndexMariaDb(benchmark::State& state) { rankFromIndexRun(state, true); }
+BENCHMARK(BM_RankFromIndexSqlite)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankFromIndexMariaDb)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

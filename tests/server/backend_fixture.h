@@ -22,9 +22,9 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Sqlite ? "Sqlite" : "MariaDb";
 }
 
-inline const std::vector<std::string> kServerTables = {"players",       "purchases",         "lives_for_gold",
-                                                       "sessions",      "verse_progress",    "reports",
-                                                       "sortedplayers", "sortedplayers_cron"};
+inline const std::vector<std::string> kServerTables = {"players",       "purchases",          "lives_for_gold",
+                                                       "sessions",      "verse_progress",     "reports",
+                                                       "sortedplayers", "sortedplayers_cron", "player_secrets"};
 
 using TableRows = std::vector<std::vector<server::Cell>>;
 using DatabaseSnapshot = std::map<std::string, TableRows>;
@@ -46,6 +46,7 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
     database_->createSchema();
     connection_ = database_->connect();
     for (const auto& table : kServerTables) connection_->execute("DELETE FROM " + table);
+    connection_->execute("DELETE FROM server_leases");
   }
 
   // What a tessaly-server process needs to use the same storage.

@@ -125,12 +125,37 @@ TEST_P(Gateway, TheServersRankingCountsRegisteredPlayersByLevelThenAccuracyAndTi
   addPlayer("e", nullptr, 50, 100);
   addPlayer("f", "", 50, 100);
   connection().execute("INSERT INTO sortedplayers_cron (id, `rank`) VALUES (999, 1)");  // long gone
-  ASSERT_TRUE(server::refreshRankingOnce(connection()));
+  ASSERT_GE(server::refreshRankingOnce(connection()), 0);
   EXPECT_EQ(rows("SELECT id, `rank` FROM sortedplayers_cron ORDER BY `rank`"),
             (TableRows{{c, "1"}, {b, "2"}, {a, "3"}, {d, "4"}}));
   const json top =
       send(std::string(kRank) + " FROM sortedplayers_cron s JOIN players p ON p.id = s.id WHERE s.`rank` = 1");
   EXPECT_EQ(top["result"][1][1], "7");
+}
+
+// One process of several takes the refresh for a period; the next period is anybody's.
+TEST_P(Gateway, TheRefreshLeaseIsHeldByOneProcessForItsPeriod) {
+  EXPECT_TRUE(server::takeLease(connection(), "ranking", "a", 1000, 60));
+  EXPECT_FALSE(server::takeLease(connection(), "ranking", "b", 1030, 60));
+  EXPECT_FALSE(server::takeLease(connection(), "ranking", "a", 1059, 60)) << "not even its holder before the end";
+  EXPECT_TRUE(server::takeLease(connection(), "ranking", "b", 1060, 60));
+  EXPECT_TRUE(server::takeLease(connection(), "other work", "a", 1060, 60));
+  EXPECT_EQ(rows("SELECT holder, expiresAt FROM server_leases WHERE name = 'ranking'"), (TableRows{{"b", "1120"}}));
+}
+
+TEST_P(Gateway, OneCallerRebuildsTheLiveRankingOncePerWhile) {
+  const std::string me = addPlayer("dev-1", "me@x", 3, 50);
+  const std::string live =
+      "DELETE FROM sortedplayers; INSERT INTO sortedplayers (id, `rank`) SELECT id, ROW_NUMBER() OVER (ORDER BY "
+      "level DESC, accuracy DESC, id) FROM players WHERE email <> ''; " +
+      std::string(kRank) +
+      " FROM sortedplayers s JOIN players p ON p.id = s.id WHERE s.`rank` = (SELECT `rank` FROM sortedplayers WHERE "
+      "id='" +
+      me + "')";
+  const std::string checksum = std::to_string((live.size() + 2) * 7);
+  EXPECT_EQ(json::parse(gateway_->accessDatabase(live, checksum, "198.51.100.1"))["success"], true);
+  EXPECT_EQ(json::parse(gateway_->accessDatabase(live, checksum, "198.51.100.1"))["success"], false);
+  EXPECT_EQ(json::parse(gateway_->accessDatabase(live, checksum, "198.51.100.2"))["success"], true);
 }
 
 TEST_P(Gateway, TheLocationAnswersForTheCallerOnlyWithTheToken) {
@@ -149,7 +174,7 @@ TEST_P(Gateway, TheRefusalCorpusChangesNothing) {
   const std::string me = addPlayer("dev-1", "me@x", 3, 50);
   addPlayer("dev-2", "you@x", 4, 60);
   connection().execute("INSERT INTO verse_progress (deviceID, progress) VALUES ('dev-1', '43:3:16')");
-  ASSERT_TRUE(server::refreshRankingOnce(connection()));
+  ASSERT_GE(server::refreshRankingOnce(connection()), 0);
   connection().execute("INSERT INTO sortedplayers (id, `rank`) SELECT id, `rank` FROM sortedplayers_cron");
 
   RunningServer server(serverSettings());

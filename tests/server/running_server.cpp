@@ -97,15 +97,19 @@ std::string RunningServer::log() const {
   return text.str();
 }
 
-std::string RunningServer::get(const std::string& pathAndQuery) const {
+std::string RunningServer::get(const std::string& pathAndQuery,
+                               const std::vector<std::pair<std::string, std::string>>& headers) const {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(30);
   client.set_url_encode(false);  // the query is encoded already, as the game encodes it
-  const auto answer = client.Get(pathAndQuery.c_str());
+  httplib::Headers sent;
+  for (const auto& [name, value] : headers) sent.emplace(name, value);
+  const auto answer = client.Get(pathAndQuery.c_str(), sent);
   return answer ? answer->body : "";
 }
 
-std::string RunningServer::send(const std::string& statement) const {
+std::string RunningServer::send(const std::string& statement,
+                                const std::vector<std::pair<std::string, std::string>>& headers) const {
   // Every byte but letters and digits as %XX, so what arrives is the text byte for byte.
   std::string q;
   for (const char c : statement) {
@@ -118,7 +122,8 @@ std::string RunningServer::send(const std::string& statement) const {
       q += escaped;
     }
   }
-  return get("/accessTessaly/accessDatabase.php?q=" + q + "&checksum=" + std::to_string((statement.size() + 2) * 7));
+  return get("/accessTessaly/accessDatabase.php?q=" + q + "&checksum=" + std::to_string((statement.size() + 2) * 7),
+             headers);
 }
 
 }  // namespace tessaly::testing

@@ -25,9 +25,11 @@ class RunningServer {
   const std::string& problem() const { return problem_; }
 
   // A GET of `path` + "?" + query on the server, the answer's body ("" when none came).
-  std::string get(const std::string& pathAndQuery) const;
-  // The statement sent byte for byte, with its right checksum.
-  std::string send(const std::string& statement) const;
+  std::string get(const std::string& pathAndQuery,
+                  const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
+  // The statement sent byte for byte, with its right checksum (and the headers given).
+  std::string send(const std::string& statement,
+                   const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
 
  private:
   std::filesystem::path folder_;

@@ -29,6 +29,11 @@ TEST(ServerConfig, PlainHttpOnlyOnLoopbackAndNoPasswordAmongTheSettings) {
       {{"--set", "trustedProxies=[\"proxy.example\"]"}, false},
       {{"--config", "/nonexistent.json"}, false},
       {{"--bogus"}, false},
+      {{"--set", "prot=8080"}, false},  // a misspelt key is not ignored
+      {{"--set", "maxConnections=0"}, false},
+      {{"--set", "keepAliveSeconds=0"}, false},
+      {{"--set", "maxBodyBytes=100"}, false},
+      {{"--set", "listenBacklog=4096", "--set", "maxRequestsPerConnection=100"}, true},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = base;
@@ -64,7 +69,7 @@ TEST(ServerConfig, TheCallerIsThePeerUnlessATrustedProxyForwardsForSomeoneElse) 
 TEST(ServerConfig, DebiansCountryDatabaseNamesTheCountryOfAnAddress) {
   GeoLocator geo;
   std::string error;
-  if (!geo.open("/usr/share/GeoIP/GeoIP.dat", "/usr/share/GeoIP/GeoIPv6.dat", error)) GTEST_SKIP() << error;
+  if (!geo.open("", "/usr/share/GeoIP/GeoIP.dat", "/usr/share/GeoIP/GeoIPv6.dat", error)) GTEST_SKIP() << error;
   const auto google = geo.locate("8.8.8.8");
   ASSERT_TRUE(google);
   EXPECT_EQ(google->country, "US");

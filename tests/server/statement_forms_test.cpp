@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,43 @@ TEST(StatementForms, PreparedStatementsHoldOneParameterPerValueAndNoClientText) 
     }
     EXPECT_EQ(marks, values) << form.command;
     EXPECT_EQ(form.sql.size(), form.command == "rankPlayersAndReturnMyRank" ? 3u : 1u) << form.command;
+  }
+}
+
+// Every record id and device id a statement carries has a role the device secret rules act on;
+// only the ranking reads leave them public.
+TEST(StatementForms, EveryIdentityValueHasItsRole) {
+  using R = ValueRole;
+  const std::map<std::string_view, std::vector<R>> expected = {
+      {"getDB_id", {R::DeviceLookup}},
+      {"createRecord", {R::DeviceWrite}},
+      {"restoreDeviceRecord", {R::PlayerById}},
+      {"rankPlayersAndReturnMyRank", {R::DeviceEcho, R::RankOfPlayer}},
+      {"getTopPlayer", {R::DeviceEcho}},
+      {"findIDfromIOSplayerID", {R::GameCenterLookup}},
+      {"getBestFinishedAccuracy", {R::PlayerById}},
+      {"reportPage", {R::DeviceLookup}},
+      {"restoreProgress", {R::DeviceLookup}},
+      {"reportProgress", {R::DeviceWrite}},
+      {"rankPlayersAndGetRange", {R::DeviceEcho, R::RankOfPlayer}},
+  };
+  for (const StatementForm& form : statementForms()) {
+    std::vector<R> identities;
+    std::size_t v = 0;
+    for (const FormPiece& p : form.pieces) {
+      if (p.kind == FormPiece::Kind::Text) continue;
+      const R role = form.roles.at(v++);
+      if (p.text == "G.DB_id" || p.text == "G.deviceID" || p.text == "G.iOSplayerID") {
+        EXPECT_TRUE(role != R::Plain || p.text == "G.iOSplayerID") << form.command << " " << p.text;
+        if (role != R::Plain) identities.push_back(role);
+      } else {
+        EXPECT_EQ(role, R::Plain) << form.command << " " << p.text;
+      }
+    }
+    EXPECT_EQ(v, form.roles.size());
+    if (const auto found = expected.find(form.command); found != expected.end()) {
+      EXPECT_EQ(identities, found->second) << form.command;
+    }
   }
 }
 

@@ -1,0 +1,517 @@
+#include "server/http_front.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "server/geo_locator.h"
+#include "server/server_log.h"
+
+namespace tessaly::server {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::uint64_t kListenKey = 0, kWakeKey = 1;
+constexpr std::size_t kReadChunk = 16384;
+
+std::string peerAddress(const sockaddr_storage& address) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (address.ss_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+  } else if (address.ss_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+  }
+  const std::string normal = normalAddress(text);
+  return normal.empty() ? text : normal;
+}
+
+std::string sslErrors() {
+  std::string out;
+  while (const unsigned long e = ERR_get_error()) {
+    char text[256];
+    ERR_error_string_n(e, text, sizeof text);
+    if (!out.empty()) out += "; ";
+    out += text;
+  }
+  return out;
+}
+
+}  // namespace
+
+struct HttpFront::Connection {
+  enum class State { Idle, Reading, Working, Writing };
+  enum class Want { Nothing, Read, Write };
+
+  int fd = -1;
+  std::uint64_t id = 0;
+  std::string peer;
+  SSL* ssl = nullptr;
+  State state = State::Idle;
+  Want tlsWants = Want::Nothing;  // what the TLS layer waits for besides the obvious
+  std::uint32_t watched = 0;
+  std::string in, out;
+  std::size_t sent = 0;
+  Clock::time_point deadline;
+  int served = 0;
+  bool keepAlive = true;
+  bool hungUp = false;     // seen while a worker had the request: closed when the answer comes
+  bool continued = false;  // "100 Continue" sent for the request being read
+
+  ~Connection() {
+    if (ssl) SSL_free(ssl);
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+HttpFront::HttpFront(FrontSettings settings, Handler handler)
+    : settings_(std::move(settings)), handler_(std::move(handler)) {}
+
+HttpFront::~HttpFront() {
+  {
+    std::lock_guard lock(mutex_);
+    workersStop_ = true;
+  }
+  jobReady_.notify_all();
+  for (auto& t : workers_) t.join();
+  connections_.clear();
+  if (listen_ >= 0) ::close(listen_);
+  if (epoll_ >= 0) ::close(epoll_);
+  if (wake_ >= 0) ::close(wake_);
+  if (tls_) SSL_CTX_free(tls_);
+}
+
+int HttpFront::bind(const std::string& host, int port, std::string& error) {
+  if (!settings_.tlsCertificate.empty()) {
+    tls_ = SSL_CTX_new(TLS_server_method());
+    if (!tls_) return error = "cannot set up TLS: " + sslErrors(), -1;
+    SSL_CTX_set_min_proto_version(tls_, TLS1_2_VERSION);
+    SSL_CTX_set_mode(tls_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    if (SSL_CTX_use_certificate_chain_file(tls_, settings_.tlsCertificate.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(tls_, settings_.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(tls_) != 1) {
+      return error = "cannot serve HTTPS: the certificate or key cannot be read: " + sslErrors(), -1;
+    }
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (const int e = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found)) {
+    return error = "cannot resolve " + host + ": " + gai_strerror(e), -1;
+  }
+  std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+  listen_ = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listen_ < 0) return error = std::string("cannot make a socket: ") + std::strerror(errno), -1;
+  // SO_REUSEADDR lets a restarted server bind while old connections linger in TIME_WAIT; on
+  // Linux it never lets two sockets listen on one port. SO_REUSEPORT, which would, stays off.
+  const int on = 1;
+  setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (::bind(listen_, found->ai_addr, found->ai_addrlen) != 0) {
+    return error = "cannot bind " + host + ":" + std::to_string(port) + ": " + std::strerror(errno), -1;
+  }
+  if (::listen(listen_, settings_.listenBacklog) != 0) {
+    return error = std::string("cannot listen: ") + std::strerror(errno), -1;
+  }
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  getsockname(listen_, reinterpret_cast<sockaddr*>(&bound), &length);
+  return ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                           : reinterpret_cast<sockaddr_in&>(bound).sin_port);
+}
+
+FrontCounters HttpFront::counters() const {
+  std::lock_guard lock(mutex_);
+  return counters_;
+}
+
+void HttpFront::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  if (wake_ >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+  }
+}
+
+bool HttpFront::serve() {
+  if (listen_ < 0) return false;
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  {
+    std::lock_guard lock(mutex_);
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (stopping_) return true;
+  }
+  if (epoll_ < 0 || wake_ < 0) return false;
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.u64 = kListenKey;
+  epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &e);
+  e.data.u64 = kWakeKey;
+  epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &e);
+  for (int i = 0; i < settings_.workers; ++i) workers_.emplace_back([this] { work(); });
+
+  std::vector<epoll_event> events(256);
+  auto lastSweep = Clock::now();
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) break;
+    }
+    const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 50);
+    if (n < 0 && errno != EINTR) {
+      logLine(std::string("epoll_wait failed: ") + std::strerror(errno));
+      return false;
+    }
+    for (int i = 0; i < n; ++i) {
+      const std::uint64_t key = events[static_cast<std::size_t>(i)].data.u64;
+      if (key == kListenKey) {
+        acceptAll();
+      } else if (key == kWakeKey) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto r = ::read(wake_, &count, sizeof count);
+        takeDone();
+      } else if (const auto found = connections_.find(key); found != connections_.end()) {
+        onEvent(*found->second, events[static_cast<std::size_t>(i)].events);
+      }
+    }
+    if (Clock::now() - lastSweep >= std::chrono::milliseconds(50)) {
+      sweep();
+      lastSweep = Clock::now();
+    }
+  }
+  return true;
+}
+
+void HttpFront::acceptAll() {
+  for (;;) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const int fd = accept4(listen_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors: stop taking connections for a moment rather than spin.
+        logLine("out of file descriptors: not accepting for 100 ms");
+        acceptPausedUntil_ = Clock::now() + std::chrono::milliseconds(100);
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, listen_, nullptr);
+        acceptWatched_ = false;
+      }
+      return;
+    }
+    const std::string peer = peerAddress(address);
+    const bool capped = std::find(settings_.uncappedAddresses.begin(), settings_.uncappedAddresses.end(), peer) ==
+                        settings_.uncappedAddresses.end();
+    {
+      std::lock_guard lock(mutex_);
+      if (connections_.size() >= static_cast<std::size_t>(settings_.maxConnections)) {
+        ++counters_.refusedOverLimit;
+        ::close(fd);
+        continue;
+      }
+      if (capped && perAddress_[peer] >= settings_.maxConnectionsPerAddress) {
+        ++counters_.refusedOverAddressCap;
+        ::close(fd);
+        continue;
+      }
+      ++counters_.accepted;
+      ++counters_.open;
+    }
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // answers are small: no waiting to fill a packet
+    auto c = std::make_unique<Connection>();
+    c->fd = fd;
+    c->id = nextId_++;
+    c->peer = peer;
+    c->deadline = Clock::now() + settings_.keepAlive;
+    if (tls_) {
+      c->ssl = SSL_new(tls_);
+      if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
+        ERR_clear_error();
+        std::lock_guard lock(mutex_);
+        --counters_.open;
+        continue;  // the connection's destructor closes it
+      }
+      SSL_set_accept_state(c->ssl);
+    }
+    ++perAddress_[peer];
+    Connection& added = *c;
+    connections_.emplace(c->id, std::move(c));
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.u64 = added.id;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, added.fd, &e);
+    added.watched = EPOLLIN;
+  }
+}
+
+void HttpFront::onEvent(Connection& c, std::uint32_t events) {
+  if (c.state == Connection::State::Working) {
+    if (events & (EPOLLHUP | EPOLLERR)) {
+      c.hungUp = true;
+      epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
+      c.watched = 0;
+    }
+    return;
+  }
+  if (c.state == Connection::State::Writing) {
+    writeTo(c);
+    return;
+  }
+  readFrom(c);
+}
+
+void HttpFront::readFrom(Connection& c) {
+  const std::uint64_t id = c.id;
+  char buffer[kReadChunk];
+  const std::size_t most =
+      settings_.limits.requestLineBytes + settings_.limits.headerBytes + settings_.limits.bodyBytes + kReadChunk;
+  for (;;) {
+    long got = 0;
+    if (c.ssl) {
+      ERR_clear_error();
+      const int n = SSL_read(c.ssl, buffer, sizeof buffer);
+      if (n <= 0) {
+        const int why = SSL_get_error(c.ssl, n);
+        if (why == SSL_ERROR_WANT_READ || why == SSL_ERROR_WANT_WRITE) {
+          c.tlsWants = why == SSL_ERROR_WANT_WRITE ? Connection::Want::Write : Connection::Want::Nothing;
+          break;
+        }
+        ERR_clear_error();
+        return close(id);
+      }
+      got = n;
+    } else {
+      got = ::recv(c.fd, buffer, sizeof buffer, 0);
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return close(id);
+    }
+    if (c.state == Connection::State::Idle) {
+      c.state = Connection::State::Reading;
+      c.deadline = Clock::now() + settings_.requestDeadline;
+    }
+    c.in.append(buffer, static_cast<std::size_t>(got));
+    if (c.in.size() > most) break;  // more than any request may be: the reader refuses it below
+  }
+  takeRequests(c);
+  if (connections_.count(id)) watch(*connections_.at(id));
+}
+
+void HttpFront::takeRequests(Connection& c) {
+  if (c.state != Connection::State::Reading || c.in.empty()) return;
+  HttpRequest request;
+  const ParseOutcome outcome = parseRequest(c.in, settings_.limits, request);
+  if (outcome.kind == ParseOutcome::Kind::Incomplete) return maybeContinue(c);
+  if (outcome.kind == ParseOutcome::Kind::Bad) {
+    {
+      std::lock_guard lock(mutex_);
+      ++counters_.malformed;
+    }
+    c.in.clear();
+    HttpResponse refusal{outcome.status, "application/json; charset=utf-8",
+                         R"({"success":false,"error":"not a request this server takes"})"};
+    return startWriting(c, responseText(refusal, false), false);
+  }
+  c.in.erase(0, outcome.consumed);
+  c.continued = false;
+  c.keepAlive = request.keepsAlive() && c.served + 1 < settings_.maxRequestsPerConnection;
+  request.peer = c.peer;
+  c.state = Connection::State::Working;
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({c.id, std::move(request), c.keepAlive});
+  }
+  jobReady_.notify_one();
+}
+
+// A client that asked to be told before it sends its body (curl does for bodies over 1 KiB) is
+// told at once, rather than after its own wait.
+void HttpFront::maybeContinue(Connection& c) {
+  if (c.continued) return;
+  const std::size_t headEnd = c.in.find("\r\n\r\n");
+  if (headEnd == std::string::npos) return;
+  if (lowerCase(std::string_view(c.in).substr(0, headEnd)).find("\r\nexpect: 100-continue") == std::string::npos)
+    return;
+  c.continued = true;
+  static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+  if (c.ssl) {
+    ERR_clear_error();
+    if (SSL_write(c.ssl, kContinue.data(), static_cast<int>(kContinue.size())) <= 0) ERR_clear_error();
+  } else {
+    [[maybe_unused]] const auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+}
+
+void HttpFront::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      jobReady_.wait(lock, [this] { return workersStop_ || !jobs_.empty(); });
+      if (workersStop_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    HttpResponse response;
+    try {
+      response = handler_(job.request);
+    } catch (const std::exception& e) {
+      logLine(std::string("request failed: ") + e.what());
+      response = {500, "application/json; charset=utf-8", R"({"success":false,"error":"the server failed"})"};
+    }
+    const bool keepAlive = job.keepAlive;
+    {
+      std::lock_guard lock(mutex_);
+      done_.push_back({job.connection, responseText(response, keepAlive), keepAlive});
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+  }
+}
+
+void HttpFront::takeDone() {
+  std::vector<Done> finished;
+  {
+    std::lock_guard lock(mutex_);
+    finished.swap(done_);
+  }
+  for (Done& d : finished) {
+    const auto found = connections_.find(d.connection);
+    if (found == connections_.end()) continue;
+    Connection& c = *found->second;
+    if (c.hungUp) {
+      close(c.id);
+      continue;
+    }
+    startWriting(c, std::move(d.bytes), c.keepAlive);
+  }
+}
+
+void HttpFront::startWriting(Connection& c, std::string bytes, bool keepAlive) {
+  c.out = std::move(bytes);
+  c.sent = 0;
+  c.keepAlive = c.keepAlive && keepAlive;
+  c.state = Connection::State::Writing;
+  c.deadline = Clock::now() + settings_.writeDeadline;
+  writeTo(c);
+}
+
+void HttpFront::writeTo(Connection& c) {
+  const std::uint64_t id = c.id;
+  while (c.sent < c.out.size()) {
+    const std::size_t left = c.out.size() - c.sent;
+    if (c.ssl) {
+      ERR_clear_error();
+      const int n = SSL_write(c.ssl, c.out.data() + c.sent, static_cast<int>(std::min<std::size_t>(left, 1 << 20)));
+      if (n <= 0) {
+        const int why = SSL_get_error(c.ssl, n);
+        if (why == SSL_ERROR_WANT_READ || why == SSL_ERROR_WANT_WRITE) {
+          c.tlsWants = why == SSL_ERROR_WANT_READ ? Connection::Want::Read : Connection::Want::Nothing;
+          return watch(c);
+        }
+        ERR_clear_error();
+        return close(id);
+      }
+      c.sent += static_cast<std::size_t>(n);
+    } else {
+      const long n = ::send(c.fd, c.out.data() + c.sent, left, MSG_NOSIGNAL);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return watch(c);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return close(id);
+      c.sent += static_cast<std::size_t>(n);
+    }
+  }
+  finishedWriting(c);
+}
+
+void HttpFront::finishedWriting(Connection& c) {
+  if (!c.keepAlive) return close(c.id);
+  ++c.served;
+  c.out.clear();
+  c.sent = 0;
+  c.tlsWants = Connection::Want::Nothing;
+  c.state = c.in.empty() ? Connection::State::Idle : Connection::State::Reading;
+  c.deadline = Clock::now() + (c.in.empty() ? settings_.keepAlive : settings_.requestDeadline);
+  // What came in behind the answered request, and what the TLS layer may hold already.
+  readFrom(c);
+}
+
+void HttpFront::watch(Connection& c) {
+  std::uint32_t wanted = 0;
+  using S = Connection::State;
+  if (c.state == S::Idle || c.state == S::Reading) {
+    wanted = EPOLLIN | (c.tlsWants == Connection::Want::Write ? EPOLLOUT : 0u);
+  } else if (c.state == S::Writing) {
+    wanted = EPOLLOUT | (c.tlsWants == Connection::Want::Read ? EPOLLIN : 0u);
+  }
+  if (wanted == c.watched || c.hungUp) return;
+  epoll_event e{};
+  e.events = wanted;
+  e.data.u64 = c.id;
+  epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &e);
+  c.watched = wanted;
+}
+
+void HttpFront::answerNow(Connection& c, int status) {
+  if (c.ssl) return;  // a TLS record cannot be squeezed in half-way; the connection just closes
+  const std::string text = responseText(
+      {status, "application/json; charset=utf-8", R"({"success":false,"error":"the request did not arrive in time"})"},
+      false);
+  [[maybe_unused]] const auto n = ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void HttpFront::close(std::uint64_t id) {
+  const auto found = connections_.find(id);
+  if (found == connections_.end()) return;
+  Connection& c = *found->second;
+  if (!c.hungUp) epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
+  if (const auto count = perAddress_.find(c.peer); count != perAddress_.end() && --count->second <= 0) {
+    perAddress_.erase(count);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    --counters_.open;
+  }
+  connections_.erase(found);
+}
+
+void HttpFront::sweep() {
+  const auto now = Clock::now();
+  if (!acceptWatched_ && now >= acceptPausedUntil_) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.u64 = kListenKey;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &e);
+    acceptWatched_ = true;
+  }
+  std::vector<std::uint64_t> expired;
+  for (const auto& [id, c] : connections_) {
+    if (c->state != Connection::State::Working && c->deadline <= now) expired.push_back(id);
+  }
+  for (const std::uint64_t id : expired) {
+    Connection& c = *connections_.at(id);
+    if (c.state == Connection::State::Reading) {
+      answerNow(c, 408);
+      std::lock_guard lock(mutex_);
+      ++counters_.timedOut;
+    }
+    close(id);
+  }
+}
+
+}  // namespace tessaly::server

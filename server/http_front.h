@@ -1,0 +1,115 @@
+#pragma once
+// The server's front door: one thread that accepts connections and reads requests off them,
+// and a pool of workers that answer whole requests. A connection costs a worker only while its
+// request is being answered, so idle and slow connections cannot take the workers away from
+// the others: an idle connection is closed after the keep-alive time, a request that has not
+// arrived whole within its deadline after its first byte is answered 408, and an answer that
+// cannot be written within its time is dropped. The number of connections is capped, in all
+// and per address (the proxies' addresses excepted). The port is bound exclusively: a second
+// server on the same port fails to start.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "server/http_message.h"
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+namespace tessaly::server {
+
+struct FrontSettings {
+  int workers = 16;
+  int maxConnections = 1024;
+  int maxConnectionsPerAddress = 64;
+  std::vector<std::string> uncappedAddresses;  // the trusted proxies: many players behind each
+  std::chrono::milliseconds keepAlive{5000};
+  std::chrono::milliseconds requestDeadline{10000};
+  std::chrono::milliseconds writeDeadline{10000};
+  int maxRequestsPerConnection = 1000;
+  int listenBacklog = 1024;
+  MessageLimits limits;
+  std::string tlsCertificate, tlsKey;  // both empty: plain HTTP
+};
+
+// What the front counts, for the metrics.
+struct FrontCounters {
+  std::uint64_t accepted = 0, refusedOverLimit = 0, refusedOverAddressCap = 0, timedOut = 0, malformed = 0;
+  std::uint64_t open = 0;
+};
+
+class HttpFront {
+ public:
+  using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+  HttpFront(FrontSettings settings, Handler handler);
+  ~HttpFront();
+  HttpFront(const HttpFront&) = delete;
+  HttpFront& operator=(const HttpFront&) = delete;
+
+  // Binds and listens; the port bound (the chosen one when 0 was asked), or -1 with `error`.
+  int bind(const std::string& host, int port, std::string& error);
+  // Serves until stop(); false when serving could not start.
+  bool serve();
+  // From any thread.
+  void stop();
+  bool tls() const { return tls_ != nullptr; }
+  FrontCounters counters() const;
+
+ private:
+  struct Connection;
+  struct Job {
+    std::uint64_t connection;
+    HttpRequest request;
+    bool keepAlive;
+  };
+  struct Done {
+    std::uint64_t connection;
+    std::string bytes;
+    bool keepAlive;
+  };
+
+  void acceptAll();
+  void onEvent(Connection& c, std::uint32_t events);
+  void readFrom(Connection& c);
+  void takeRequests(Connection& c);
+  void maybeContinue(Connection& c);
+  void startWriting(Connection& c, std::string bytes, bool keepAlive);
+  void writeTo(Connection& c);
+  void finishedWriting(Connection& c);
+  void watch(Connection& c);
+  void close(std::uint64_t id);
+  void sweep();
+  void takeDone();
+  void work();
+  void answerNow(Connection& c, int status);
+
+  FrontSettings settings_;
+  Handler handler_;
+  SSL_CTX* tls_ = nullptr;
+  int listen_ = -1, epoll_ = -1, wake_ = -1;
+  bool stopping_ = false;
+  std::chrono::steady_clock::time_point acceptPausedUntil_{};
+  bool acceptWatched_ = true;
+
+  std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+  std::unordered_map<std::string, int> perAddress_;
+  std::uint64_t nextId_ = 2;  // 0 and 1 mark the listening socket and the wake-up
+
+  mutable std::mutex mutex_;  // guards the two queues, stopping for the workers, and the counters
+  std::condition_variable jobReady_;
+  std::deque<Job> jobs_;
+  std::vector<Done> done_;
+  bool workersStop_ = false;
+  FrontCounters counters_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace tessaly::server

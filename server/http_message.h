@@ -1,0 +1,59 @@
+#pragma once
+// HTTP/1.1 requests as the server reads them off a connection, and the answers it writes. The
+// reader takes what has arrived so far and says whether a whole request is there, within the
+// limits: a request line longer than its limit is 414, a header block longer than its limit
+// 431, a body longer than its limit 413, and anything malformed 400. Bodies come only with a
+// Content-Length; chunked bodies are not taken (501).
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tessaly::server {
+
+struct MessageLimits {
+  std::size_t requestLineBytes = 8192;
+  std::size_t headerBytes = 16384;
+  std::size_t bodyBytes = 65536;
+};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method, path, query;
+  bool http10 = false;
+  Fields headers;  // names in lower case
+  std::string body;
+  std::string peer;  // the connection's address, filled by the front
+
+  // The value of the first header of that name (lower case), or "".
+  std::string header(std::string_view name) const;
+  // Whether the connection may serve another request after this one.
+  bool keepsAlive() const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string contentType = "application/json; charset=utf-8";
+  std::string body;
+};
+
+struct ParseOutcome {
+  enum class Kind { Incomplete, Complete, Bad } kind = Kind::Incomplete;
+  int status = 0;            // Bad: the answer's status
+  std::size_t consumed = 0;  // Complete: the request's bytes, from the start of `input`
+};
+
+ParseOutcome parseRequest(std::string_view input, const MessageLimits& limits, HttpRequest& out);
+
+// The pairs of a query or a form body: "+" is a space, %XX a byte (a "%" without two
+// hexadecimal digits stays as it is).
+Fields formFields(std::string_view text);
+
+std::string lowerCase(std::string_view text);
+
+// The whole answer as it goes on the wire.
+std::string responseText(const HttpResponse& response, bool keepAlive);
+
+}  // namespace tessaly::server

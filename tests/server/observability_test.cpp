@@ -1,0 +1,48 @@
+// What a running server tells its operators: refusals with every value masked, an access log
+// without anything that names a player, and its metrics in the Prometheus text format.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "server/running_server.h"
+#include "server/server_log.h"
+
+namespace tessaly::testing {
+namespace {
+
+TEST(Observability, TheLogsNameNoPlayerAndTheMetricsCountWhatHappened) {
+  RunningServer server({"rankingRefreshSeconds=0"});
+  ASSERT_TRUE(server.started()) << server.problem();
+  server.send("SELECT id, email FROM players WHERE deviceID='device-of-someone'");
+  server.send("SELECT id, email FROM players WHERE deviceID='device-of-someone' OR 'someone@mail.example'='x'");
+  server.get("/accessTessaly/accessDatabase.php?q=1&checksum=1");
+  const std::string log = server.log();
+  EXPECT_NE(log.find("refused from 127.0.0.1: no statement of the game"), std::string::npos) << log;
+  EXPECT_NE(log.find("deviceID='?' OR '?'='?'"), std::string::npos) << log;
+  EXPECT_NE(log.find("access GET database 200"), std::string::npos) << log;
+  EXPECT_EQ(log.find("someone"), std::string::npos) << log;
+
+  httplib::Client client("127.0.0.1", server.port());
+  const auto metrics = client.Get("/metrics");
+  ASSERT_TRUE(metrics);
+  for (const char* line :
+       {"tessaly_requests_total{endpoint=\"database\",status=\"200\"} 3",
+        "tessaly_refusals_total{reason=\"statement\"} 1", "tessaly_refusals_total{reason=\"checksum\"} 1",
+        "tessaly_statements_total 1", "tessaly_database_errors_total 0", "tessaly_request_duration_seconds_count 3",
+        "# TYPE tessaly_request_duration_seconds histogram"}) {
+    EXPECT_NE(metrics->body.find(line), std::string::npos) << line << "\n" << metrics->body;
+  }
+}
+
+TEST(Observability, AMaskedStatementKeepsItsShapeAndLosesItsValues) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"WHERE a='x' AND b='y\\'z'", "WHERE a='?' AND b='?'"},
+      {"LIMIT 41", "LIMIT 41"},
+      {"a='unclosed", "a='?'"},
+      {"a='\\\\' OR 1", "a='?' OR 1"},
+      {"new\nline='v'", "new\\x0Aline='?'"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(server::maskedStatement(text), shown) << text;
+}
+
+}  // namespace
+}  // namespace tessaly::testing
