@@ -2,6 +2,7 @@
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
+#include "screens/accessibility_settings.h"
 #include "screens/bible_finished.h"
 #include "screens/choose_chapter.h"
 #include "screens/choose_verse.h"
@@ -71,6 +72,7 @@ void installScreenTable() {
       {"startGameOver", withoutArgs<startGameOver>, {}, "", {}},
       {"connectScreen", withoutArgs<connectScreen>, {}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
+      {"accessibilitySettings", withoutArgs<accessibilitySettings>, {&V_t::G_accessibility}, "", {}},
   });
 }
 
