@@ -95,6 +95,19 @@ void textsOn(const rt::Group& group, const rt::Bounds& area, std::vector<std::pa
   }
 }
 
+// A target redrawn in place (a text field as it is typed into) keeps the ring: the new object
+// where the old one was takes it over.
+void adoptRedrawnFocus(const std::vector<rt::Node*>& targets) {
+  if (keyboardFocus()) return;
+  for (rt::Node* n : targets) {
+    const rt::Vec2 p = middle(n->contentBounds());
+    if (std::fabs(p.x - V.keyboardFocusAt.x) < 1 && std::fabs(p.y - V.keyboardFocusAt.y) < 1) {
+      V.keyboardFocus_D = n->shared_from_this();
+      return;
+    }
+  }
+}
+
 bool focusStep(const std::vector<rt::Node*>& targets, bool back) {
   if (targets.empty()) return false;
   auto it = std::find(targets.begin(), targets.end(), keyboardFocus());
@@ -128,6 +141,7 @@ bool onKeyboardKey(const std::string& key) {
     return true;
   }
   const std::vector<rt::Node*> targets = keyboardTargets();
+  adoptRedrawnFocus(targets);
   bool used = false;
   if (key == "Tab" || key == "Shift+Tab") {
     used = focusStep(targets, key == "Shift+Tab");
