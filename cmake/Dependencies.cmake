@@ -6,6 +6,8 @@ find_package(CLI11 2.1 REQUIRED)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)  # the audio runtime's mp3 decoder
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # the machine's id, app-specific
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)  # desktop notifications (reminders)
+# Reading aloud: optional, a build without it reports the setting unavailable.
+pkg_check_modules(ESPEAK IMPORTED_TARGET espeak-ng)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)

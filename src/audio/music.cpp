@@ -53,7 +53,7 @@ void playMusic(const std::string& file, int loops, double fadeIn, std::optional<
     }
   }
   V.musicChannel = musicChannelForNextTrack(audio);
-  audio.setVolume(V.musicChannel, V.defaultMusicLevel * G.musicOn.number());
+  audio.setVolume(V.musicChannel, V.defaultMusicLevel * G.musicOn.number() * V.musicDuck);
   const std::string path = "sounds/" + file;
   V.lastMusicFilename = path;
   recordStartTime(file, app.loop().now());

@@ -2,6 +2,7 @@
 // V: the run-time state. Rebuilt empty at every start and filled by initializeVariablesOnce;
 // never saved. Display handles are weak (`rt::Ref`): a removed group reads as absent even
 // while its field still names it. Subsystems add their own fields here as they are built.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -313,6 +314,17 @@ struct Variables {
   std::optional<double> timeOfFacebookLogin;
   rt::AlertId facebookTimeoutAlertHandle;
   std::function<void()> lastFBlistener, lastLoginFBFailedListener;
+
+  // Keyboard play and reading aloud.
+  NodeRef keyboardFocus_D;               // the touch target the focus ring is on
+  rt::Vec2 keyboardFocusAt;              // where it was, for the arrows once it has gone
+  GroupRef G_keyboard;                   // the ring and the key hints, in the overlay while the keyboard is in use
+  std::string typedLetters;              // the match: letters typed to narrow the answer words
+  GroupRef G_accessibility;              // the reading-aloud and countdown settings
+  std::vector<std::string> speechQueue;  // utterances waiting to be spoken, oldest first
+  int speechChannel = 0;                 // the channel speaking now, 0 when silent
+  std::uint64_t speechTurn = 0;          // counts utterances started, so a stopped one's end is ignored
+  double musicDuck = 1;                  // the music's level factor: lowered while speech plays
 };
 
 extern Variables V;
@@ -364,6 +376,12 @@ struct ProcessFlags {
   std::vector<std::string> photosDownloading;
   // Sign in with Apple: the simulator offers it on the first connect screen of the run only.
   bool appleButtonOfferedInSimulator = false;
+
+  // Keyboard play: keys of the screen showing (the match's answer and power-up keys), heard
+  // before the focus ring's, and what draws that screen's key hints while the keyboard is in use.
+  std::function<bool(const std::string& key)> screenKeys;
+  std::function<void(rt::Group& hints)> screenKeyHints;
+  bool keyboardPlayInstalled = false;  // the runtime's keyboard and a frame hook lead to the game
 };
 
 extern ProcessFlags processFlags;

@@ -16,6 +16,7 @@
 #include "flow/process_reset.h"
 #include "identity/facebook.h"
 #include "identity/game_center.h"
+#include "match/match_keys.h"
 #include "notify/notifications.h"
 #include "online/access_db.h"
 #include "online/location.h"
@@ -31,6 +32,7 @@
 #include "state/file_ops.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
+#include "ui/keyboard_play.h"
 
 namespace tessaly {
 
@@ -84,6 +86,8 @@ void startGame() {
     copySharePicture();
   }
   initSoundAndMusic();
+  installKeyboardPlay();
+  installMatchKeys();
   if (!processFlags.facebookStarted) {
     processFlags.facebookStarted = true;
     initFacebook();

@@ -17,6 +17,7 @@
 #include "match/countdown.h"
 #include "match/passage_on_screen.h"
 #include "match/power_ups.h"
+#include "match/read_passage_aloud.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
@@ -217,6 +218,7 @@ void answerTapped(int answer) {
   const TapOutcome outcome =
       judgeTap(V.wordBlankPositionsInLegalWords[k] == *V.currentBlank, active, wrongCounted, automation);
   zprint('v', "Answer ", answer + 1, " at blank \"", current.word, "\": ", static_cast<int>(outcome));
+  sayAnswerResult(outcome == TapOutcome::Right, V.wordDisplayTextAsAnswers_D[k].get());
   switch (outcome) {
     case TapOutcome::Right: fillRight(k, *passage); break;
     case TapOutcome::WrongCounted: countWrong(current.word); break;
@@ -224,6 +226,13 @@ void answerTapped(int answer) {
     case TapOutcome::WrongAgain: playSound(V.s_buzz); break;
   }
   V.automationButtonMode = 0;
+}
+
+bool answerCounts(int answer) {
+  const auto k = static_cast<std::size_t>(answer);
+  if (answer < 0 || k >= V.wordDisplayTextAsAnswerHilightes_D.size()) return false;
+  const rt::Rect* button = V.wordDisplayTextAsAnswerHilightes_D[k].get();
+  return button && isActive(*button);
 }
 
 }  // namespace tessaly

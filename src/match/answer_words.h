@@ -17,4 +17,7 @@ void flyInAnswerWords();
 // A release on answer k (also the automation's pick).
 void answerTapped(int answer);
 
+// Whether a tap on answer k can still count: used and dimmed answers cannot.
+bool answerCounts(int answer);
+
 }  // namespace tessaly

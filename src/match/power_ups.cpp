@@ -41,13 +41,15 @@ struct IconSpec {
   const char* image;
   int Variables::*cost;
   const char* onEvent;
+  const char* spoken;  // what reading aloud says for the icon
 };
 
 const IconSpec kIcons[] = {
-    {PowerUp::Bible, kBibleIcon, "bibleiconleft.png", &Variables::costOfBiblePowerUp, "ended"},
-    {PowerUp::Hourglass, kHourglassIcon, "time.png", &Variables::costOfTimePowerUp, "began"},
-    {PowerUp::Bomb, kBombIcon, "bomb.png", &Variables::costOfBombPowerUp, "ended"},
-    {PowerUp::Bolt, kBoltIcon, "bolt.png", &Variables::costOfBoltPowerUp, "ended"},
+    {PowerUp::Bible, kBibleIcon, "bibleiconleft.png", &Variables::costOfBiblePowerUp, "ended",
+     "Bible: read the passage"},
+    {PowerUp::Hourglass, kHourglassIcon, "time.png", &Variables::costOfTimePowerUp, "began", "Hourglass: more time"},
+    {PowerUp::Bomb, kBombIcon, "bomb.png", &Variables::costOfBombPowerUp, "ended", "Bomb: dim wrong answers"},
+    {PowerUp::Bolt, kBoltIcon, "bolt.png", &Variables::costOfBoltPowerUp, "ended", "Bolt: show every word"},
 };
 
 // Where each icon slides in from: the Bible from the left, the bolt from the right, the two
@@ -284,6 +286,7 @@ void showPowerupIcons() {
     params.circles = true;
     IconButton button = fw_newIconButton(params, tween.key);
     button.group->name = std::string("powerUp ") + tween.key;
+    button.disc->keyboardName = std::string(tween.spoken) + ", " + std::to_string(V.*tween.cost) + " gold";
     costCoin(*button.group, xs[i], y, s, V.*tween.cost);
   }
 }

@@ -13,6 +13,7 @@
 #include "match/automation.h"
 #include "match/countdown.h"
 #include "match/power_ups.h"
+#include "match/read_passage_aloud.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
 #include "runtime/display/display.h"
@@ -51,7 +52,8 @@ void showVerses() {
   V.countdownTimer = countdownStart(V.totalNumberOfWordsDisplayed);
   V.maxCountDownTimer = V.countdownTimer;
   if (auto* bar = static_cast<rt::Rect*>(V.timerRect_D.get())) bar->width = static_cast<float>(V.W);
-  showCountdown(1000);
+  // The calmer countdown takes two seconds for each of its seconds; nothing else changes.
+  showCountdown(G.calmCountdown == 1.0 ? 2000 : 1000);
   saveGame();
 
   flyInPassage();
@@ -60,6 +62,7 @@ void showVerses() {
   flashScreen(100);
   playSound(V.s_woosh2, 0.25);
   if (auto* close = V.close_D.get()) close->toFront();
+  readPassageAloud();
 }
 
 }  // namespace tessaly

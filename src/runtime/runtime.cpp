@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "runtime/audio/audio.h"
+#include "runtime/audio/speech.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/display/renderer.h"
@@ -86,6 +87,7 @@ Runtime::Runtime(RuntimeOptions options)
   notifications_ = makeDesktopNotifications(options_, *loop_);
   rateDialog_ = std::make_unique<DesktopRateDialog>(*native_);
   shareSheet_ = std::make_unique<DesktopShareSheet>(*native_);
+  speech_ = makeSpeech();
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
   http_ = std::make_unique<CurlHttp>(*loop_, CurlHttp::kDefaultTimeout, options_.headless ? 100 : 0);
   if (options_.seed != 0) random_.seed(options_.seed);

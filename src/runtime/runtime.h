@@ -10,6 +10,8 @@
 #include "runtime/core/files.h"
 #include "runtime/core/random.h"
 #include "runtime/core/trace.h"
+
+struct SDL_Keysym;
 #include "runtime/display/geometry.h"
 
 namespace rt {
@@ -30,6 +32,7 @@ class AppleSignIn;
 class Notifications;
 class RateDialog;
 class ShareSheet;
+class Speech;
 
 struct RuntimeOptions {
   bool headless = false;          // dummy video, software renderer, virtual clock
@@ -83,6 +86,8 @@ class Runtime {
   void setRateDialog(std::unique_ptr<RateDialog> service);
   ShareSheet& shareSheet() { return *shareSheet_; }
   void setShareSheet(std::unique_ptr<ShareSheet> service);
+  // Text to speech (audio/speech.h): espeak-ng when the build has it, else unavailable.
+  Speech& speech() { return *speech_; }
 
   // Draws the stage and the overlay into the back buffer and shows it (windowed).
   void render();
@@ -99,6 +104,7 @@ class Runtime {
   struct Sdl;
   // Creates the window and its renderer, settling the content's size (platform/window.cpp).
   void openWindow();
+  void keyDown(const SDL_Keysym& key);
   RuntimeOptions options_;
   Files files_;
   Random random_;
@@ -121,6 +127,7 @@ class Runtime {
   std::unique_ptr<Notifications> notifications_;
   std::unique_ptr<RateDialog> rateDialog_;
   std::unique_ptr<ShareSheet> shareSheet_;
+  std::unique_ptr<Speech> speech_;
 };
 
 // The runtime of this process; valid while one exists.

@@ -2,6 +2,7 @@
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
+#include "screens/accessibility_settings.h"
 #include "screens/ad_screen.h"
 #include "screens/bible_finished.h"
 #include "screens/choose_chapter.h"
@@ -88,6 +89,7 @@ void installScreenTable() {
        {"L_pressedAgree"}},
       {"emailRegistrationScreen", withoutArgs<emailRegistrationScreen>, {&V_t::G_emailReg}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
+      {"accessibilitySettings", withoutArgs<accessibilitySettings>, {&V_t::G_accessibility}, "", {}},
   });
 }
 

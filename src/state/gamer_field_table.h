@@ -79,4 +79,6 @@
   X(triviaEncouragementCounter, number(0), "", Local)               \
   X(localNotifications, noDefault, "", Local)                       \
   X(lastLevelRequestedSupport, noDefault, "", Local)                \
-  X(createdServerRecord, noDefault, "", Local)
+  X(createdServerRecord, noDefault, "", Local)                      \
+  X(readAloud, number(0), "", Local)                                \
+  X(calmCountdown, number(0), "", Local)

@@ -32,6 +32,7 @@ bool inside(const rt::Node& object, const rt::TouchEvent& e) {
 void fw_buttonTouch(const std::shared_ptr<rt::Node>& object, ButtonHandler handler, const std::string& label,
                     bool noFocus) {
   object->enabled = true;
+  object->keyboardFocusable = true;
   rt::Node* self = object.get();
   object->onTouch = [self, handler = std::move(handler), label, noFocus](const rt::TouchEvent& event) {
     if (frameworkBusy() || !self->enabled) return true;
@@ -121,6 +122,7 @@ bool showCloseButton(const std::string& label, rt::Group& group, CloseScreen scr
   const float size = static_cast<float>(0.075 * V.W);
   auto button = display.newImage(&group, "images/closebutton.png", static_cast<float>(V.W) - size, 0, size, size);
   button->name = "closeButton";
+  button->keyboardName = "Close";
   const bool tallOrNotched = V.H / V.W > 16.0 / 9.0 || V.notchAddY > 0;
   if (tallOrNotched) {
     if (screen == CloseScreen::Tutorial) {

@@ -57,7 +57,7 @@ TEST_F(NativeLayer, TextFieldTakesTypingAndEnter) {
   field->setPlaceholder("E-mail");
   std::vector<std::string> phases;
   field->onInput = [&](const std::string& phase, rt::TextField&) { phases.push_back(phase); };
-  EXPECT_EQ(driver().type("x"), "no text field has the keyboard");
+  EXPECT_EQ(driver().type("x"), "");  // no field has the keyboard: the typing is the game's, not the field's
   ASSERT_EQ(driver().tap("E-mail"), "");
   EXPECT_EQ(driver().type("ruth@example.org"), "");
   EXPECT_EQ(driver().key("Backspace"), "");

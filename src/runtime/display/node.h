@@ -50,6 +50,10 @@ class Node : public std::enable_shared_from_this<Node> {
   bool hitTestable = false;
   // Buttons react only while enabled (their owners switch it; the runtime never does).
   bool enabled = true;
+  // Keyboard play: the focus ring can reach this touch target (buttons, alert buttons, text
+  // fields); `keyboardName` is what is read aloud for it when it shows no text of its own.
+  bool keyboardFocusable = false;
+  std::string keyboardName;
 
   // Touch listener: return true when the event was handled, false to let it go on to the
   // object below. Absent: the object is not a touch target.

@@ -183,13 +183,13 @@ std::string Driver::answer(const std::string& button) {
 }
 
 std::string Driver::type(const std::string& text) {
-  if (!rt_.native().keyboardFocus()) return "no text field has the keyboard";
+  if (text.empty()) return "type needs a text";
   rt_.input().text(text);
   return {};
 }
 
 std::string Driver::key(const std::string& name) {
-  if (name != "Enter" && name != "Backspace" && name != "Escape") return "unknown key \"" + name + "\"";
+  if (!Input::isKeyName(name)) return "unknown key \"" + name + "\"";
   rt_.input().key(name);
   return {};
 }

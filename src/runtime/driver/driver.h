@@ -31,7 +31,9 @@ class Driver {
   std::string tap(const std::string& query);
   std::string tapXY(float x, float y);
   std::string answer(const std::string& button);
+  // Typing goes to the text field with the keyboard, or else to the game's keyboard play.
   std::string type(const std::string& text);
+  // A named key (input.h lists the names), heard as a pressed key is.
   std::string key(const std::string& name);
   std::string shot(const std::filesystem::path& png);
   std::string dump(const std::filesystem::path& json);

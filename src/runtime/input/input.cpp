@@ -1,6 +1,8 @@
 #include "runtime/input/input.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
 namespace rt {
 
@@ -60,6 +62,7 @@ bool Input::deliver(Node& node, TouchEvent event) {
 }
 
 void Input::touch(TouchPhase phase, float x, float y, int id) {
+  keyboardInUse_ = false;
   if (phase == TouchPhase::Began) active_[id] = Active{{}, false, {x, y}};
   auto it = active_.find(id);
   if (it == active_.end()) return;  // a move or release without a press (pressed elsewhere)
@@ -82,6 +85,38 @@ void Input::touch(TouchPhase phase, float x, float y, int id) {
     }
   }
   if (last) active_.erase(id);
+}
+
+bool Input::isKeyName(const std::string& name) {
+  static const std::set<std::string> named = {"Enter",     "Space", "Escape", "Backspace", "Tab",
+                                              "Shift+Tab", "Up",    "Down",   "Left",      "Right"};
+  if (named.contains(name)) return true;
+  if (name.size() == 1) return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    const int n = std::atoi(name.c_str() + 1);
+    return n >= 1 && n <= 12 && std::to_string(n) == name.substr(1);
+  }
+  return false;
+}
+
+bool Input::text(const std::string& typed) {
+  keyboardInUse_ = true;
+  if (nativeText && nativeText(typed)) return true;
+  return onText && onText(typed);
+}
+
+bool Input::key(const std::string& name) {
+  keyboardInUse_ = true;
+  if (nativeKey && nativeKey(name)) return true;
+  return onKey && onKey(name);
+}
+
+void Input::press(const Node& target) {
+  const Bounds b = target.contentBounds();
+  const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  const bool keyboard = keyboardInUse_;
+  tap(x, y);
+  keyboardInUse_ = keyboard;
 }
 
 void Input::cancelAll() {

@@ -32,16 +32,22 @@ class Input {
   void setFocus(Node* node, int touchId = 0);
   Node* focus(int touchId = 0) const;
 
-  // Keyboard: text typed and named keys ("Enter", "Backspace", "Escape") go to the key
-  // listener (the native text field with keyboard focus).
-  std::function<void(const std::string& text)> onText;
-  std::function<void(const std::string& key)> onKey;
-  void text(const std::string& typed) {
-    if (onText) onText(typed);
-  }
-  void key(const std::string& name) {
-    if (onKey) onKey(name);
-  }
+  // Keyboard. Named keys: "Enter", "Space", "Escape", "Backspace", "Tab", "Shift+Tab", "Up",
+  // "Down", "Left", "Right", "F1" … "F12", and the letters "a" … "z" and digits "0" … "9"
+  // pressed while no text field takes typing. The native layer hears keys and typed text
+  // first (an alert, the text field with keyboard focus); what it leaves goes to the game.
+  static bool isKeyName(const std::string& name);
+  std::function<bool(const std::string& text)> nativeText;
+  std::function<bool(const std::string& key)> nativeKey;
+  std::function<bool(const std::string& text)> onText;
+  std::function<bool(const std::string& key)> onKey;
+  // True when something heard it.
+  bool text(const std::string& typed);
+  bool key(const std::string& name);
+  // From the first key until the next touch: the game shows its focus ring and key hints only then.
+  bool keyboardInUse() const { return keyboardInUse_; }
+  // What Enter does to a touch target: a tap at its middle that leaves the keyboard in use.
+  void press(const Node& target);
 
   // Scrolling without a drag: the mouse wheel (at the pointer) and the arrow and page keys
   // (no point), in lines; positive moves the content up, as a finger dragging upwards does.
@@ -63,6 +69,7 @@ class Input {
   bool deliver(Node& node, TouchEvent event);
   Display& display_;
   std::map<int, Active> active_;
+  bool keyboardInUse_ = false;
 };
 
 }  // namespace rt

@@ -14,6 +14,49 @@ constexpr float kLinesPerWheelStep = 3;  // what desktop programs scroll for one
 constexpr float kLinesPerPage = 8;
 }  // namespace
 
+// Keys become the runtime's key names. Letters, digits and the space bar are named keys
+// only while no text field takes typing; with one, they arrive as typed text instead. The
+// up and down arrows move the keyboard focus; when nothing takes them they scroll, as the
+// page keys always do.
+void Runtime::keyDown(const SDL_Keysym& key) {
+  const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  const SDL_Keycode sym = key.sym;
+  if (!typing && ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))) {
+    input_->key(std::string(1, static_cast<char>(sym)));
+    return;
+  }
+  if (!typing && sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
+    input_->key(std::string(1, static_cast<char>('1' + (sym - SDLK_KP_1))));
+    return;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+    input_->key("F" + std::to_string(sym - SDLK_F1 + 1));
+    return;
+  }
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: input_->key("Enter"); break;
+    case SDLK_SPACE:
+      if (!typing) input_->key("Space");
+      break;
+    case SDLK_BACKSPACE: input_->key("Backspace"); break;
+    case SDLK_ESCAPE: input_->key("Escape"); break;
+    case SDLK_TAB: input_->key(shift ? "Shift+Tab" : "Tab"); break;
+    case SDLK_LEFT: input_->key("Left"); break;
+    case SDLK_RIGHT: input_->key("Right"); break;
+    case SDLK_UP:
+      if (!input_->key("Up")) input_->scroll(-1);
+      break;
+    case SDLK_DOWN:
+      if (!input_->key("Down")) input_->scroll(1);
+      break;
+    case SDLK_PAGEUP: input_->scroll(-kLinesPerPage); break;
+    case SDLK_PAGEDOWN: input_->scroll(kLinesPerPage); break;
+    default: break;
+  }
+}
+
 void Runtime::pumpEvents() {
   SDL_Event e;
   bool& mouseDown = mouseDown_;
@@ -52,19 +95,7 @@ void Runtime::pumpEvents() {
         break;
       }
       case SDL_TEXTINPUT: input_->text(e.text.text); break;
-      case SDL_KEYDOWN:
-        switch (e.key.keysym.sym) {
-          case SDLK_RETURN:
-          case SDLK_KP_ENTER: input_->key("Enter"); break;
-          case SDLK_BACKSPACE: input_->key("Backspace"); break;
-          case SDLK_ESCAPE: input_->key("Escape"); break;
-          case SDLK_UP: input_->scroll(-1); break;
-          case SDLK_DOWN: input_->scroll(1); break;
-          case SDLK_PAGEUP: input_->scroll(-kLinesPerPage); break;
-          case SDLK_PAGEDOWN: input_->scroll(kLinesPerPage); break;
-          default: break;
-        }
-        break;
+      case SDL_KEYDOWN: keyDown(e.key.keysym); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) device_->post(SystemEventType::Suspend);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) device_->post(SystemEventType::Resume);

@@ -61,13 +61,13 @@ Native::Native(Display& display, Loop& loop, Input& input, std::string systemFon
   fieldsLayer_->name = "textFields";
   alertsLayer_ = display_.newGroup(&display_.overlay());
   alertsLayer_->name = "alerts";
-  input_.onText = [this](const std::string& t) { onText(t); };
-  input_.onKey = [this](const std::string& k) { onKey(k); };
+  input_.nativeText = [this](const std::string& t) { return onText(t); };
+  input_.nativeKey = [this](const std::string& k) { return onKey(k); };
 }
 
 Native::~Native() {
-  input_.onText = nullptr;
-  input_.onKey = nullptr;
+  input_.nativeText = nullptr;
+  input_.nativeKey = nullptr;
 }
 
 AlertId Native::showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
@@ -77,6 +77,8 @@ AlertId Native::showAlert(const std::string& title, const std::string& message, 
   input_.cancelAll();  // the system takes the screen: touches in progress are cancelled
   buildAlertView(alert, message);
   alerts_.push_back(std::move(alert));
+  placeRing(alerts_.back());
+  announce(message.empty() ? title : title + ". " + message);
   return alerts_.back().id;
 }
 
@@ -131,6 +133,8 @@ void Native::buildAlertView(Alert& alert, const std::string& message) {
     hit->fill = Paint::solid(kPressed);
     hit->alpha = 0;  // shows only while pressed, so the panel's rounded corners stay
     hit->hitTestable = true;
+    hit->keyboardFocusable = true;
+    alert.hits.push_back(hit);
     auto label = display_.newText(panel.get(), alert.buttons[i], bx, by + (buttonH - titleSize * 1.2f) / 2,
                                   {font_, titleSize, bw, TextAlign::Center});
     label->name = "alertButtonLabel";
@@ -149,6 +153,13 @@ void Native::buildAlertView(Alert& alert, const std::string& message) {
       return true;
     };
   }
+  auto ring = display_.newRoundedRect(panel.get(), 0, 0, 1, 1, pad * 0.3f);
+  ring->name = "alertFocusRing";
+  ring->fill = Paint::none();
+  ring->strokeColor = kAccent;
+  ring->strokeWidth = std::max(2.0f, titleSize * 0.12f);
+  ring->visible = false;
+  alert.ring = ring;
   const Vec2 size{panelW, y + buttonsH};
   panel->x = (W - size.x) / 2;
   panel->y = (H - size.y) / 2;
@@ -179,6 +190,41 @@ bool Native::answerTopAlert(const std::string& label) {
   auto it = std::find(buttons.begin(), buttons.end(), label);
   if (it == buttons.end()) return false;
   finish(alerts_.back().id, {static_cast<int>(it - buttons.begin()) + 1, false});
+  return true;
+}
+
+std::string Native::topAlertFocus() const {
+  if (alerts_.empty()) return {};
+  const Alert& alert = alerts_.back();
+  return alert.focus < alert.buttons.size() ? alert.buttons[alert.focus] : std::string();
+}
+
+void Native::placeRing(Alert& alert) {
+  if (!alert.ring || alert.focus >= alert.hits.size()) return;
+  const Rect& hit = *alert.hits[alert.focus];
+  const float inset = alert.ring->strokeWidth;
+  alert.ring->x = hit.x + inset;
+  alert.ring->y = hit.y + inset;
+  alert.ring->width = std::max(1.0f, hit.width - 2 * inset);
+  alert.ring->height = std::max(1.0f, hit.height - 2 * inset);
+  alert.ring->visible = input_.keyboardInUse();
+}
+
+// An alert holds the keyboard as it holds the screen: every key is its own.
+bool Native::onAlertKey(Alert& alert, const std::string& key) {
+  const std::size_t count = alert.buttons.size();
+  if (key == "Escape") {
+    closeAlert(alert.id);
+  } else if (key == "Enter" || key == "Space") {
+    finish(alert.id, {static_cast<int>(alert.focus) + 1, false});
+  } else if (key == "Tab" || key == "Right" || key == "Down" || key == "Shift+Tab" || key == "Left" || key == "Up") {
+    const bool back = key == "Shift+Tab" || key == "Left" || key == "Up";
+    alert.focus = (alert.focus + (back ? count - 1 : 1)) % count;
+    placeRing(alert);
+    announce(alert.buttons[alert.focus]);
+  } else {
+    placeRing(alert);  // shows the ring: the keyboard is in use now
+  }
   return true;
 }
 
@@ -214,6 +260,8 @@ void Native::redrawField(TextField& field) {
   const bool focused = focus_.lock().get() == &field;
   auto box = display_.newRoundedRect(&view, 0, 0, field.width, field.height, field.height * 0.15f);
   box->name = "textFieldBox";
+  box->keyboardFocusable = true;
+  box->keyboardName = field.placeholder_.empty() ? "text field" : field.placeholder_;
   box->fill = Paint::solid(1, 1, 1, 1);
   box->strokeColor = focused ? kAccent : kRule;
   box->strokeWidth = focused ? 2.0f : 1.0f;
@@ -260,34 +308,42 @@ void Native::setKeyboardFocus(const std::shared_ptr<TextField>& field) {
   }
 }
 
-void Native::onText(const std::string& typed) {
+bool Native::onText(const std::string& typed) {
+  if (!alerts_.empty()) return true;
   auto field = focus_.lock();
-  if (!field) return;
+  if (!field) return false;
   std::string added = typed;
   if (field->maxLength_ > 0) {
     const std::size_t have = countCharacters(field->text_);
     added = have >= field->maxLength_ ? std::string() : firstCharacters(typed, field->maxLength_ - have);
   }
-  if (added.empty()) return;
+  if (added.empty()) return true;
   field->text_ += added;
   redrawField(*field);
   if (field->onInput) field->onInput("editing", *field);
+  return true;
 }
 
-void Native::onKey(const std::string& key) {
-  if (key == "Escape" && !alerts_.empty()) {
-    closeAlert(alerts_.back().id);
-    return;
-  }
+bool Native::onKey(const std::string& key) {
+  if (!alerts_.empty()) return onAlertKey(alerts_.back(), key);
   auto field = focus_.lock();
-  if (!field) return;
-  if (key == "Backspace" && !field->text_.empty()) {
+  if (!field) return false;
+  if (key == "Backspace") {
+    if (field->text_.empty()) return true;
     popUtf8(field->text_);
     redrawField(*field);
     if (field->onInput) field->onInput("editing", *field);
-  } else if (key == "Enter") {
-    if (field->onInput) field->onInput("submitted", *field);
+    return true;
   }
+  if (key == "Enter") {
+    if (field->onInput) field->onInput("submitted", *field);
+    return true;
+  }
+  // Letters, digits and the space bar reach a field as typed text; a named one came from
+  // a script's key line and types itself.
+  if (key == "Space") return onText(" ");
+  if (key.size() == 1) return onText(key);
+  return false;  // Tab, the arrows and Escape move on from the field
 }
 
 bool Native::openURL(const std::string& url) {

@@ -88,6 +88,12 @@ class Native {
   std::vector<std::string> openedURLs;  // what was asked, in order (tests read it)
   bool headless = false;                // headless runs never start a browser
 
+  // Keyboard play on an alert: the label of the button with the focus (the first at first).
+  std::string topAlertFocus() const;
+  // Hears what a player without sight of the screen needs read: an alert's title and
+  // message as it appears, then each alert button the keyboard moves to.
+  std::function<void(const std::string& text)> onAnnounce;
+
  private:
   struct Alert {
     AlertId id;
@@ -95,12 +101,20 @@ class Native {
     std::vector<std::string> buttons;
     std::string title;
     std::shared_ptr<Group> view;
+    std::vector<std::shared_ptr<Rect>> hits;  // the buttons' touch targets, in order
+    std::shared_ptr<Rect> ring;               // the keyboard's focus ring, shown while it is in use
+    std::size_t focus = 0;
   };
   void buildAlertView(Alert& alert, const std::string& message);
   void finish(AlertId id, AlertAnswer answer);
   void redrawField(TextField& field);
-  void onText(const std::string& typed);
-  void onKey(const std::string& key);
+  bool onText(const std::string& typed);
+  bool onKey(const std::string& key);
+  bool onAlertKey(Alert& alert, const std::string& key);
+  void placeRing(Alert& alert);
+  void announce(const std::string& text) {
+    if (onAnnounce && !text.empty()) onAnnounce(text);
+  }
 
   Display& display_;
   Loop& loop_;

@@ -42,6 +42,8 @@ void Runtime::openWindow() {
   sdl_->window = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   window.w, window.h, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (!sdl_->window) return;
+  // Typing is on only while a text field has the keyboard (native.cpp); keys are keys otherwise.
+  SDL_StopTextInput();
   SDL_SetWindowMinimumSize(sdl_->window, 160, 160);
   // The frame the window manager adds is known only now; the whole window must fit, frame and all.
   int top = 0, left = 0, bottom = 0, right = 0;

@@ -1,0 +1,173 @@
+#include "match/match_keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "base/variables.h"
+#include "match/answer_words.h"
+#include "match/passage_on_screen.h"
+#include "match/power_ups.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "ui/keyboard_play.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr const char* kPowerUpKeys[][2] = {
+    {"F1", kBibleIcon}, {"F2", kHourglassIcon}, {"F3", kBombIcon}, {"F4", kBoltIcon}};
+
+bool matchShowing() { return V.G_match.present() && V.passage && !V.wordDisplayTextAsAnswerHilightes_D.empty(); }
+
+bool startsWith(std::string_view word, std::string_view letters) {
+  if (letters.size() > word.size()) return false;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(word[i])) != letters[i]) return false;
+  }
+  return true;
+}
+
+// Answers that still count and begin with `letters`, in the order on screen.
+std::vector<int> answersBeginningWith(const std::string& letters) {
+  std::vector<int> found;
+  for (int k : answersInScreenOrder()) {
+    const rt::Text* text = V.wordDisplayTextAsAnswers_D[static_cast<std::size_t>(k)].get();
+    if (text && answerCounts(k) && startsWith(text->text(), letters)) found.push_back(k);
+  }
+  return found;
+}
+
+rt::Node* answerButton(int k) { return V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(k)].get(); }
+
+bool pressAnswer(int k) {
+  V.typedLetters.clear();
+  rt::Node* button = answerButton(k);
+  if (!button) return false;
+  moveKeyboardFocus(button);
+  pressKeyboardTarget(button);
+  return true;
+}
+
+// The disc of a power-up's icon button: what a tap on the icon reaches.
+rt::Node* powerUpTarget(const char* icon) {
+  auto it = V.iconGroups.find(icon);
+  if (it == V.iconGroups.end()) return nullptr;
+  rt::Group* group = it->second.get();
+  if (!group) return nullptr;
+  for (const auto& child : group->children()) {
+    if (child->keyboardFocusable) return child.get();
+  }
+  return nullptr;
+}
+
+bool typeLetter(char letter) {
+  const std::string letters = V.typedLetters + letter;
+  const std::vector<int> found = answersBeginningWith(letters);
+  if (found.empty()) return true;  // no word begins so: the letter is not taken
+  if (found.size() == 1) return pressAnswer(found.front());
+  V.typedLetters = letters;
+  moveKeyboardFocus(answerButton(found.front()));
+  return true;
+}
+
+bool takeLetterBack() {
+  if (V.typedLetters.empty()) return false;
+  V.typedLetters.pop_back();
+  const std::vector<int> found = answersBeginningWith(V.typedLetters);
+  if (!found.empty()) moveKeyboardFocus(answerButton(found.front()));
+  return true;
+}
+
+void drawHint(rt::Group& layer, const std::string& text, float x, float y, float size) {
+  auto& display = rt::app().display();
+  auto label = display.newText(&layer, text, 0, 0, {V.fonts[2], size});
+  const rt::Vec2 box = label->boxSize();
+  const float pad = size * 0.2f;
+  auto back = display.newRoundedRect(&layer, x, y, box.x + 2 * pad, box.y + pad, size * 0.25f);
+  back->name = "keyHintBack";
+  back->fill = rt::Paint::solid(0.05f, 0.05f, 0.15f, 0.85f);
+  label->toFront();
+  label->name = "keyHint";
+  label->x = x + pad;
+  label->y = y + pad / 2;
+  label->fill = rt::Paint::solid(1, 0.85f, 0.1f);
+}
+
+void drawMatchHints(rt::Group& layer) {
+  if (!matchShowing()) return;
+  const float size = static_cast<float>(V.H * 0.018);
+  const std::vector<int> order = answersInScreenOrder();
+  for (std::size_t n = 0; n < order.size() && n < 9; ++n) {
+    rt::Node* button = answerButton(order[n]);
+    if (!button || !button->effectivelyVisible()) continue;
+    const rt::Bounds b = button->contentBounds();
+    drawHint(layer, std::to_string(n + 1), b.xMin - size * 0.4f, b.yMin - size * 0.6f, size);
+  }
+  for (const auto& [key, icon] : kPowerUpKeys) {
+    rt::Node* disc = powerUpTarget(icon);
+    if (!disc || !disc->effectivelyVisible()) continue;
+    const rt::Bounds b = disc->contentBounds();
+    drawHint(layer, key, b.xMin, b.yMin - size * 0.8f, size);
+  }
+  if (!V.typedLetters.empty() && V.passage) {
+    drawHint(layer, "Typed: " + V.typedLetters, static_cast<float>(V.W * 0.02), V.passage->separatorY - size * 1.8f,
+             size);
+  }
+}
+
+}  // namespace
+
+void installMatchKeys() {
+  processFlags.screenKeys = matchKey;
+  processFlags.screenKeyHints = drawMatchHints;
+}
+
+std::vector<int> answersInScreenOrder() {
+  std::vector<int> order;
+  for (std::size_t k = 0; k < V.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
+    if (V.wordDisplayTextAsAnswerHilightes_D[k].present()) order.push_back(static_cast<int>(k));
+  }
+  // Rows are placed on one line each: the same top is the same row.
+  std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+    const rt::Rect* ra = V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(a)].get();
+    const rt::Rect* rb = V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(b)].get();
+    const rt::Bounds ba = ra->contentBounds(), bb = rb->contentBounds();
+    if (std::abs(ba.yMin - bb.yMin) > 1) return ba.yMin < bb.yMin;
+    return ba.xMin < bb.xMin;
+  });
+  return order;
+}
+
+bool matchKey(const std::string& key) {
+  if (!matchShowing()) {
+    V.typedLetters.clear();
+    return false;
+  }
+  if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+    const std::vector<int> order = answersInScreenOrder();
+    const auto n = static_cast<std::size_t>(key[0] - '1');
+    return n < order.size() && pressAnswer(order[n]);
+  }
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return typeLetter(key[0]);
+  if (key == "Backspace") return takeLetterBack();
+  if (key == "Enter" && !V.typedLetters.empty()) {
+    const std::vector<int> found = answersBeginningWith(V.typedLetters);
+    V.typedLetters.clear();
+    return !found.empty() && pressAnswer(found.front());
+  }
+  for (const auto& [name, icon] : kPowerUpKeys) {
+    if (key == name) {
+      rt::Node* target = powerUpTarget(icon);
+      if (target) {
+        moveKeyboardFocus(target);
+        pressKeyboardTarget(target);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,154 @@
+// The match played from the keyboard: the number keys, typing to narrow the answer words,
+// the focus ring and the power-up keys do what taps do, and show only while the keyboard is
+// in use.
+#include "ui/keyboard_play.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/variables.h"
+#include "match/match_fixture.h"
+#include "match/match_keys.h"
+#include "match/power_ups.h"
+#include "state/gamer_record.h"
+
+namespace tessaly::testing {
+namespace {
+
+class KeyboardPlay : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    installKeyboardPlay();
+    installMatchKeys();
+  }
+  std::string key(const std::string& name) { return driver().key(name); }
+  // The number key that presses answer k.
+  std::string numberKeyOf(int k) {
+    const auto order = answersInScreenOrder();
+    for (std::size_t n = 0; n < order.size(); ++n) {
+      if (order[n] == k) return std::to_string(n + 1);
+    }
+    return {};
+  }
+  std::string labelOf(int k) { return shown(V.wordDisplayTextAsAnswers_D[static_cast<std::size_t>(k)]).text(); }
+};
+
+TEST_F(KeyboardPlay, NumberKeysPressTheAnswersInTheirOrderOnScreen) {
+  openMatch();
+  const auto order = answersInScreenOrder();
+  ASSERT_EQ(order.size(), static_cast<std::size_t>(V.numberOfBlanks));
+  for (std::size_t n = 1; n < order.size(); ++n) {
+    const rt::Bounds a =
+        shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(order[n - 1])]).contentBounds();
+    const rt::Bounds b =
+        shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(order[n])]).contentBounds();
+    EXPECT_TRUE(a.yMin < b.yMin - 1 || (std::abs(a.yMin - b.yMin) <= 1 && a.xMin < b.xMin)) << n;
+  }
+  const int blanks = V.numberOfBlanks;
+  for (int k = rightAnswer(); k >= 0; k = rightAnswer()) {
+    EXPECT_EQ(key(numberKeyOf(k)), "");
+    advance(300);
+  }
+  EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), blanks);
+  EXPECT_EQ(G.accuracy.number(), 100);
+  EXPECT_TRUE(V.matchScreenEnding);
+}
+
+TEST_F(KeyboardPlay, AWrongNumberCostsALifeAsAWrongTapDoes) {
+  openMatch();
+  const int wrong = wrongAnswer();
+  ASSERT_GE(wrong, 0);
+  key(numberKeyOf(wrong));
+  advance(1000);
+  EXPECT_EQ(G.lives.number(), 6);
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 1);
+  // A number past the last answer does nothing.
+  EXPECT_EQ(key("9"), "");
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 1);
+}
+
+TEST_F(KeyboardPlay, TypedLettersNarrowTheAnswersUntilOneIsLeft) {
+  openMatch();  // seed 7: God, made, nothing, men
+  ASSERT_EQ(labelOf(rightAnswer()), "God");
+  key("m");
+  EXPECT_EQ(V.typedLetters, "m");  // made and men
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
+  key("x");  // no word begins "mx": not taken
+  EXPECT_EQ(V.typedLetters, "m");
+  key("Backspace");
+  EXPECT_EQ(V.typedLetters, "");
+  EXPECT_EQ(driver().type("G"), "");  // typed text is the same as keys, in either case
+  EXPECT_EQ(V.typedLetters, "");
+  EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), 1);
+  advance(300);
+  key("m");
+  key("Enter");  // the first of several on screen
+  advance(300);
+  EXPECT_EQ(V.typedLetters, "");
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 2);
+}
+
+TEST_F(KeyboardPlay, TabAndEnterReachEveryAnswerAndPressIt) {
+  openMatch();
+  const auto targets = keyboardTargets();
+  for (const auto& answer : V.wordDisplayTextAsAnswerHilightes_D) {
+    EXPECT_NE(std::find(targets.begin(), targets.end(), answer.get()), targets.end());
+  }
+  EXPECT_NE(std::find(targets.begin(), targets.end(), V.close_D.get()), targets.end());
+  rt::Node* right = V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(rightAnswer())].get();
+  for (std::size_t i = 0; i < targets.size() && keyboardFocus() != right; ++i) key("Tab");
+  ASSERT_EQ(keyboardFocus(), right);
+  key("Shift+Tab");
+  EXPECT_NE(keyboardFocus(), right);
+  key("Tab");
+  key("Enter");
+  EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), 1);
+}
+
+TEST_F(KeyboardPlay, TheRingAndHintsShowOnlyWhileTheKeyboardIsInUse) {
+  openMatch();
+  const std::string before = driver().dumpText();
+  EXPECT_EQ(find("name:focusRing"), nullptr);
+  key("Tab");
+  EXPECT_NE(find("name:focusRing"), nullptr);
+  EXPECT_NE(find("F1"), nullptr);
+  EXPECT_NE(find("1"), nullptr);
+  // A tap puts the mouse back in charge: the ring and the hints go at the next frame.
+  driver().tapXY(5, 500);
+  advance(20);
+  EXPECT_EQ(find("name:focusRing"), nullptr);
+  EXPECT_EQ(find("F1"), nullptr);
+}
+
+TEST_F(KeyboardPlay, PowerUpKeysPressTheIcons) {
+  openMatch();
+  const double gold = G.goldCoins.number();
+  const int seconds = V.countdownTimer;
+  key("F2");  // the hourglass
+  EXPECT_EQ(V.countdownTimer, seconds + 45);
+  advance(3000);
+  EXPECT_EQ(G.goldCoins.number(), gold - V.costOfTimePowerUp);
+  key("F1");  // the Bible reading
+  advance(100);
+  EXPECT_TRUE(V.readMode);
+}
+
+TEST_F(KeyboardPlay, EscapeIsTheCloseButton) {
+  openMatch();
+  key("Escape");
+  advance(100);
+  EXPECT_EQ(traced("screen", "titleScreen"), 1);
+}
+
+TEST_F(KeyboardPlay, TheCalmerCountdownRunsAtHalfSpeed) {
+  G.calmCountdown = 1;
+  openMatch();
+  const int start = V.countdownTimer;
+  advance(10000);
+  EXPECT_EQ(V.countdownTimer, start - 5);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
