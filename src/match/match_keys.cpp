@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "base/screen_registry.h"
 #include "base/variables.h"
 #include "match/answer_words.h"
 #include "match/passage_on_screen.h"
@@ -80,6 +81,10 @@ bool takeLetterBack() {
   return true;
 }
 
+// The title screen's way to the reading-aloud and countdown settings, for a player who cannot
+// see its icons: the A key, shown among the key hints.
+bool titleShowing() { return V.G_title.present() && !V.G_match.present() && V.transitionInStatus.empty(); }
+
 void drawHint(rt::Group& layer, const std::string& text, float x, float y, float size) {
   auto& display = rt::app().display();
   auto label = display.newText(&layer, text, 0, 0, {V.fonts[2], size});
@@ -96,7 +101,13 @@ void drawHint(rt::Group& layer, const std::string& text, float x, float y, float
 }
 
 void drawMatchHints(rt::Group& layer) {
-  if (!matchShowing()) return;
+  if (!matchShowing()) {
+    if (titleShowing()) {
+      const float size = static_cast<float>(V.H * 0.018);
+      drawHint(layer, "A: Playing by ear", static_cast<float>(V.W * 0.02), static_cast<float>(V.H * 0.97), size);
+    }
+    return;
+  }
   const float size = static_cast<float>(V.H * 0.018);
   const std::vector<int> order = answersInScreenOrder();
   for (std::size_t n = 0; n < order.size() && n < 9; ++n) {
@@ -143,6 +154,10 @@ std::vector<int> answersInScreenOrder() {
 bool matchKey(const std::string& key) {
   if (!matchShowing()) {
     V.typedLetters.clear();
+    if (key == "a" && titleShowing()) {
+      goToScreen("accessibilitySettings");
+      return true;
+    }
     return false;
   }
   if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {

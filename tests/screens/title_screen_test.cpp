@@ -9,9 +9,11 @@
 #include "base/settings.h"
 #include "base/variables.h"
 #include "economy/daily_lives.h"
+#include "match/match_keys.h"
 #include "runtime/native/native.h"
 #include "screens/screen_fixture.h"
 #include "state/gamer_record.h"
+#include "ui/keyboard_play.h"
 
 namespace {
 
@@ -134,6 +136,15 @@ TEST_F(TitleScreen, PlayWaitsTwoSecondsAfterHelpAndThenOpensTheMatch) {
   advance(600);
   EXPECT_TRUE(V.G_match);
   EXPECT_EQ(G.page.number(), 10);
+}
+
+TEST_F(TitleScreen, TheAKeyLeadsToTheReadingAloudSettings) {
+  tessaly::installKeyboardPlay();  // as the start does
+  tessaly::installMatchKeys();
+  open("titleScreen");
+  ASSERT_EQ(driver().key("a"), "");
+  advance(600);
+  EXPECT_EQ(traced("screen", "accessibilitySettings"), 1);
 }
 
 TEST_F(TitleScreen, TogglesFlipAndSaveAtOnce) {
