@@ -48,29 +48,43 @@ void maybeShowHourglassHint() {
             [](const rt::AlertAnswer&) { V.pauseCountdownTimer = false; });
 }
 
+// The banner goes with the match it belongs to when the progress screen takes over.
+void removeOutOfTimeBanner() {
+  auto& stage = rt::app().display().stage();
+  std::vector<std::shared_ptr<rt::Node>> banners;
+  for (const auto& child : stage.children()) {
+    if (child->name == "outOfTimeBanner") banners.push_back(child);
+  }
+  for (const auto& banner : banners) banner->removeSelf();
+}
+
 void showOutOfTimeBanner() {
-  rt::Group* match = V.G_match.get();
-  if (!match) return;
+  if (!V.G_match.present()) return;
   auto& display = rt::app().display();
-  auto text = display.newText(match, "Out of Time!", f(V.MW), f(V.H40), {V.fonts[3], f(1.3 * V.mainFontSize)});
+  // Its own group on top of the stage: the large lives number and the heart flying off the top
+  // bar at the same moment would otherwise pass over it.
+  auto banner = display.newGroup();
+  banner->name = "outOfTimeBanner";
+  auto text = display.newText(banner.get(), "Out of Time!", f(V.MW), f(V.H40), {V.fonts[3], f(1.3 * V.mainFontSize)});
   text->name = "outOfTime";
   text->anchorX = text->anchorY = 0.5f;
   text->fill = rt::Paint::solid(1, 1, 0);
   const rt::Vec2 size = text->boxSize();
-  auto panel = display.newRoundedRect(match, f(V.MW), f(V.H40), size.x + 2 * f(V.W03), size.y + 2 * f(V.H02), f(V.H03));
+  auto panel =
+      display.newRoundedRect(banner.get(), f(V.MW), f(V.H40), size.x + 2 * f(V.W03), size.y + 2 * f(V.H02), f(V.H03));
   panel->name = "outOfTimePanel";
   panel->anchorX = panel->anchorY = 0.5f;
   panel->fill = rt::Paint::solid(0, 0, 0, 0.6f);
   text->toFront();
-  for (std::shared_ptr<rt::Node> node :
-       {std::static_pointer_cast<rt::Node>(panel), std::static_pointer_cast<rt::Node>(text)}) {
-    rt::TransitionSpec fall;
-    fall.to.y = f(1.3 * V.H);
-    fall.delay = 500;
-    fall.time = 1500;
-    fall.easing = rt::Easing::InBack;
-    loop().transition(node, fall);
-  }
+  rt::TransitionSpec fall;
+  fall.to.y = f(1.3 * V.H - V.H40);  // the group starts at 0: its contents fall to 1.3 H
+  fall.delay = 500;
+  fall.time = 1500;
+  fall.easing = rt::Easing::InBack;
+  rt::Ref<rt::Group> gone = banner;
+  fall.onComplete = [gone]() mutable { gone.remove(); };
+  fall.onDropped = fall.onComplete;
+  loop().transition(banner, fall);
 }
 
 // The passage is not recorded: the same verses come again at the next match, with new blanks.
@@ -80,8 +94,10 @@ void timeOut() {
   V.matchScreenEnding = true;
   playMusic(V.timesUpMusic, 0, 0, 2000);
   if (G.lives.number() > 1) addToLives(-1, "timeOut");
-  go2({{500, "outOfTimeBanner", showOutOfTimeBanner},
-       {2000, "progressAndRankingScreen", [] { openScreen("progressAndRankingScreen"); }}});
+  go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", [] {
+                                                         removeOutOfTimeBanner();
+                                                         openScreen("progressAndRankingScreen");
+                                                       }}});
 }
 
 void dimEveryAnswer() {

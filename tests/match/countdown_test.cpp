@@ -35,7 +35,37 @@ struct TimeOutCase {
   int lives, livesAfter;
 };
 
-class TimeOut : public CountdownFlow, public ::testing::WithParamInterface<TimeOutCase> {};
+class TimeOut : public CountdownFlow, public ::testing::WithParamInterface<TimeOutCase> {
+ protected:
+  // What is drawn after `node`, on top of it, where it stands (its own panel aside).
+  std::vector<std::string> drawnOver(const rt::Node& node) {
+    std::vector<const rt::Node*> drawn;
+    collect(display().stage(), drawn);
+    const rt::Bounds b = node.contentBounds();
+    std::vector<std::string> over;
+    bool after = false;
+    for (const rt::Node* other : drawn) {
+      if (other == &node) {
+        after = true;
+        continue;
+      }
+      if (!after) continue;
+      const rt::Bounds o = other->contentBounds();
+      if (std::min(b.xMax, o.xMax) > std::max(b.xMin, o.xMin) && std::min(b.yMax, o.yMax) > std::max(b.yMin, o.yMin)) {
+        over.push_back(other->name.empty() ? other->kindName() : other->name);
+      }
+    }
+    return over;
+  }
+  static void collect(const rt::Node& node, std::vector<const rt::Node*>& out) {
+    if (!node.visible || node.alpha <= 0.01f) return;
+    if (node.kind() != rt::NodeKind::Group) {
+      out.push_back(&node);
+      return;
+    }
+    for (const auto& child : static_cast<const rt::Group&>(node).children()) collect(*child, out);
+  }
+};
 
 // The last life is never taken by a time-out.
 INSTANTIATE_TEST_SUITE_P(Lives, TimeOut, ::testing::Values(TimeOutCase{1, 1}, TimeOutCase{2, 1}, TimeOutCase{7, 6}));
@@ -54,12 +84,15 @@ TEST_P(TimeOut, StartsFromTheWordsShownAndRunsOutAfterAllButOneSecond) {
   advance(1);
   EXPECT_TRUE(V.timeRanUp);
   EXPECT_TRUE(V.matchScreenEnding);
-  advance(500);
-  EXPECT_NE(driver().find("Out of Time!"), nullptr);
+  advance(600);
+  const rt::Node* banner = driver().find("Out of Time!");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(drawnOver(*banner), std::vector<std::string>{}) << "the banner is covered";
   EXPECT_EQ(G.lives.number(), GetParam().livesAfter);
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 0);
-  advance(1500);
+  advance(1400);
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
+  EXPECT_EQ(driver().find("Out of Time!"), nullptr) << "the banner went with the match";
   // Nothing was recorded: the same passage comes again.
   EXPECT_EQ(G.screensPlayed.number(), 0);
   EXPECT_EQ(G.verse.number(), 1);
