@@ -20,7 +20,10 @@ namespace {
 constexpr const char* kPowerUpKeys[][2] = {
     {"F1", kBibleIcon}, {"F2", kHourglassIcon}, {"F3", kBombIcon}, {"F4", kBoltIcon}};
 
-bool matchShowing() { return V.G_match.present() && V.passage && !V.wordDisplayTextAsAnswerHilightes_D.empty(); }
+// An offer window over the match takes the keys: the answers under it are not pressed.
+bool matchShowing() {
+  return V.G_match.present() && !V.G_message.present() && V.passage && !V.wordDisplayTextAsAnswerHilightes_D.empty();
+}
 
 bool startsWith(std::string_view word, std::string_view letters) {
   if (letters.size() > word.size()) return false;

@@ -64,6 +64,19 @@ void adScreen(bool force) {
     return true;
   };
   V.ad_D = picture;
+  // The close corner as a target of its own, unseen: the keyboard's ring and Escape reach it,
+  // and a touch there goes to the ad's own handler as before.
+  auto corner = display.newRect(group.get(), f(0.8 * V.W), 0, f(0.2 * V.W), f(0.075 * V.H));
+  corner->name = "adCloseCorner";
+  corner->keyboardName = "Close";
+  corner->keyboardFocusable = true;
+  corner->alpha = 0;
+  corner->hitTestable = true;
+  corner->onTouch = [](const rt::TouchEvent& e) {
+    adTouch(e);
+    return true;
+  };
+  V.close_D = corner;
   group->toFront();
 
   V.G_title.remove();

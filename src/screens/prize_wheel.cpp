@@ -192,6 +192,9 @@ void spinScreen() {
   buildStand(*group);
   auto wheel = centredImage(*group, "images/wheelnew.png", f(V.W), "wheel");
   wheel->onTouch = L_spin;
+  // Spun by a touch anywhere on it, so the keyboard's ring takes the whole wheel.
+  wheel->keyboardFocusable = true;
+  wheel->keyboardName = "Spin";
   V.wheel_D = wheel;
   V.wheelText_D = centredImage(*group, "images/wheeltext.png", f(0.9 * V.W), "wheelLabels");
   auto heading = rt::app().display().newText(group.get(), "Bonus Round!", f(V.MW), f(0.165 * V.H),
