@@ -5,6 +5,7 @@
 
 #include "base/diagnostics.h"
 #include "base/variables.h"
+#include "identity/profile_photos.h"
 #include "online/db_text.h"
 #include "online/ranking_window.h"
 #include "runtime/core/loop.h"
@@ -90,10 +91,11 @@ void drawRows(rt::Group& rows, const Variables::RankingRows& list, bool current,
           ->name = "locationCell";
     }
     if (current) {
-      // The row's Facebook picture arrives with the Facebook connection; the default picture
-      // stands for every player until then.
+      // A Facebook player's picture is fetched once into the documents folder; the default
+      // picture stands in until it has arrived.
       const float side = h - 1;
-      display.newImage(&rows, "images/defaultprofile.png", nameX - side - f(V.W005), y, side, side)->name = "photo";
+      getFBphoto(list.facebookID[i], list.name[i]);
+      showFBphoto(list.facebookID[i], &rows, nameX - side - f(V.W005), y, side);
     }
   }
 }
