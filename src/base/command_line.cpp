@@ -51,7 +51,7 @@ std::filesystem::path defaultResourcesFolder() {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   LaunchOptions o;
-  std::string size, documents, resources, userSettings;
+  std::string size, documents, resources, userSettings, config;
   CLI::App app{std::string(program::kDisplayName) + ": the Bible word game.", "tessaly"};
   app.get_formatter()->column_width(40);
   addVersionFlag(app);
@@ -71,6 +71,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                  "The player's settings file over the shipped one (default: tessaly/settings.json under the XDG "
                  "config home; headless: none)")
       ->type_name("FILE");
+  app.add_option("--config", config,
+                 "The folder of the device secret, apart from the saves (default: tessaly under the XDG config "
+                 "home; headless: none, the secret lasts the run)")
+      ->type_name("DIR");
   app.add_option("--set", o.settingOverrides, "Override one setting; may be repeated")->type_name("KEY=VALUE");
   auto* headless = app.add_flag("--headless", o.runtime.headless,
                                 "No window: dummy video, software renderer, virtual clock (needs --script)");
@@ -102,6 +106,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   o.sizeGiven = !size.empty();
   if (o.sizeGiven) parseSize(size, o.runtime.width, o.runtime.height);
   o.runtime.documents = documents.empty() ? defaultDocumentsFolder() : std::filesystem::path(documents);
+  // A headless check with a device of its own must never replace the player's secret.
+  if (!config.empty())
+    o.runtime.config = config;
+  else if (o.runtime.headless)
+    o.runtime.config.clear();
   o.runtime.resources = resources.empty() ? defaultResourcesFolder() : std::filesystem::path(resources);
   // A headless check runs the same wherever it runs: the player's file only when asked for.
   if (!userSettings.empty())

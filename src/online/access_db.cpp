@@ -7,6 +7,7 @@
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/db_request.h"
+#include "online/device_secret.h"
 #include "online/network_request.h"
 #include "online/ranking_flag.h"
 #include "runtime/core/loop.h"
@@ -79,8 +80,11 @@ void accessDB(const DBParamsRef& params) {
 
   const int p = *position;
   auto reply = params->onReply;
+  const bool post = request->goesByPost();
   networkRequest({
-      .url = request->url(),
+      .url = post ? request->postUrl() : request->url(),
+      .headers = request->toDatabase ? databaseRequestHeaders() : std::vector<std::pair<std::string, std::string>>{},
+      .formBody = post ? std::optional<std::string>(request->query) : std::nullopt,
       .listener =
           [p, reply](const NetworkEvent& event) {
             const bool answered = handleDBAnswer(p, event.isError ? "" : event.response);

@@ -5,6 +5,7 @@
 #include "base/variables.h"
 #include "online/answer_branches.h"
 #include "online/db_commands.h"
+#include "online/device_secret.h"
 
 namespace tessaly {
 
@@ -13,9 +14,37 @@ bool DBAnswer::resultNotEmpty() const {
   return resultPresent();
 }
 
-bool handleDBAnswer(int position, const std::string& text) {
+namespace {
+
+// Keeps a secret the answer hands out (only createRecord and getDB_id do) and returns the
+// answer's text with the secret masked, for the log and the listener string.
+std::string takeDeviceSecret(int position, const nlohmann::json& decoded, std::string text) {
+  if (!decoded.is_object()) return text;
+  const auto found = decoded.find("deviceSecret");
+  if (found == decoded.end() || !found->is_string()) return text;
+  const std::string secret = found->get<std::string>();
+  if (!secret.empty()) {
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+      text.replace(at, secret.size(), "(device secret)");
+    }
+  }
+  const bool handsOut = position == dbPosition("createRecord") || position == dbPosition("getDB_id");
+  if (!handsOut) {
+    zprint('D', "a device secret in the answer of ", dbCommandAt(position).name, " was not taken");
+  } else if (!isDeviceSecret(secret)) {
+    zprint('D', "the device secret in the answer of ", dbCommandAt(position).name, " is not 64 hex digits");
+  } else {
+    keepDeviceSecret(secret);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool handleDBAnswer(int position, const std::string& answerText) {
+  const nlohmann::json decoded = parseBoundedJson(answerText);
+  const std::string text = takeDeviceSecret(position, decoded, answerText);
   V.dbWebListenerString = text;
-  const nlohmann::json decoded = parseBoundedJson(text);
   bool branchRan = false;
   bool succeeded = false;
   if (text.find("InvalidChecksumException") != std::string::npos) {

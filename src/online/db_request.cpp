@@ -35,6 +35,7 @@ std::optional<DBRequest> buildDBRequest(int position) {
     zprint('D', "ERROR - the setting checksumMultiplier is not a positive whole number");
     return std::nullopt;
   }
+  request.toDatabase = !location;
   request.endpoint = serverAddress() + "/" + std::string(location ? kLocationPath : kDatabasePath) + "?";
   request.checksum = queryChecksum(request.text, static_cast<std::uint64_t>(multiplier));
   request.query = "q=" + urlencode(request.text) + "&checksum=" + std::to_string(request.checksum);

@@ -6,6 +6,7 @@
 //   checksumMultiplier    positive whole number shared with the server
 //   locationRequestToken  text sent to the location endpoint in place of a statement
 // A host given without a scheme is reached over HTTPS.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,12 +17,20 @@ namespace tessaly {
 inline constexpr std::string_view kDatabasePath = "accessTessaly/accessDatabase.php";
 inline constexpr std::string_view kLocationPath = "accessTessaly/returnIPandLocation.php";
 
+// A statement longer than this goes in the body of a POST: addresses that long are cut or
+// refused on the way by some proxies.
+inline constexpr std::size_t kLongestStatementInAddress = 2000;
+
 struct DBRequest {
   std::string text;      // the statement, or the location request token
   std::string endpoint;  // address of the script, ending in "?"
   std::string query;     // "q=" + urlencode(text) + "&checksum=" + checksum
   std::uint64_t checksum = 0;
+  bool toDatabase = true;  // false for the location script, which hears no device secret
   std::string url() const { return endpoint + query; }
+  bool goesByPost() const { return toDatabase && text.size() > kLongestStatementInAddress; }
+  // The script's address without the query, where a POST goes.
+  std::string postUrl() const { return endpoint.ends_with('?') ? endpoint.substr(0, endpoint.size() - 1) : endpoint; }
 };
 
 // The bytes of "q=" followed by the text before encoding, times the multiplier.

@@ -23,10 +23,12 @@ std::optional<std::string> networkRequest(NetworkRequest request) {
   if (V.webListenerString == kNoConnection) V.webListenerString = " ";
   ++V.numberOfNetworkRequests;
   zprint('W', "networkRequest #", V.numberOfNetworkRequests, ": ", request.url);
-  http.get(request.url, [url = request.url, listener = std::move(request.listener)](const rt::HttpResponse& answer) {
-    if (answer.transportError()) zprint('W', "---- Network error: ", answer.error, " for ", url);
-    if (listener) listener(NetworkEvent{url, answer.body, answer.transportError(), answer.status});
-  });
+  const std::string url = request.url;
+  http.send(rt::HttpRequest{.url = url, .headers = std::move(request.headers), .formBody = std::move(request.formBody)},
+            [url, listener = std::move(request.listener)](const rt::HttpResponse& answer) {
+              if (answer.transportError()) zprint('W', "---- Network error: ", answer.error, " for ", url);
+              if (listener) listener(NetworkEvent{url, answer.body, answer.transportError(), answer.status});
+            });
   return request.id;
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tessaly {
 
@@ -15,7 +17,9 @@ struct NetworkEvent {
 
 struct NetworkRequest {
   std::optional<std::string> id;
-  std::string url;  // always a GET, without body or extra headers
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::optional<std::string> formBody;  // a POST of this form when set, else a GET
   std::function<void(const NetworkEvent&)> listener;
   std::function<void()> onError;  // called 50 ms later when the device has no connection
 };

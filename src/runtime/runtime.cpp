@@ -21,6 +21,7 @@
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
 #include "runtime/platform/sound_system.h"
+#include "runtime/platform/xdg_folders.h"
 #include "runtime/runtime_sdl.h"
 #include "runtime/services/apple_sign_in.h"
 #include "runtime/services/desktop_notifications.h"
@@ -45,6 +46,11 @@ Runtime& app() {
 }
 
 bool hasApp() { return current != nullptr; }
+
+std::filesystem::path defaultConfigFolder() {
+  const auto home = xdgConfigHome();
+  return home.empty() ? std::filesystem::path() : home / "tessaly";
+}
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), files_(options_.resources, options_.documents), sdl_(std::make_unique<Sdl>()) {

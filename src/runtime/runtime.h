@@ -34,11 +34,17 @@ class RateDialog;
 class ShareSheet;
 class Speech;
 
+// tessaly under the XDG config home; empty when there is no home.
+std::filesystem::path defaultConfigFolder();
+
 struct RuntimeOptions {
   bool headless = false;          // dummy video, software renderer, virtual clock
   int width = 540, height = 960;  // content size (the window's size on desktop)
   std::filesystem::path resources;
   std::filesystem::path documents;
+  // What must not travel with the documents (the device secret): readable by the user only.
+  // Empty: nothing of the kind outlives the run.
+  std::filesystem::path config = defaultConfigFolder();
   bool simulator = false;  // behave as the development simulator
   std::string windowTitle = "Tessaly";
   float topInset = 0;      // pretend a notch of this height (content units)

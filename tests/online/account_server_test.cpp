@@ -12,6 +12,8 @@
 #include "base/settings.h"
 #include "base/variables.h"
 #include "flow/startup.h"
+#include "online/access_db.h"
+#include "online/device_secret.h"
 #include "runtime/display/display.h"
 #include "runtime/http/curl_http.h"
 #include "runtime/platform/device.h"
@@ -56,12 +58,19 @@ class AccountsOnTheServer : public GameTest {
     }
     return done();
   }
+  // The record as the device reads it: with the secret it holds, once it holds one.
   json row(const std::string& id) {
-    const json answer = json::parse(server_.send("SELECT * FROM players WHERE id='" + id + "'"));
+    const json answer = json::parse(server_.send("SELECT * FROM players WHERE id='" + id + "'", deviceHeaders()));
     json out = json::object();
     if (answer["result"].size() < 2) return out;
     for (std::size_t i = 0; i < answer["result"][0].size(); ++i) out[answer["result"][0][i]] = answer["result"][1][i];
     return out;
+  }
+
+  static std::vector<std::pair<std::string, std::string>> deviceHeaders() {
+    std::vector<std::pair<std::string, std::string>> headers{{"X-Tessaly-Protocol", "2"}};
+    if (auto secret = heldDeviceSecret()) headers.emplace_back("X-Tessaly-Device-Secret", *secret);
+    return headers;
   }
 
   bool sent(const std::string& command) const { return traced("accessDB", command) > 0; }
@@ -119,6 +128,26 @@ TEST_F(AccountsOnTheServer, AFirstStartCreatesAndFillsTheRecordWithoutAQuestion)
   EXPECT_EQ(r["lives"], "7");
   EXPECT_EQ(r["goldCoins"], "50");
   EXPECT_EQ(G.ipAddress.text(), "127.0.0.1");
+}
+
+TEST_F(AccountsOnTheServer, AfterTheFirstStartTheRecordOpensOnlyToTheDevicesSecret) {
+  const std::string id = firstStart();
+  ASSERT_NE(id, "0");
+  ASSERT_TRUE(heldDeviceSecret().has_value());
+  EXPECT_FALSE(std::filesystem::exists(documents() / "device-secret"));
+  const std::string statement = "SELECT * FROM players WHERE id='" + id + "'";
+  const json refused = json::parse(server_.send(statement, {{"X-Tessaly-Protocol", "2"}}));
+  EXPECT_EQ(refused["success"], false);
+  EXPECT_EQ(refused["error"], "device secret required");
+  const json wrong = json::parse(
+      server_.send(statement, {{"X-Tessaly-Protocol", "2"}, {"X-Tessaly-Device-Secret", std::string(64, '0')}}));
+  EXPECT_EQ(wrong["success"], false);
+  EXPECT_EQ(row(id)["deviceID"], "e2e-device-1");
+  // The game's own requests still succeed.
+  bool answered = false;
+  accessDB(std::make_shared<const DBParams>(
+      DBParams{.command = "updateMainGameVariables", .onReply = [&](bool ok) { answered = ok; }}));
+  EXPECT_TRUE(runUntil([&] { return answered; }));
 }
 
 class ReturningDevice : public AccountsOnTheServer {

@@ -103,7 +103,9 @@ class MariaDbPeer : public OnlineTest {
   static MariaDbServer& db() { return *server_; }
 
   // What the server's script does with one request.
-  json serve(const std::string& url) {
+  json serve(const rt::FakeHttp::Request& request) {
+    // A long statement comes as a form, a short one in the address.
+    const std::string url = request.formBody ? "?" + *request.formBody : request.url;
     const auto q = url.find("?q="), amp = url.find("&checksum=");
     EXPECT_NE(q, std::string::npos);
     EXPECT_NE(amp, std::string::npos);
@@ -135,7 +137,7 @@ class MariaDbPeer : public OnlineTest {
     accessDB(dbParams(command));
     EXPECT_EQ(sent(), request + 1) << command << " was not sent";
     if (sent() != request + 1) return {};
-    const json answer = serve(url(request));
+    const json answer = serve(http().requests()[request]);
     http().answer(request, answer.dump());
     advance(1);
     EXPECT_EQ(V.dbWebListenerString, answer.dump());

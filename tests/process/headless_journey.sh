@@ -44,7 +44,7 @@ play() {
     while IFS= read -r line; do
       case "$line" in tapxy*) eval "echo \"$line\"" ;; *) printf '%s\n' "$line" ;; esac
     done >"$work/run.script"
-  "$build/tessaly" --headless --size "$size" --seed 7 --documents "$docs" --device-id "$device" \
+  "$build/tessaly" --headless --size "$size" --seed 7 --documents "$docs" --config "$docs.config" --device-id "$device" \
     --set serverPrefix=http:// --set "serverDomain=127.0.0.1:$port" --script "$work/run.script"
 }
 

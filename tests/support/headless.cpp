@@ -27,6 +27,7 @@ void HeadlessTest::SetUp() {
   o.height = height_;
   o.resources = TESSALY_TEST_RESOURCES;
   o.documents = documents_.path();
+  o.config = config_.path();  // never the real home's
   runtime_ = std::make_unique<rt::Runtime>(o);
   // Flow tests never reach the network: requests are recorded and answered by the test.
   auto http = std::make_unique<rt::FakeHttp>(runtime_->loop());

@@ -48,6 +48,7 @@ class HeadlessTest : public ::testing::Test {
   // Taps the middle of what find(query) finds; empty on success, else the reason.
   std::string tap(const std::string& query) { return driver_->tap(query); }
   const std::filesystem::path& documents() const { return documents_.path(); }
+  const std::filesystem::path& configFolder() const { return config_.path(); }
   rt::FakeHttp& http() { return *http_; }
   // What the game recorded in its trace: how often a fact, or the details of one kind in order.
   int traced(std::string_view kind, std::string_view detail) const { return runtime_->trace().count(kind, detail); }
@@ -56,6 +57,7 @@ class HeadlessTest : public ::testing::Test {
  private:
   int width_, height_;
   TempFolder documents_;
+  TempFolder config_;
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<rt::Driver> driver_;
   rt::FakeHttp* http_ = nullptr;

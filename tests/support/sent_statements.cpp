@@ -24,11 +24,12 @@ std::string percentDecoded(const std::string& text) {
 std::vector<std::string> sentStatements(const rt::FakeHttp& http) {
   std::vector<std::string> out;
   for (const auto& request : http.requests()) {
-    const auto q = request.url.find("q=");
+    // A long statement goes in the body of a POST, a short one in the address.
+    const std::string& fields = request.formBody ? *request.formBody : request.url;
+    const auto q = fields.find("q=");
     if (q == std::string::npos) continue;
-    const auto end = request.url.find('&', q);
-    out.push_back(
-        percentDecoded(request.url.substr(q + 2, end == std::string::npos ? std::string::npos : end - q - 2)));
+    const auto end = fields.find('&', q);
+    out.push_back(percentDecoded(fields.substr(q + 2, end == std::string::npos ? std::string::npos : end - q - 2)));
   }
   return out;
 }

@@ -51,12 +51,12 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   return text;
 }
 
-std::string writeWholeFileAtomic(const std::filesystem::path& path, std::string_view contents) {
+namespace {
+
+// Writes `contents` to the open `fd` of `temp`, flushes it and renames it over `path`.
+std::string finishThroughTemp(int fd, const std::filesystem::path& temp, const std::filesystem::path& path,
+                              std::string_view contents) {
   std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::string("cannot create ") + temp.string() + ": " + std::strerror(errno);
   const char* data = contents.data();
   std::size_t left = contents.size();
   while (left > 0) {
@@ -82,6 +82,36 @@ std::string writeWholeFileAtomic(const std::filesystem::path& path, std::string_
     return reason;
   }
   return {};
+}
+
+}  // namespace
+
+std::string writeWholeFileAtomic(const std::filesystem::path& path, std::string_view contents) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path temp = path.string() + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string("cannot create ") + temp.string() + ": " + std::strerror(errno);
+  return finishThroughTemp(fd, temp, path, contents);
+}
+
+std::string writePrivateFileAtomic(const std::filesystem::path& path, std::string_view contents) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) {
+    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      return std::string("cannot create ") + folder.string() + ": " + std::strerror(errno);
+    }
+  }
+  const std::filesystem::path temp = path.string() + ".tmp";
+  // A temporary file left by a crash is removed first; anything else in its way stays a refusal.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) {
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
+  if (fd < 0) return std::string("cannot create ") + temp.string() + ": " + std::strerror(errno);
+  return finishThroughTemp(fd, temp, path, contents);
 }
 
 }  // namespace rt

@@ -34,4 +34,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 // renamed over the old one. Returns an empty text on success, otherwise the reason.
 std::string writeWholeFileAtomic(const std::filesystem::path& path, std::string_view contents);
 
+// The same for a file only its owner may read (0600) in a folder only its owner may enter
+// (made 0700 when missing). The temporary file is created new (O_EXCL, no symbolic link
+// followed), so nothing planted in its place receives the contents.
+std::string writePrivateFileAtomic(const std::filesystem::path& path, std::string_view contents);
+
 }  // namespace rt

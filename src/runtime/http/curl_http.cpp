@@ -21,9 +21,15 @@ constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
 struct Transfer {
   CURL* easy = nullptr;
   HttpListener listener;
+  curl_slist* headers = nullptr;
+  std::string formBody;  // curl reads it in place: it lives as long as the transfer
   std::string body;
   bool tooLarge = false;
   char error[CURL_ERROR_SIZE] = {};
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -76,15 +82,12 @@ struct CurlHttp::Transfers {
       running.erase(found);
       done.emplace_back(std::move(transfer->listener), outcome(*transfer, message->data.result, timeout));
       curl_multi_remove_handle(multi, transfer->easy);
-      curl_easy_cleanup(transfer->easy);
     }
   }
 
   ~Transfers() {
-    for (auto& [easy, transfer] : running) {
-      curl_multi_remove_handle(multi, easy);
-      curl_easy_cleanup(easy);
-    }
+    for (auto& [easy, transfer] : running) curl_multi_remove_handle(multi, easy);
+    running.clear();
     if (multi) curl_multi_cleanup(multi);
   }
 
@@ -132,8 +135,9 @@ bool CurlHttp::networkAvailable() { return hasNetworkInterface(); }
 
 bool CurlHttp::networkAvailableFor(const std::string& url) { return isLoopbackUrl(url) || networkAvailable(); }
 
-void CurlHttp::get(const std::string& url, HttpListener listener) {
+void CurlHttp::send(HttpRequest request, HttpListener listener) {
   auto& t = *transfers_;
+  const std::string& url = request.url;
   if (std::string reason = refuseUrl(url); !reason.empty()) {
     t.refused.emplace_back(std::move(listener), HttpResponse{.error = std::move(reason)});
     return;
@@ -143,11 +147,27 @@ void CurlHttp::get(const std::string& url, HttpListener listener) {
   CURL* easy = transfer->easy = curl_easy_init();
   if (!easy || !t.multi) {
     t.refused.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
-    if (easy) curl_easy_cleanup(easy);
     return;
   }
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  if (request.formBody) {
+    transfer->formBody = std::move(*request.formBody);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->formBody.size()));
+    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  for (const auto& [name, value] : request.headers) {
+    curl_slist* more = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+    if (!more) {
+      t.refused.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
+      return;
+    }
+    transfer->headers = more;
+  }
+  if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

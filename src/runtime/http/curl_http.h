@@ -23,7 +23,7 @@ class CurlHttp final : public Http {
 
   bool networkAvailable() override;
   bool networkAvailableFor(const std::string& url) override;
-  void get(const std::string& url, HttpListener listener) override;
+  void send(HttpRequest request, HttpListener listener) override;
 
  private:
   struct Transfers;

@@ -1,5 +1,8 @@
 #include "runtime/http/fake_http.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "runtime/core/loop.h"
 
 namespace rt {
@@ -28,12 +31,24 @@ FakeHttp::FakeHttp(Loop& loop) : script_(std::make_shared<Script>()) {
 
 FakeHttp::~FakeHttp() = default;
 
-void FakeHttp::get(const std::string& url, HttpListener listener) {
-  script_->requests.push_back({url, false});
+void FakeHttp::send(HttpRequest request, HttpListener listener) {
+  script_->requests.push_back({request.url, false, std::move(request.headers), std::move(request.formBody)});
   script_->listeners.push_back(std::move(listener));
   if (responder) {
-    if (auto response = responder(url)) respond(script_->requests.size() - 1, std::move(*response));
+    if (auto response = responder(request.url)) respond(script_->requests.size() - 1, std::move(*response));
   }
+}
+
+std::optional<std::string> FakeHttp::Request::header(std::string_view name) const {
+  const auto same = [](std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+  };
+  for (const auto& [key, value] : headers) {
+    if (same(key, name)) return value;
+  }
+  return std::nullopt;
 }
 
 const std::vector<FakeHttp::Request>& FakeHttp::requests() const { return script_->requests; }

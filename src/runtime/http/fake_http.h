@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/http/http.h"
@@ -19,13 +21,18 @@ class FakeHttp final : public Http {
   struct Request {
     std::string url;
     bool answered = false;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::string> formBody;  // set for a POST
+    bool isPost() const { return formBody.has_value(); }
+    // The value of the header `name` (case-insensitive), or nothing when it was not sent.
+    std::optional<std::string> header(std::string_view name) const;
   };
 
   explicit FakeHttp(Loop& loop);
   ~FakeHttp() override;
 
   bool networkAvailable() override { return online; }
-  void get(const std::string& url, HttpListener listener) override;
+  void send(HttpRequest request, HttpListener listener) override;
 
   bool online = true;
   // Consulted for each new request; an answer it gives is delivered like answer().

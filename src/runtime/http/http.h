@@ -1,9 +1,12 @@
 #pragma once
-// HTTP requests of the game: GET with a completion listener, and whether the device has a
-// network connection. Answers always arrive on the loop, in a later frame than the request,
-// never inside get() and never blocking a frame.
+// HTTP requests of the game: GET or a form POST, with extra headers and a completion
+// listener, and whether the device has a network connection. Answers always arrive on the loop, in a later frame than
+// the request, never inside get() and never blocking a frame.
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -14,6 +17,13 @@ struct HttpResponse {
   bool transportError() const { return !error.empty(); }
 };
 
+struct HttpRequest {
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;  // name, value; sent as given
+  // A POST when set: sent as application/x-www-form-urlencoded; otherwise a GET.
+  std::optional<std::string> formBody;
+};
+
 using HttpListener = std::function<void(const HttpResponse&)>;
 
 class Http {
@@ -22,9 +32,11 @@ class Http {
   virtual bool networkAvailable() = 0;
   // Whether `url` can be reached: a server on this machine needs no network.
   virtual bool networkAvailableFor(const std::string& /*url*/) { return networkAvailable(); }
-  // Sends a GET without body or extra headers; the listener hears the outcome exactly once,
-  // unless this object goes first.
-  virtual void get(const std::string& url, HttpListener listener) = 0;
+  // Sends the request; the listener hears the outcome exactly once, unless this object goes
+  // first.
+  virtual void send(HttpRequest request, HttpListener listener) = 0;
+  // A GET without body or extra headers.
+  void get(const std::string& url, HttpListener listener) { send(HttpRequest{.url = url}, std::move(listener)); }
 };
 
 }  // namespace rt

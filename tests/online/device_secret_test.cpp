@@ -1,0 +1,126 @@
+// The device secret over the scripted transport: which answers hand it out, where it is kept,
+// which requests carry it; and long statements sent as a form.
+#include "online/device_secret.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "base/variables.h"
+#include "online/access_db.h"
+#include "online/url_encode.h"
+#include "online_fixture.h"
+#include "runtime/core/files.h"
+
+namespace tessaly::testing {
+namespace {
+
+const std::string kSecret(64, 'a');
+const std::string kOtherSecret = std::string(63, '0') + "f";
+
+class AccountsDeviceSecret : public OnlineTest {
+ protected:
+  // Sends `command` and answers it with `body`, up to its handling.
+  void exchange(const std::string& command, const std::string& body) {
+    accessDB(dbParams(command));
+    ASSERT_GT(sent(), 0u);
+    http().answer(sent() - 1, body);
+    advance(16);
+    advance(300);  // past the repeat guard
+  }
+  std::optional<std::string> lastHeader(std::string_view name) { return http().requests().back().header(name); }
+  std::filesystem::path secretFile() const { return configFolder() / "device-secret"; }
+};
+
+TEST_F(AccountsDeviceSecret, ASecretHandedOutIsKeptPrivateAndSentWithEveryLaterRequest) {
+  G.deviceID = "dev-1";
+  exchange("getDB_id", R"({"success":true,"result":[]})");
+  EXPECT_EQ(lastHeader("X-Tessaly-Protocol"), "2");
+  EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), std::nullopt);
+
+  exchange("createRecord", R"({"success":true,"result":[1],"deviceSecret":")" + kSecret + R"("})");
+  EXPECT_EQ(V.dbWebListenerString.find(kSecret), std::string::npos) << "the secret is kept out of sight";
+  struct stat info {};
+  ASSERT_EQ(::stat(secretFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(configFolder().c_str(), &info), 0);
+  EXPECT_FALSE(std::filesystem::exists(documents() / "device-secret"));
+  EXPECT_EQ(rt::readWholeFile(secretFile()), kSecret + "\n");
+
+  G.DB_id = "12";
+  exchange("reportSession", R"({"success":true,"result":[1]})");
+  EXPECT_EQ(lastHeader("X-Tessaly-Protocol"), "2");
+  EXPECT_EQ(lastHeader("x-tessaly-device-secret"), kSecret);
+
+  // The location script is not the database's: it hears no secret.
+  accessDB(dbParams("getLocation"));
+  EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), std::nullopt);
+  EXPECT_EQ(lastHeader("X-Tessaly-Protocol"), std::nullopt);
+}
+
+TEST_F(AccountsDeviceSecret, OnlyAWellFormedSecretInTheRightAnswerReplacesTheKeptOne) {
+  G.deviceID = "dev-1";
+  G.DB_id = "12";
+  exchange("getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + kSecret + R"("})");
+  ASSERT_EQ(heldDeviceSecret(), kSecret);
+  const struct {
+    const char* command;
+    std::string body;
+  } leaveIt[] = {
+      {"getDB_id", R"({"success":true,"result":[]})"},  // an answer without it
+      {"getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + std::string(64, 'A') + R"("})"},
+      {"getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + std::string(63, 'a') + R"("})"},
+      {"getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + kSecret + R"(0"})"},
+      {"getDB_id", R"({"success":true,"result":[],"deviceSecret":12})"},
+      {"getDB_id", R"({"success":true,"result":[],"deviceSecret":"../../x"})"},
+      {"reportSession", R"({"success":true,"result":[1],"deviceSecret":")" + kOtherSecret + R"("})"},
+  };
+  for (const auto& c : leaveIt) {
+    exchange(c.command, c.body);
+    EXPECT_EQ(heldDeviceSecret(), kSecret) << c.command << " " << c.body;
+  }
+  exchange("getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + kOtherSecret + R"("})");
+  EXPECT_EQ(heldDeviceSecret(), kOtherSecret);
+  EXPECT_EQ(rt::readWholeFile(secretFile()), kOtherSecret + "\n");
+}
+
+TEST_F(AccountsDeviceSecret, AStaleTemporaryFileDoesNotStopTheSecretBeingKept) {
+  std::filesystem::create_directories(configFolder());
+  ASSERT_EQ(rt::writeWholeFileAtomic(configFolder() / "device-secret.tmp", "left by a crash"), "");
+  std::filesystem::permissions(configFolder() / "device-secret.tmp", std::filesystem::perms::all);
+  ASSERT_TRUE(keepDeviceSecret(kSecret));
+  struct stat info {};
+  ASSERT_EQ(::stat(secretFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(heldDeviceSecret(), kSecret);
+}
+
+TEST_F(AccountsDeviceSecret, AMissingConfigFolderIsMadeForTheOwnerOnly) {
+  const auto nested = configFolder() / "deeper" / "tessaly";
+  ASSERT_EQ(rt::writePrivateFileAtomic(nested / "device-secret", kSecret), "");
+  struct stat info {};
+  ASSERT_EQ(::stat(nested.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(AccountsDeviceSecret, ALongStatementGoesAsAFormToTheSamePath) {
+  G.deviceID = std::string(2100, 'd');
+  accessDB(dbParams("getDB_id"));
+  ASSERT_EQ(sent(), 1u);
+  const auto& request = http().requests()[0];
+  ASSERT_TRUE(request.isPost());
+  EXPECT_EQ(request.url, "https://www.tessaly.example/accessTessaly/accessDatabase.php");
+  const std::string statement = "SELECT id, email FROM players WHERE deviceID='" + G.deviceID.text() + "'";
+  EXPECT_EQ(*request.formBody,
+            "q=" + urlencode(statement) + "&checksum=" + std::to_string((statement.size() + 2) * kMultiplier));
+  EXPECT_EQ(request.header("X-Tessaly-Protocol"), "2");
+
+  advance(300);
+  G.deviceID = "dev-1";
+  accessDB(dbParams("getDB_id"));
+  EXPECT_FALSE(http().requests().back().isPost());
+}
+
+}  // namespace
+}  // namespace tessaly::testing
