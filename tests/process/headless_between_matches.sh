@@ -57,13 +57,14 @@ play() {
     while IFS= read -r line; do
       case "$line" in tapxy*) eval "echo \"$line\"" ;; *) printf '%s\n' "$line" ;; esac
     done >"$work/run.script"
-  "$build/tessaly" --headless --size "$size" --seed 7 --documents "$docs" --device-id "$device" \
+  "$build/tessaly" --headless --size "$size" --seed 7 --documents "$docs" --config "$docs.config" --device-id "$device" \
     --set serverPrefix=http:// --set "serverDomain=127.0.0.1:$port" --script "$work/run.script"
 }
 
 play "$here/journey/new_player.script" "$work/docs" 540x960
 play "$here/journey/email_registration.script" "$work/docs" 540x960
 cp -r "$work/docs" "$work/prepared"
+cp -r "$work/docs.config" "$work/prepared.config"  # the device's secret, kept outside its documents
 
 # prepare DOCS: the record at the threshold (three passages more make screensPlayed 6, level 2)
 # on the device and in the server's row alike; waits for the ranking to hold the player.
@@ -143,8 +144,9 @@ PY
 }
 
 for size in 540x960 1080x1920; do
-  rm -rf "$work/docs-$size"
+  rm -rf "$work/docs-$size" "$work/docs-$size.config"
   cp -r "$work/prepared" "$work/docs-$size"
+  cp -r "$work/prepared.config" "$work/docs-$size.config"
   prepare "$work/docs-$size"
   play "$here/between_matches/three_passages.script" "$work/docs-$size" "$size" "$shots"
   check "$size" "$work/docs-$size"
