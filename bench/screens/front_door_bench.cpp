@@ -21,6 +21,7 @@
 #include "screens/title_screen.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
+#include "support/bench_game.h"
 
 namespace {
 
@@ -28,42 +29,9 @@ using namespace tessaly;
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-class Game {
+class Game : public tessaly::bench::BenchGame {
  public:
-  explicit Game(int width, int height) {
-    documents_ = std::filesystem::temp_directory_path() / ("screens-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(documents_);
-    rt::RuntimeOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
-    o.resources = TESSALY_BENCH_RESOURCES;
-    o.documents = documents_;
-    o.seed = 3;
-    runtime_.emplace(o);
-    auto offline = std::make_unique<rt::FakeHttp>(rt::app().loop());
-    offline->online = false;
-    rt::app().setHttp(std::move(offline));
-    resetProcess();
-    resetSavedState();
-    initializeVariablesOnce();
-    setUnsetGamerVariables();
-    rt::app().display().setDefaultAnchor(0, 0);
-  }
-  ~Game() {
-    clear();
-    std::error_code ec;
-    std::filesystem::remove_all(documents_, ec);
-  }
-  static void clear() {
-    rt::app().loop().timers().clear();
-    rt::app().loop().transitions().clear();
-    rt::app().display().stage().clear();
-  }
-
- private:
-  std::filesystem::path documents_;
-  std::optional<rt::Runtime> runtime_;
+  Game(int width, int height) : BenchGame(width, height, 3) {}
 };
 
 // Times `build` alone; what is cleared between builds is left out of the figure.

@@ -24,6 +24,7 @@
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
 #include "state/saved_files.h"
+#include "support/bench_game.h"
 
 namespace {
 
@@ -31,38 +32,9 @@ using namespace tessaly;
 
 constexpr double kFrameSeconds = 1.0 / 60;
 
-class Game {
+class Game : public tessaly::bench::BenchGame {
  public:
-  Game() {
-    documents_ = std::filesystem::temp_directory_path() / ("screens-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(documents_);
-    rt::RuntimeOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    o.resources = TESSALY_BENCH_RESOURCES;
-    o.documents = documents_;
-    runtime_.emplace(o);
-    auto offline = std::make_unique<rt::FakeHttp>(rt::app().loop());
-    offline->online = false;
-    rt::app().setHttp(std::move(offline));
-    resetProcess();
-    resetSavedState();
-    initializeVariablesOnce();
-    setUnsetGamerVariables();
-    rt::app().display().setDefaultAnchor(0, 0);
-  }
-  ~Game() {
-    rt::app().loop().timers().clear();
-    rt::app().loop().transitions().clear();
-    rt::app().display().stage().clear();
-    std::error_code ec;
-    std::filesystem::remove_all(documents_, ec);
-  }
-
- private:
-  std::filesystem::path documents_;
-  std::optional<rt::Runtime> runtime_;
+  Game() : BenchGame(540, 960) {}
 };
 
 // Runs `build` per iteration and reports the mean time as a share of one frame.
