@@ -13,6 +13,7 @@
 #include "runtime/audio/speech.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
+#include "runtime/display/picture_preload.h"
 #include "runtime/display/renderer.h"
 #include "runtime/display/screenshot.h"
 #include "runtime/display/ttf_text_engine.h"
@@ -35,7 +36,9 @@ namespace rt {
 
 namespace {
 Runtime* current = nullptr;
-}
+// The icon waits until the first screens are up: they come first.
+constexpr Millis kWindowIconAfter = 1000;
+}  // namespace
 
 Runtime& app() {
   if (!current) {
@@ -53,8 +56,13 @@ std::filesystem::path defaultConfigFolder() {
 }
 
 Runtime::Runtime(RuntimeOptions options)
-    : options_(std::move(options)), files_(options_.resources, options_.documents), sdl_(std::make_unique<Sdl>()) {
+    : options_(std::move(options)),
+      files_(options_.resources, options_.documents),
+      preload_(std::make_unique<PicturePreload>()),
+      sdl_(std::make_unique<Sdl>()) {
   if (current) throw std::logic_error("only one runtime may exist at a time");
+  for (const std::string& picture : options_.firstPictures) preload_->start(options_.resources / picture);
+  if (!options_.headless && !options_.windowIcon.empty()) preload_->start(options_.resources / options_.windowIcon);
   std::error_code ec;
   std::filesystem::create_directories(options_.documents, ec);
   if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -70,13 +78,16 @@ Runtime::Runtime(RuntimeOptions options)
   if (!sdl_->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(sdl_->renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0) sdl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0) {
+    sdl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    preload_->setTextureFormats({info.texture_formats, info.texture_formats + info.num_texture_formats});
+  }
 
   const int w = options_.width, h = options_.height;
   auto text = std::make_unique<TtfTextEngine>(options_.resources);
   TtfTextEngine& textRef = *text;
   display_ = std::make_unique<Display>(static_cast<float>(w), static_cast<float>(h), std::move(text));
-  renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef);
+  renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef, preload_.get());
   loop_ = std::make_unique<Loop>();
   if (!options_.headless) keepSoundLibrariesQuiet();
   audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless ? Audio::Device::Null : Audio::Device::Platform);
@@ -158,9 +169,14 @@ int Runtime::runWindowed() {
   // presented, say when (CLOCK_MONOTONIC, ns) and stop.
   const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
   const std::string quitWhenShown = probe ? probe : "";
+  bool iconShown = false;
   while (!loop_->quitRequested()) {
     loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
     render();
+    if (!iconShown && loop_->now() >= kWindowIconAfter) {
+      iconShown = true;
+      setWindowIcon();
+    }
     if (!quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown)) {
       timespec now{};
       clock_gettime(CLOCK_MONOTONIC, &now);

@@ -142,8 +142,8 @@ Color paintAt(const Paint& p, Vec2 local, Vec2 box) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text)
-    : sdl_(sdl), resources_(std::move(resources)), text_(text) {
+Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text, PicturePreload* preload)
+    : sdl_(sdl), resources_(std::move(resources)), text_(text), preload_(preload) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -485,7 +485,10 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     if (ec || stamp == img.failedAt) return img;
   }
-  img.texture = IMG_LoadTexture(sdl_, full.c_str());
+  if (inserted && preload_) {
+    if (SurfacePtr decoded = preload_->take(full)) img.texture = SDL_CreateTextureFromSurface(sdl_, decoded.get());
+  }
+  if (!img.texture) img.texture = IMG_LoadTexture(sdl_, full.c_str());
   if (!img.texture) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     img.failedAt = ec ? std::filesystem::file_time_type::min() : stamp;

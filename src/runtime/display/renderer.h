@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/display/node.h"
+#include "runtime/display/picture_preload.h"
 #include "runtime/display/shape_geometry.h"
 #include "runtime/display/ttf_text_engine.h"
 
@@ -35,7 +36,8 @@ struct DrawBatch {
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text);
+  // `preload`: pictures decoded ahead (taken from there when first drawn); may be null.
+  Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text, PicturePreload* preload = nullptr);
   // Frees the cached textures, so it must go before the SDL_Renderer does.
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -96,6 +98,7 @@ class Renderer {
   SDL_Renderer* sdl_;
   std::filesystem::path resources_;
   TtfTextEngine& text_;
+  PicturePreload* preload_;
 
   DrawBatch batch_;
   RenderStats stats_;
