@@ -31,6 +31,15 @@ int softwareCell(int textureW, int textureH) {
   return cell;
 }
 
+// Makes room for `more` elements at the end and returns where they go: filled in place, the
+// batch grows without a capacity check per vertex.
+template <class T>
+T* grow(std::vector<T>& v, std::size_t more) {
+  const std::size_t at = v.size();
+  v.resize(at + more);
+  return v.data() + at;
+}
+
 const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
 const std::vector<Vec2> kQuadUv{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
@@ -124,8 +133,30 @@ std::vector<int> earClip(const std::vector<Vec2>& p) {
   return out;
 }
 
+// parent × n.localTransform() written out: translate × rotate × scale × the anchor's shift
+// make one matrix, and an unturned object needs no sine. The terms are the product's, in its
+// order, so the values are the same (bar the sign of a zero, which no pixel sees).
+Affine placed(const Affine& parent, const Node& n) {
+  float c = 1, s = 0;
+  if (n.rotation != 0) {
+    const float r = n.rotation * 3.14159265358979f / 180.0f;
+    c = std::cos(r);
+    s = std::sin(r);
+  }
+  Affine local{c * n.xScale, s * n.xScale, -s * n.yScale, c * n.yScale, n.x, n.y};
+  if (n.kind() != NodeKind::Group) {
+    const Vec2 box = n.boxSize();
+    const float tx = -n.anchorX * box.x, ty = -n.anchorY * box.y;
+    local.e = local.a * tx + local.c * ty + n.x;
+    local.f = local.b * tx + local.d * ty + n.y;
+  }
+  return parent * local;
+}
+
 SDL_Color toSdl(Color c, float alpha) {
-  auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  // Rounds half up as std::lround does for these (never negative) values, without the call:
+  // in double, v × 255 + 0.5 is exact.
+  auto u8 = [](float v) { return static_cast<Uint8>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5); };
   return {u8(c.r), u8(c.g), u8(c.b), u8(c.a * alpha)};
 }
 
@@ -177,7 +208,7 @@ void Renderer::drawNode(const Node& n, const Affine& parent, float parentAlpha) 
   if (!n.visible) return;
   const float alpha = parentAlpha * std::clamp(n.alpha, 0.0f, 1.0f);
   if (alpha <= 0) return;
-  const Affine m = parent * n.localTransform();
+  const Affine m = placed(parent, n);
   if (!finite(m)) return;
 
   switch (n.kind()) {
@@ -389,19 +420,26 @@ void Renderer::fill(const std::vector<Vec2>& pts, const std::vector<int>* indice
                     Vec2 box, float alpha, SDL_Texture* tex, const std::vector<Vec2>* uv) {
   if (pts.size() < 3) return;
   use(tex);
-  const int base = static_cast<int>(batch_.vertices.size());
+  const std::size_t n = pts.size();
   const bool solid = paint.kind != Paint::Kind::Linear;
   const SDL_Color flat = toSdl(paint.color, alpha);
-  for (std::size_t i = 0; i < pts.size(); ++i) {
+  const int base = static_cast<int>(batch_.vertices.size());
+  SDL_Vertex* out = grow(batch_.vertices, n);
+  for (std::size_t i = 0; i < n; ++i) {
     const Vec2 s = m.apply(pts[i]);
     const Vec2 t = uv ? (*uv)[i] : Vec2{};
-    batch_.vertices.push_back({{s.x, s.y}, solid ? flat : toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}});
+    out[i] = {{s.x, s.y}, solid ? flat : toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}};
   }
   if (indices) {
-    for (int i : *indices) batch_.indices.push_back(base + i);
+    int* at = grow(batch_.indices, indices->size());
+    for (int i : *indices) *at++ = base + i;
   } else {
-    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
-      batch_.indices.insert(batch_.indices.end(), {base, base + i, base + i + 1});
+    int* at = grow(batch_.indices, 3 * (n - 2));
+    for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
+      *at++ = base;
+      *at++ = base + i;
+      *at++ = base + i + 1;
+    }
   }
 }
 
@@ -443,14 +481,16 @@ void Renderer::strokeBand(const std::vector<Vec2>& band, const Affine& m, Color 
   use(nullptr);
   const int base = static_cast<int>(batch_.vertices.size());
   const SDL_Color col = toSdl(c, alpha);
+  SDL_Vertex* out = grow(batch_.vertices, band.size());
   for (Vec2 v : band) {
     const Vec2 s = m.apply(v);
-    batch_.vertices.push_back({{s.x, s.y}, col, {0, 0}});
+    *out++ = {{s.x, s.y}, col, {0, 0}};
   }
+  int* at = grow(batch_.indices, 6 * n);
   for (std::size_t i = 0; i < n; ++i) {
     const int o = base + static_cast<int>(2 * i), in = o + 1;
     const int o2 = base + static_cast<int>(2 * ((i + 1) % n)), in2 = o2 + 1;
-    batch_.indices.insert(batch_.indices.end(), {o, in, o2, in, in2, o2});
+    for (int index : {o, in, o2, in, in2, o2}) *at++ = index;
   }
 }
 
@@ -501,13 +541,12 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
   return img;
 }
 
-std::size_t Renderer::TextKeyHash::operator()(const TextKey& k) const {
-  return std::hash<std::string>{}(k.text) ^ (std::hash<const void*>{}(k.font) * 31);
+std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {
+  return std::hash<std::string_view>{}(k.text) ^ (std::hash<const void*>{}(k.font) * 31);
 }
 
 const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::string& text) {
-  TextKey key{font, text};
-  if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+  if (auto it = textIndex_.find(TextKeyView{font, text}); it != textIndex_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second);
     return it->second->second;
   }
@@ -524,6 +563,7 @@ const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::st
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   }
   textBytes_ += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+  TextKey key{font, text};
   textLru_.emplace_front(key, t);
   textIndex_.emplace(std::move(key), textLru_.begin());
   while (textLru_.size() > 1 && (textLru_.size() > kTextCacheEntries || textBytes_ > kTextCacheBytes)) {

@@ -12,6 +12,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,10 +59,25 @@ class Renderer {
   struct TextKey {
     TTF_Font* font;
     std::string text;
-    friend bool operator==(const TextKey&, const TextKey&) = default;
+  };
+  // Looked up every frame by the line's own text, without copying it into a key.
+  struct TextKeyView {
+    TTF_Font* font;
+    std::string_view text;
   };
   struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const;
+    using is_transparent = void;
+    std::size_t operator()(const TextKey& k) const { return (*this)(TextKeyView{k.font, k.text}); }
+    std::size_t operator()(const TextKeyView& k) const;
+  };
+  struct TextKeyEqual {
+    using is_transparent = void;
+    static TextKeyView view(const TextKey& k) { return {k.font, k.text}; }
+    static TextKeyView view(const TextKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a).font == view(b).font && view(a).text == view(b).text;
+    }
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -106,7 +122,7 @@ class Renderer {
 
   std::unordered_map<std::string, ImageTexture> images_;
   TextLru textLru_;  // most recently used first
-  std::unordered_map<TextKey, TextLru::iterator, TextKeyHash> textIndex_;
+  std::unordered_map<TextKey, TextLru::iterator, TextKeyHash, TextKeyEqual> textIndex_;
   std::size_t textBytes_ = 0;
   bool software_ = false;  // SDL's software renderer (headless runs)
   // Scratch space reused from node to node.
