@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "runtime/audio/audio.h"
 #include "runtime/audio/speech.h"
@@ -152,6 +155,17 @@ bool Runtime::screenshot(const std::filesystem::path& png) {
 
 namespace {
 
+// VmRSS and VmHWM of this process in kB, for the benchmarks' probe.
+std::pair<long, long> residentAndPeakKB() {
+  std::ifstream status("/proc/self/status");
+  long resident = 0, peak = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) resident = std::atol(line.c_str() + 6);
+    if (line.starts_with("VmHWM:")) peak = std::atol(line.c_str() + 6);
+  }
+  return {resident, peak};
+}
+
 bool showsVisible(const Node& n, const std::string& name) {
   if (!n.visible) return false;
   if (n.name == name) return true;
@@ -165,8 +179,9 @@ bool showsVisible(const Node& n, const std::string& name) {
 int Runtime::runWindowed() {
   const Uint64 started = SDL_GetTicks64();
   loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
-  // The start-up benchmark's probe: once a frame showing the object of this name has been
-  // presented, say when (CLOCK_MONOTONIC, ns) and stop.
+  // The benchmarks' probe: once a frame showing the object of this name has been presented,
+  // say when (CLOCK_MONOTONIC, ns) and how much memory the process holds (resident and peak,
+  // kB), and stop.
   const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
   const std::string quitWhenShown = probe ? probe : "";
   bool iconShown = false;
@@ -180,7 +195,9 @@ int Runtime::runWindowed() {
     if (!quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown)) {
       timespec now{};
       clock_gettime(CLOCK_MONOTONIC, &now);
-      std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      const auto [resident, peak] = residentAndPeakKB();
+      std::printf("shown %lld %ld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, resident,
+                  peak);
       std::fflush(stdout);
       return 0;
     }
