@@ -145,6 +145,7 @@ void Runtime::render() {
   SDL_RenderClear(sdl_->renderer);
   renderer_->draw(display_->stage());
   renderer_->draw(display_->overlay());
+  renderer_->endFrame();
   if (sdl_->window) SDL_RenderPresent(sdl_->renderer);
 }
 

@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::size_t kTextCacheEntries = 2048;
 constexpr std::size_t kTextCacheBytes = std::size_t{32} << 20;
+// Pictures kept as textures once no longer shown: the turning background and a screen's icons
+// at 1080 × 1920 fit; a screen's large pictures (an advertisement, the prize wheel) go once
+// it has gone.
+constexpr double kPictureCacheBytes = 16 << 20;
 constexpr float kPi = 3.14159265358979f;
 // A textured triangle's area in SDL's fixed point (4 × pixels) times its largest texel
 // coordinate overflows the software renderer's arithmetic from about 2^30 (a full-screen
@@ -514,9 +518,29 @@ void Renderer::flush() {
   batch_.indices.clear();
 }
 
+void Renderer::endFrame() {
+  auto bytesOf = [](const ImageTexture& t) { return t.texture ? 4.0 * t.w * t.h : 0.0; };
+  double held = 0;
+  for (const auto& [path, img] : images_) held += bytesOf(img);
+  while (held > kPictureCacheBytes) {
+    auto oldest = images_.end();
+    for (auto it = images_.begin(); it != images_.end(); ++it) {
+      if (!it->second.texture || it->second.drawnInFrame == frame_) continue;
+      if (oldest == images_.end() || it->second.drawnInFrame < oldest->second.drawnInFrame) oldest = it;
+    }
+    if (oldest == images_.end()) break;  // everything held was drawn in this frame
+    held -= bytesOf(oldest->second);
+    if (oldest->second.texture == batch_.texture) batch_.texture = nullptr;  // the batch is empty
+    SDL_DestroyTexture(oldest->second.texture);
+    images_.erase(oldest);
+  }
+  ++frame_;
+}
+
 const Renderer::ImageTexture& Renderer::image(const std::string& path) {
   auto [it, inserted] = images_.try_emplace(path);
   ImageTexture& img = it->second;
+  img.drawnInFrame = frame_;
   if (!inserted && img.texture) return img;  // every frame: nothing to build
   const std::filesystem::path full = resources_ / path;
   std::error_code ec;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -47,6 +48,10 @@ class Renderer {
   // Draws `root` and its subtree where they are on screen (its ancestors' transforms and
   // opacity count; nothing is drawn when it is hidden or removed).
   void draw(const Node& root);
+
+  // Ends a frame (after its draws): pictures beyond the cache's budget that this frame did not
+  // draw let go of their textures, those drawn longest ago first; they load again when shown.
+  void endFrame();
 
   const RenderStats& stats() const { return stats_; }
   // Memory held by cached textures (4 bytes a pixel), for the diagnostics.
@@ -88,6 +93,7 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::filesystem::file_time_type failedAt{};  // when missing: the file's time at the failed attempt
+    std::uint64_t drawnInFrame = 0;
   };
   void drawNode(const Node& n, const Affine& parent, float parentAlpha);
   static ShapeGeometry& geometry(const Node& n);
@@ -124,7 +130,8 @@ class Renderer {
   TextLru textLru_;  // most recently used first
   std::unordered_map<TextKey, TextLru::iterator, TextKeyHash, TextKeyEqual> textIndex_;
   std::size_t textBytes_ = 0;
-  bool software_ = false;  // SDL's software renderer (headless runs)
+  std::uint64_t frame_ = 1;  // counted by endFrame
+  bool software_ = false;    // SDL's software renderer (headless runs)
   // Scratch space reused from node to node.
   struct ClipCorner {
     Vec2 at, local;

@@ -189,5 +189,32 @@ TEST_F(RendererTest, DrawsASubtreeWhereItIsOnScreen) {
   EXPECT_EQ(at(5, 5).r, 0);
 }
 
+TEST_F(RendererTest, PicturesNoLongerShownGiveUpTheirTexturesBeyondTheBudget) {
+  // Four pictures of 1200 × 1200 (5.5 MB each as textures): more than the cache keeps.
+  std::vector<std::shared_ptr<Image>> pictures;
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "images/big" + std::to_string(i) + ".png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1200, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (resources_ / name).c_str()), 0);
+    SDL_FreeSurface(s);
+    pictures.push_back(display_->newImage(nullptr, name, 0, 0, 10, 10));
+  }
+  constexpr double kPicture = 4.0 * 1200 * 1200;
+  render();
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->textureBytes(), 4 * kPicture) << "all four were drawn in that frame";
+
+  for (int i = 0; i < 3; ++i) pictures[static_cast<std::size_t>(i)]->visible = false;
+  render();
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->textureBytes(), 2 * kPicture) << "the two drawn longest ago went, the one shown stayed";
+
+  pictures[3]->visible = false;
+  pictures[0]->visible = true;  // shown again: loaded again
+  render();
+  EXPECT_EQ(at(5, 5).g, 255) << "white, not the missing picture's magenta";
+}
+
 }  // namespace
 }  // namespace rt::test
