@@ -179,6 +179,7 @@ Color paintAt(const Paint& p, Vec2 local, Vec2 box) {
 
 Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text, PicturePreload* preload)
     : sdl_(sdl), resources_(std::move(resources)), text_(text), preload_(preload) {
+  open(nullptr);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -205,7 +206,7 @@ void Renderer::draw(const Node& root) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   const Group* parent = root.parent();
   drawNode(root, parent ? parent->screenTransform() : Affine{}, parent ? parent->effectiveAlpha() : 1);
-  flush();
+  send();
 }
 
 void Renderer::drawNode(const Node& n, const Affine& parent, float parentAlpha) {
@@ -287,12 +288,34 @@ void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
     return;
   }
   const Paint tint = img.fill.visible() ? img.fill : Paint::solid(1, 1, 1);
+  if (coversScreen(t, tint, m, box, alpha)) {
+    // Nothing drawn so far in this draw would show: it is not sent at all.
+    SDL_Texture* current = batch_->texture;
+    pendingCount_ = 0;
+    open(current);
+  }
   if (software_ && overflowsSoftwareMapping(m, box, t.w, t.h)) {
     fillTiled(t, m, box, tint, alpha);
   } else {
     fill(corners, &kQuad, m, tint, box, alpha, t.texture, &kQuadUv);
   }
   stroke(corners, img.strokeWidth, m, img.strokeColor, alpha);
+}
+
+bool Renderer::coversScreen(const ImageTexture& t, const Paint& tint, const Affine& m, Vec2 box, float alpha) const {
+  // Opaque pixels at full opacity replace what is under them exactly, whatever it was.
+  if (!t.opaque || alpha < 1 || tint.kind != Paint::Kind::Solid || !(tint.color == Color{1, 1, 1, 1})) return false;
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(sdl_, &w, &h);
+  if (w == 0 || h == 0) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  const Affine toBox = m.inverse();
+  // A pixel's margin round the screen, against rounding at the picture's edges.
+  const float right = static_cast<float>(w) + 1, bottom = static_cast<float>(h) + 1;
+  for (Vec2 corner : {Vec2{-1, -1}, Vec2{right, -1}, Vec2{right, bottom}, Vec2{-1, bottom}}) {
+    const Vec2 p = toBox.apply(corner);
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= box.x && p.y <= box.y)) return false;
+  }
+  return true;
 }
 
 bool Renderer::largerThanScreen(const Affine& m, Vec2 box) const {
@@ -344,16 +367,16 @@ void Renderer::fillTiled(const ImageTexture& t, const Affine& m, Vec2 box, const
       for (const ClipCorner& c : clipA_) middle = {middle.at + c.at, middle.local + c.local};
       const float share = 1.0f / static_cast<float>(clipA_.size());
       clipA_.push_back({middle.at * share, middle.local * share});
-      const int base = static_cast<int>(batch_.vertices.size());
+      const int base = static_cast<int>(batch_->vertices.size());
       for (const ClipCorner& c : clipA_) {
         const SDL_Color col = solid ? flat : toSdl(paintAt(tint, c.local, box), alpha);
         // Rounding must not carry a corner off the texture.
         const float u = std::clamp(c.local.x / box.x, 0.0f, 1.0f), v = std::clamp(c.local.y / box.y, 0.0f, 1.0f);
-        batch_.vertices.push_back({{c.at.x, c.at.y}, col, {u, v}});
+        batch_->vertices.push_back({{c.at.x, c.at.y}, col, {u, v}});
       }
       const int corners = static_cast<int>(clipA_.size()) - 1, centre = base + corners;
       for (int i = 0; i < corners; ++i)
-        batch_.indices.insert(batch_.indices.end(), {centre, base + i, base + (i + 1) % corners});
+        batch_->indices.insert(batch_->indices.end(), {centre, base + i, base + (i + 1) % corners});
     }
   }
 }
@@ -427,18 +450,18 @@ void Renderer::fill(const std::vector<Vec2>& pts, const std::vector<int>* indice
   const std::size_t n = pts.size();
   const bool solid = paint.kind != Paint::Kind::Linear;
   const SDL_Color flat = toSdl(paint.color, alpha);
-  const int base = static_cast<int>(batch_.vertices.size());
-  SDL_Vertex* out = grow(batch_.vertices, n);
+  const int base = static_cast<int>(batch_->vertices.size());
+  SDL_Vertex* out = grow(batch_->vertices, n);
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 s = m.apply(pts[i]);
     const Vec2 t = uv ? (*uv)[i] : Vec2{};
     out[i] = {{s.x, s.y}, solid ? flat : toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}};
   }
   if (indices) {
-    int* at = grow(batch_.indices, indices->size());
+    int* at = grow(batch_->indices, indices->size());
     for (int i : *indices) *at++ = base + i;
   } else {
-    int* at = grow(batch_.indices, 3 * (n - 2));
+    int* at = grow(batch_->indices, 3 * (n - 2));
     for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
       *at++ = base;
       *at++ = base + i;
@@ -483,14 +506,14 @@ void Renderer::strokeBand(const std::vector<Vec2>& band, const Affine& m, Color 
   const std::size_t n = band.size() / 2;
   if (n < 2) return;
   use(nullptr);
-  const int base = static_cast<int>(batch_.vertices.size());
+  const int base = static_cast<int>(batch_->vertices.size());
   const SDL_Color col = toSdl(c, alpha);
-  SDL_Vertex* out = grow(batch_.vertices, band.size());
+  SDL_Vertex* out = grow(batch_->vertices, band.size());
   for (Vec2 v : band) {
     const Vec2 s = m.apply(v);
     *out++ = {{s.x, s.y}, col, {0, 0}};
   }
-  int* at = grow(batch_.indices, 6 * n);
+  int* at = grow(batch_->indices, 6 * n);
   for (std::size_t i = 0; i < n; ++i) {
     const int o = base + static_cast<int>(2 * i), in = o + 1;
     const int o2 = base + static_cast<int>(2 * ((i + 1) % n)), in2 = o2 + 1;
@@ -499,23 +522,43 @@ void Renderer::strokeBand(const std::vector<Vec2>& band, const Affine& m, Color 
 }
 
 void Renderer::use(SDL_Texture* tex) {
-  if (batch_.texture == tex) return;
+  if (batch_->texture == tex) return;
   flush();
-  batch_.texture = tex;
+  batch_->texture = tex;
 }
 
 void Renderer::flush() {
-  if (batch_.indices.empty()) {
-    batch_.vertices.clear();
+  if (batch_->indices.empty()) {
+    batch_->vertices.clear();
     return;
   }
-  SDL_RenderGeometry(sdl_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
-                     batch_.indices.data(), static_cast<int>(batch_.indices.size()));
-  ++stats_.drawCalls;
-  stats_.triangles += batch_.indices.size() / 3;
-  if (capture_) capture_->push_back(batch_);
-  batch_.vertices.clear();
-  batch_.indices.clear();
+  SDL_Texture* current = batch_->texture;
+  ++pendingCount_;
+  open(current);
+}
+
+void Renderer::open(SDL_Texture* tex) {
+  // The n-th batch of every frame fills the same slot, so the slots keep the room they need.
+  if (pendingCount_ == pending_.size()) pending_.emplace_back();
+  batch_ = &pending_[pendingCount_];
+  batch_->texture = tex;
+  batch_->vertices.clear();
+  batch_->indices.clear();
+}
+
+void Renderer::send() {
+  flush();
+  for (std::size_t i = 0; i < pendingCount_; ++i) {
+    const DrawBatch& b = pending_[i];
+    SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                       static_cast<int>(b.indices.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += b.indices.size() / 3;
+    if (capture_) capture_->push_back(b);
+  }
+  SDL_Texture* current = batch_->texture;
+  pendingCount_ = 0;
+  open(current);
 }
 
 void Renderer::endFrame() {
@@ -530,7 +573,7 @@ void Renderer::endFrame() {
     }
     if (oldest == images_.end()) break;  // everything held was drawn in this frame
     held -= bytesOf(oldest->second);
-    if (oldest->second.texture == batch_.texture) batch_.texture = nullptr;  // the batch is empty
+    if (oldest->second.texture == batch_->texture) batch_->texture = nullptr;  // the batch is empty
     SDL_DestroyTexture(oldest->second.texture);
     images_.erase(oldest);
   }
@@ -561,7 +604,9 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
   }
   SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
-  SDL_QueryTexture(img.texture, nullptr, nullptr, &img.w, &img.h);
+  Uint32 format = 0;
+  SDL_QueryTexture(img.texture, &format, nullptr, &img.w, &img.h);
+  img.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
   return img;
 }
 
@@ -593,7 +638,8 @@ const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::st
   while (textLru_.size() > 1 && (textLru_.size() > kTextCacheEntries || textBytes_ > kTextCacheBytes)) {
     TextTexture& old = textLru_.back().second;
     if (old.texture) {
-      if (old.texture == batch_.texture) flush();  // still waiting in our batch
+      send();  // it may still be waiting in a batch
+      if (batch_->texture == old.texture) batch_->texture = nullptr;
       SDL_DestroyTexture(old.texture);
     }
     textBytes_ -= static_cast<std::size_t>(old.w) * static_cast<std::size_t>(old.h) * 4;

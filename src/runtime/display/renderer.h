@@ -94,6 +94,7 @@ class Renderer {
     int w = 0, h = 0;
     std::filesystem::file_time_type failedAt{};  // when missing: the file's time at the failed attempt
     std::uint64_t drawnInFrame = 0;
+    bool opaque = false;  // no alpha in its pixels
   };
   void drawNode(const Node& n, const Affine& parent, float parentAlpha);
   static ShapeGeometry& geometry(const Node& n);
@@ -111,8 +112,15 @@ class Renderer {
   void makeBand(const std::vector<Vec2>& outline, float width, std::vector<Vec2>& band);
   void stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha);
   void strokeBand(const std::vector<Vec2>& band, const Affine& m, Color c, float alpha);
+  // True when the picture, drawn there untinted and opaque, hides the whole screen.
+  bool coversScreen(const ImageTexture& t, const Paint& tint, const Affine& m, Vec2 box, float alpha) const;
   void use(SDL_Texture* tex);
+  // Closes the batch: it waits with the others of this draw, which go to SDL at its end
+  // (send), so that what a picture covering the screen hides is dropped unsent.
   void flush();
+  // Starts the next batch (with this texture) in its slot.
+  void open(SDL_Texture* tex);
+  void send();
 
   const ImageTexture& image(const std::string& path);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
@@ -122,7 +130,11 @@ class Renderer {
   TtfTextEngine& text_;
   PicturePreload* preload_;
 
-  DrawBatch batch_;
+  // The batches of this draw: the first pendingCount_ wait to be sent, the next is open
+  // (batch_); the rest keep their memory for the next frames.
+  std::vector<DrawBatch> pending_;
+  std::size_t pendingCount_ = 0;
+  DrawBatch* batch_ = nullptr;
   RenderStats stats_;
   std::vector<DrawBatch>* capture_ = nullptr;
 

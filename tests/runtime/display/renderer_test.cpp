@@ -216,5 +216,53 @@ TEST_F(RendererTest, PicturesNoLongerShownGiveUpTheirTexturesBeyondTheBudget) {
   EXPECT_EQ(at(5, 5).g, 255) << "white, not the missing picture's magenta";
 }
 
+TEST_F(RendererTest, WhatAnOpaquePictureCoveringTheScreenHidesIsNotSentAndNoPixelChanges) {
+  // A JPEG has no alpha: turned at any angle, large enough to cover the screen, over a red
+  // square that it hides completely.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 24, SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 3 * x;
+      p[0] = static_cast<Uint8>(4 * x), p[1] = static_cast<Uint8>(4 * y), p[2] = 90;
+    }
+  }
+  ASSERT_EQ(IMG_SaveJPG(s, (resources_ / "images/photo.jpg").c_str(), 90), 0);
+  SDL_FreeSurface(s);
+  auto under = display_->newRect(nullptr, -50, -50, 200, 200);
+  under->fill = Paint::solid(1, 0, 0);
+  auto photo = display_->newImage(nullptr, "images/photo.jpg", 50, 50, 300, 300);
+  photo->anchorX = photo->anchorY = 0.5f;
+  photo->fill = Paint::none();
+
+  auto pixels = [&] {
+    render();
+    const auto* first = static_cast<const Uint8*>(surface_->pixels);
+    return std::vector<Uint8>(first, first + surface_->pitch * surface_->h);
+  };
+  for (float turn : {0.0f, 17.5f, 45.0f, 133.0f, -71.25f}) {
+    photo->rotation = turn;
+    under->visible = true;
+    renderer_->resetStats();
+    const std::vector<Uint8> covered = pixels();
+    EXPECT_EQ(renderer_->stats().drawCalls, 1u) << "the square is not sent, turned " << turn;
+    under->visible = false;
+    EXPECT_EQ(pixels(), covered) << "turned " << turn;
+  }
+
+  // Not covering (the middle of the screen only), or see-through: the square is drawn.
+  photo->rotation = 0;
+  under->visible = true;
+  photo->width = photo->height = 60;
+  renderer_->resetStats();
+  render();
+  EXPECT_EQ(renderer_->stats().drawCalls, 2u);
+  EXPECT_EQ(at(5, 95).r, 255) << "the square shows where the picture is not";
+  photo->width = photo->height = 300;
+  photo->alpha = 0.99f;
+  renderer_->resetStats();
+  render();
+  EXPECT_EQ(renderer_->stats().drawCalls, 2u);
+}
+
 }  // namespace
 }  // namespace rt::test
