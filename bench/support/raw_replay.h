@@ -21,6 +21,7 @@ inline void replayDrawList(SDL_Renderer* sdl, const std::vector<rt::DrawBatch>& 
   SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(sdl);
   for (const rt::DrawBatch& b : list) {
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
     SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
   }

@@ -179,7 +179,7 @@ Color paintAt(const Paint& p, Vec2 local, Vec2 box) {
 
 Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text, PicturePreload* preload)
     : sdl_(sdl), resources_(std::move(resources)), text_(text), preload_(preload) {
-  open(nullptr);
+  open(nullptr, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -288,23 +288,29 @@ void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
     return;
   }
   const Paint tint = img.fill.visible() ? img.fill : Paint::solid(1, 1, 1);
-  if (coversScreen(t, tint, m, box, alpha)) {
+  const bool opaque = drawsOpaque(t, tint, alpha);
+  if (opaque && coversScreen(m, box)) {
     // Nothing drawn so far in this draw would show: it is not sent at all.
     SDL_Texture* current = batch_->texture;
+    const SDL_BlendMode blend = batch_->blend;
     pendingCount_ = 0;
-    open(current);
+    open(current, blend);
   }
+  textureBlend_ = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (software_ && overflowsSoftwareMapping(m, box, t.w, t.h)) {
     fillTiled(t, m, box, tint, alpha);
   } else {
     fill(corners, &kQuad, m, tint, box, alpha, t.texture, &kQuadUv);
   }
+  textureBlend_ = SDL_BLENDMODE_BLEND;
   stroke(corners, img.strokeWidth, m, img.strokeColor, alpha);
 }
 
-bool Renderer::coversScreen(const ImageTexture& t, const Paint& tint, const Affine& m, Vec2 box, float alpha) const {
-  // Opaque pixels at full opacity replace what is under them exactly, whatever it was.
-  if (!t.opaque || alpha < 1 || tint.kind != Paint::Kind::Solid || !(tint.color == Color{1, 1, 1, 1})) return false;
+bool Renderer::drawsOpaque(const ImageTexture& t, const Paint& tint, float alpha) {
+  return t.opaque && alpha >= 1 && tint.kind == Paint::Kind::Solid && tint.color == Color{1, 1, 1, 1};
+}
+
+bool Renderer::coversScreen(const Affine& m, Vec2 box) const {
   int w = 0, h = 0;
   SDL_RenderGetLogicalSize(sdl_, &w, &h);
   if (w == 0 || h == 0) SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -522,9 +528,11 @@ void Renderer::strokeBand(const std::vector<Vec2>& band, const Affine& m, Color 
 }
 
 void Renderer::use(SDL_Texture* tex) {
-  if (batch_->texture == tex) return;
+  const SDL_BlendMode blend = tex ? textureBlend_ : SDL_BLENDMODE_BLEND;
+  if (batch_->texture == tex && batch_->blend == blend) return;
   flush();
   batch_->texture = tex;
+  batch_->blend = blend;
 }
 
 void Renderer::flush() {
@@ -533,15 +541,17 @@ void Renderer::flush() {
     return;
   }
   SDL_Texture* current = batch_->texture;
+  const SDL_BlendMode blend = batch_->blend;
   ++pendingCount_;
-  open(current);
+  open(current, blend);
 }
 
-void Renderer::open(SDL_Texture* tex) {
+void Renderer::open(SDL_Texture* tex, SDL_BlendMode blend) {
   // The n-th batch of every frame fills the same slot, so the slots keep the room they need.
   if (pendingCount_ == pending_.size()) pending_.emplace_back();
   batch_ = &pending_[pendingCount_];
   batch_->texture = tex;
+  batch_->blend = blend;
   batch_->vertices.clear();
   batch_->indices.clear();
 }
@@ -550,6 +560,7 @@ void Renderer::send() {
   flush();
   for (std::size_t i = 0; i < pendingCount_; ++i) {
     const DrawBatch& b = pending_[i];
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
     SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
     ++stats_.drawCalls;
@@ -557,8 +568,9 @@ void Renderer::send() {
     if (capture_) capture_->push_back(b);
   }
   SDL_Texture* current = batch_->texture;
+  const SDL_BlendMode blend = batch_->blend;
   pendingCount_ = 0;
-  open(current);
+  open(current, blend);
 }
 
 void Renderer::endFrame() {

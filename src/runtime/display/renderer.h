@@ -32,6 +32,7 @@ struct RenderStats {
 // One SDL_RenderGeometry call as it was sent.
 struct DrawBatch {
   SDL_Texture* texture = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // the texture's, for this call
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
 };
@@ -112,14 +113,17 @@ class Renderer {
   void makeBand(const std::vector<Vec2>& outline, float width, std::vector<Vec2>& band);
   void stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha);
   void strokeBand(const std::vector<Vec2>& band, const Affine& m, Color c, float alpha);
-  // True when the picture, drawn there untinted and opaque, hides the whole screen.
-  bool coversScreen(const ImageTexture& t, const Paint& tint, const Affine& m, Vec2 box, float alpha) const;
+  // Untinted opaque pixels at full opacity: they replace what is under them exactly.
+  static bool drawsOpaque(const ImageTexture& t, const Paint& tint, float alpha);
+  // True when the picture, drawn there opaque, hides the whole screen.
+  bool coversScreen(const Affine& m, Vec2 box) const;
+  // Batches what follows with this texture (and textureBlend_).
   void use(SDL_Texture* tex);
   // Closes the batch: it waits with the others of this draw, which go to SDL at its end
   // (send), so that what a picture covering the screen hides is dropped unsent.
   void flush();
-  // Starts the next batch (with this texture) in its slot.
-  void open(SDL_Texture* tex);
+  // Starts the next batch (with this texture and blending) in its slot.
+  void open(SDL_Texture* tex, SDL_BlendMode blend);
   void send();
 
   const ImageTexture& image(const std::string& path);
@@ -135,6 +139,9 @@ class Renderer {
   std::vector<DrawBatch> pending_;
   std::size_t pendingCount_ = 0;
   DrawBatch* batch_ = nullptr;
+  // How the texture of what is filled now blends: opaque pictures are copied, not blended
+  // (the same pixels, less work).
+  SDL_BlendMode textureBlend_ = SDL_BLENDMODE_BLEND;
   RenderStats stats_;
   std::vector<DrawBatch>* capture_ = nullptr;
 

@@ -216,7 +216,7 @@ TEST_F(RendererTest, PicturesNoLongerShownGiveUpTheirTexturesBeyondTheBudget) {
   EXPECT_EQ(at(5, 5).g, 255) << "white, not the missing picture's magenta";
 }
 
-TEST_F(RendererTest, WhatAnOpaquePictureCoveringTheScreenHidesIsNotSentAndNoPixelChanges) {
+TEST_F(RendererTest, AnOpaquePictureIsCopiedAndWhatItHidesOfTheScreenIsNotSentNoPixelChanging) {
   // A JPEG has no alpha: turned at any angle, large enough to cover the screen, over a red
   // square that it hides completely.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 24, SDL_PIXELFORMAT_RGB24);
@@ -248,6 +248,18 @@ TEST_F(RendererTest, WhatAnOpaquePictureCoveringTheScreenHidesIsNotSentAndNoPixe
     under->visible = false;
     EXPECT_EQ(pixels(), covered) << "turned " << turn;
   }
+
+  // Opaque pictures are copied rather than blended: the same pixels as blending them at an
+  // opacity just short of 1 (which still rounds to 255).
+  under->visible = false;
+  for (float turn : {0.0f, 33.0f}) {
+    photo->rotation = turn;
+    photo->alpha = 1;
+    const std::vector<Uint8> copied = pixels();
+    photo->alpha = 0.9999999f;
+    EXPECT_EQ(pixels(), copied) << "turned " << turn;
+  }
+  photo->alpha = 1;
 
   // Not covering (the middle of the screen only), or see-through: the square is drawn.
   photo->rotation = 0;
