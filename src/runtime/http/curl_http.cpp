@@ -107,15 +107,16 @@ struct CurlHttp::Transfers {
       if (message->msg != CURLMSG_DONE) continue;
       auto found = running.find(message->easy_handle);
       if (found == running.end()) continue;
+      const CURLcode code = message->data.result;  // the message goes with the handle's removal
       std::unique_ptr<Transfer> transfer = std::move(found->second);
       running.erase(found);
       curl_multi_remove_handle(multi, transfer->easy);
-      if (auto target = redirectTarget(*transfer, message->data.result)) {
+      if (auto target = redirectTarget(*transfer, code)) {
         transfer->url = std::move(*target);
         redirected.push_back(std::move(transfer));
         continue;
       }
-      done.emplace_back(std::move(transfer->listener), outcome(*transfer, message->data.result, timeout));
+      done.emplace_back(std::move(transfer->listener), outcome(*transfer, code, timeout));
     }
     for (auto& from : redirected) follow(*from, done);
   }
