@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The development simulator from launch to the ranking, against the reference server, at
 # 540x960 and 1080x1920: a new player registers through the simulator's Facebook answer, buys
-# the first bundle from the cart's offer (the simulator's store grants at once) and plays three
-# passages; the progress-and-ranking screen then shows the server's ranking, whose Facebook
-# players' pictures come from a local picture host that, like Facebook's picture address,
-# answers with a redirect to the picture. The rows must show the downloaded pictures, and the
-# default picture where a player has none. The connect screen's Sign in with Apple button is
-# shot too.
+# the first bundle from the cart's offer (the simulator's store grants at once) and plays a
+# passage; the game starts again and the player plays two more, after which the
+# progress-and-ranking screen shows the server's ranking, whose Facebook players' pictures come
+# from a local picture host that, like Facebook's picture address, answers with a redirect to
+# the picture. The rows must show the downloaded pictures, and the default picture where a
+# player has none. The connect screen's Sign in with Apple button is shot too.
 #   headless_simulator.sh BUILD_DIR [SHOTS_DIR]
 # The screenshots and dumps stay in SHOTS_DIR (by default BUILD_DIR/test-output/simulator).
 set -euo pipefail
@@ -43,6 +43,7 @@ picture_port=$(sed -n 's/^port \([0-9]*\)$/\1/p' "$work/pictures.out")
 run() {
   local size=$1 scale data=$work/data-$1 docs=$work/docs-$1 out=$work/server-$1
   scale=$(( ${size%x*} / 540 ))
+  rm -f "$shots/$size-"*  # what an earlier run left must not stand in for this one's
   "$build/server/tessaly-server" --config "$source_dir/server/settings.json" --set port=0 \
     --set rankingRefreshSeconds=1 --set "dataFolder=$data" >"$out" 2>"$out.log" &
   local server_pid=$!
