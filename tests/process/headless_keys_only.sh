@@ -5,8 +5,9 @@
 # letters and a number key); then, with one life left and one passage short of level 2, the
 # offer window when the last life goes, a trade of gold for lives, the passage finished, the
 # progress screens, the level-up screen and the prize wheel spun to its prize and the next
-# match. Every stop is checked on the display dump or the saved files.
-#   headless_keys_only.sh BUILD_DIR [SHOTS_DIR]   (SHOTS_DIR keeps the dumps and screenshots)
+# match. Every stop is checked on the display dump or the saved files, at 540x960 and at
+# 1080x1920.
+#   headless_keys_only.sh BUILD_DIR [SHOTS_DIR]   (SHOTS_DIR/SIZE keeps the dumps and screenshots)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -16,20 +17,23 @@ mkdir -p "$shots"
 shots=$(cd "$shots" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 
-# play SCRIPT: a run from the documents in $work/docs, its dumps and shots in $shots.
+# play SCRIPT SIZE: a run from the documents in $work/docs-SIZE, its dumps and shots in
+# $shots/SIZE. The scripts hold no points, so they run as they stand at any size.
 play() {
   if grep -Ev '^(key |type |wait |shot |dump |quit$|#|$)' "$here/keys_only/$1"; then
     echo "$1 must use the keyboard alone (key and type lines)" >&2
     exit 1
   fi
-  sed "s|SHOTS/|$shots/|" "$here/keys_only/$1" >"$work/run.script"
-  (cd "$work" && "$build/tessaly" --headless --seed 7 --documents "$work/docs" --script "$work/run.script")
+  mkdir -p "$shots/$2"
+  sed "s|SHOTS/|$shots/$2/|" "$here/keys_only/$1" >"$work/run.script"
+  (cd "$work" && "$build/tessaly" --headless --size "$2" --seed 7 --documents "$work/docs-$2" --script "$work/run.script")
 }
 
-# A new player to John 1:1-4 completed.
-mkdir -p "$work/docs"
-play new_player.script
-PYTHONPATH=$here/keys_only PYTHONDONTWRITEBYTECODE=1 python3 - "$shots" "$work/docs" <<'PY'
+for size in 540x960 1080x1920; do
+  # A new player to John 1:1-4 completed.
+  mkdir -p "$work/docs-$size"
+  play new_player.script "$size"
+  PYTHONPATH=$here/keys_only PYTHONDONTWRITEBYTECODE=1 python3 - "$shots/$size" "$work/docs-$size" <<'PY'
 import json, sys
 from dump_checks import dump, names, texts, ring_on
 shots, docs = sys.argv[1:]
@@ -67,15 +71,15 @@ assert game["screensPlayed"] == 1 and game["numberOfBlanksFilledCorrectly"] == 4
 assert game["numberOfBlanksAttempted"] == 4 and game["goldCoins"] == 50, game
 PY
 
-# Back with one life and one passage short of level 2.
-python3 - "$work/docs/game.json" <<'PY'
+  # Back with one life and one passage short of level 2.
+  python3 - "$work/docs-$size/game.json" <<'PY'
 import json, sys
 game = json.load(open(sys.argv[1]))
 game.update(lives=1, screensPlayed=5, level=1)
 json.dump(game, open(sys.argv[1], "w"))
 PY
-play offer_and_wheel.script
-PYTHONPATH=$here/keys_only PYTHONDONTWRITEBYTECODE=1 python3 - "$shots" "$work/docs" <<'PY'
+  play offer_and_wheel.script "$size"
+  PYTHONPATH=$here/keys_only PYTHONDONTWRITEBYTECODE=1 python3 - "$shots/$size" "$work/docs-$size" <<'PY'
 import json, sys
 from dump_checks import dump, names, texts, ring_on, counters
 shots, docs = sys.argv[1:]
@@ -132,4 +136,5 @@ progress_saved = json.load(open(f"{docs}/progress.json"))
 for verse in (5, 6, 7):
     assert f"43:1:{verse}" in progress_saved, progress_saved
 PY
-echo "keys only: John 1:1-4 as a new player, the offer window's trade, level 2 and the wheel's prize"
+done
+echo "keys only, at both sizes: John 1:1-4 as a new player, the offer window's trade, level 2, the wheel's prize"
