@@ -25,7 +25,7 @@ class SecretServiceStore final : public SecretStore {
     }
     if (!found) return {SecretLookup::Outcome::NotFound, {}};
     SecretLookup answer{SecretLookup::Outcome::Found, found};
-    secret_password_free(found);  // wipes the service's copy
+    secret_password_free(found);  // clears the returned copy before freeing it
     return answer;
   }
 
