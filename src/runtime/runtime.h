@@ -35,6 +35,7 @@ class RateDialog;
 class ShareSheet;
 class Speech;
 class PicturePreload;
+class SecretStore;
 
 // tessaly under the XDG config home; empty when there is no home.
 std::filesystem::path defaultConfigFolder();
@@ -59,6 +60,10 @@ struct RuntimeOptions {
   // Resource names of the pictures the first frames show, decoded on other threads from the
   // start, while the window and the game are set up.
   std::vector<std::string> firstPictures;
+  // Secrets go to the session's Secret Service under this schema (services/secret_store.h);
+  // otherwise the secret store never answers, so nothing of a check reaches the player's keyring.
+  bool secretService = false;
+  std::string secretSchema;  // reverse-DNS, the program's own
 };
 
 class Runtime {
@@ -97,6 +102,9 @@ class Runtime {
   void setRateDialog(std::unique_ptr<RateDialog> service);
   ShareSheet& shareSheet() { return *shareSheet_; }
   void setShareSheet(std::unique_ptr<ShareSheet> service);
+  // The desktop's store of secrets; tests put a fake in place.
+  SecretStore& secretStore() { return *secretStore_; }
+  void setSecretStore(std::unique_ptr<SecretStore> store);
   // Text to speech (audio/speech.h): espeak-ng when the build has it, else unavailable.
   Speech& speech() { return *speech_; }
 
@@ -142,6 +150,7 @@ class Runtime {
   std::unique_ptr<RateDialog> rateDialog_;
   std::unique_ptr<ShareSheet> shareSheet_;
   std::unique_ptr<Speech> speech_;
+  std::unique_ptr<SecretStore> secretStore_;
 };
 
 // The runtime of this process; valid while one exists.
