@@ -311,6 +311,7 @@ bool Renderer::drawsOpaque(const ImageTexture& t, const Paint& tint, float alpha
 }
 
 bool Renderer::coversScreen(const Affine& m, Vec2 box) const {
+  if (m.a * m.d - m.b * m.c == 0) return false;  // flattened to a line: it covers nothing
   int w = 0, h = 0;
   SDL_RenderGetLogicalSize(sdl_, &w, &h);
   if (w == 0 || h == 0) SDL_GetRendererOutputSize(sdl_, &w, &h);

@@ -274,6 +274,10 @@ TEST_F(RendererTest, AnOpaquePictureIsCopiedAndWhatItHidesOfTheScreenIsNotSentNo
   renderer_->resetStats();
   render();
   EXPECT_EQ(renderer_->stats().drawCalls, 2u);
+  photo->alpha = 1;
+  photo->xScale = 0;  // flattened: shows nothing, so hides nothing
+  render();
+  EXPECT_EQ(at(50, 50).r, 255);
 }
 
 }  // namespace
