@@ -1,7 +1,8 @@
 // What one database gave for free, checked on a three-node Galera cluster with a server on
 // node 1 and one on node 2 (scripts/cluster): a record made through one server is found and
 // updated through the other at once, concurrent writers on both get unique ids and never see a
-// write conflict, and the ranking is rebuilt once per period by the two servers together.
+// write conflict, the ranking is rebuilt once per period by the two servers together, and ranks
+// stay unique while both rebuild the client's own ranking at once.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -40,7 +41,7 @@ class ClusterConsistency : public ::testing::Test {
  protected:
   void SetUp() override {
     cluster_ = std::make_unique<GaleraCluster>(
-        std::vector<std::string>{"rankingRefreshSeconds=" + std::to_string(kRefreshSeconds)});
+        std::vector<std::string>{"rankingRefreshSeconds=" + std::to_string(kRefreshSeconds), "liveRankingSeconds=0"});
     if (cluster_->unavailable()) GTEST_SKIP() << "no Galera cluster on this machine: " << cluster_->problem();
     ASSERT_TRUE(cluster_->started()) << cluster_->problem();
   }
@@ -50,6 +51,7 @@ class ClusterConsistency : public ::testing::Test {
   void readAfterWriteAcrossServers();
   void uniqueIdsAndNoConflictsForWritersOnBoth();
   void oneRankingRebuildPerPeriod();
+  void ranksStayUniqueWithRebuildsOnBoth();
 
   std::unique_ptr<server::Connection> node(int n) {
     server::MariaDbLogin login;
@@ -66,6 +68,7 @@ TEST_F(ClusterConsistency, WhatOneDatabaseGaveHoldsOnTheCluster) {
   readAfterWriteAcrossServers();
   uniqueIdsAndNoConflictsForWritersOnBoth();
   oneRankingRebuildPerPeriod();
+  ranksStayUniqueWithRebuildsOnBoth();
 }
 
 void ClusterConsistency::readAfterWriteAcrossServers() {
@@ -142,6 +145,49 @@ void ClusterConsistency::oneRankingRebuildPerPeriod() {
   EXPECT_LE(done, 6) << "both servers rebuilt in the same periods";
   for (int n = 1; n <= 3; ++n) {
     EXPECT_EQ(node(n)->run("SELECT COUNT(*) FROM sortedplayers_cron", {}).rows.at(0).at(0), "1") << "node " << n;
+  }
+}
+
+void ClusterConsistency::ranksStayUniqueWithRebuildsOnBoth() {
+  SCOPED_TRACE("unique ranks");
+  constexpr int kRanked = 30;
+  for (int k = 0; k < kRanked; ++k) {
+    node(1 + k % 2)->run("INSERT INTO players (deviceID, email, level, accuracy) VALUES (?, 'r@x', ?, ?)",
+                         {"ranked-" + std::to_string(k), std::int64_t{k % 7}, std::int64_t{k % 3}});
+  }
+  const std::string me = *node(3)->run("SELECT MAX(id) FROM players", {}).rows.at(0).at(0);
+  // The client's own ranking rebuilds the whole table in one transaction: from the two servers
+  // (two nodes) at once they conflict on every row, and the one certified second runs again.
+  const std::string liveRanking =
+      "DELETE FROM sortedplayers; INSERT INTO sortedplayers (id, `rank`) SELECT id, ROW_NUMBER() OVER (ORDER BY "
+      "level DESC, accuracy DESC, id) FROM players WHERE email <> ''; SELECT s.`rank`, p.level, p.accuracy, "
+      "p.nickName, p.cityAndState, p.facebook_ID, p.iOSplayerName, CASE WHEN p.deviceID = 'none' THEN p.deviceID "
+      "ELSE '' END AS deviceID FROM sortedplayers s JOIN players p ON p.id = s.id WHERE s.`rank` = (SELECT `rank` "
+      "FROM sortedplayers WHERE id='" +
+      me + "')";
+  std::atomic<int> failures{0};
+  std::vector<std::thread> rankers;
+  for (int r = 0; r < 2; ++r) {
+    rankers.emplace_back([&, r] {
+      for (int k = 0; k < 6; ++k) {
+        const json answer = answerOf(server(1 + r), liveRanking);
+        failures += !answer.value("success", false);
+      }
+    });
+  }
+  for (auto& t : rankers) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::this_thread::sleep_for(std::chrono::duration<double>(1.5 * kRefreshSeconds));  // a refresh with them
+  for (int n = 1; n <= 3; ++n) {
+    for (const char* table : {"sortedplayers", "sortedplayers_cron"}) {
+      const auto counts =
+          node(n)
+              ->run(std::string("SELECT COUNT(*), COUNT(DISTINCT `rank`), MAX(`rank`) FROM ") + table, {})
+              .rows.at(0);
+      EXPECT_EQ(counts.at(0), std::to_string(kRanked + 1)) << table << " on node " << n;
+      EXPECT_EQ(counts.at(1), counts.at(0)) << table << " on node " << n;
+      EXPECT_EQ(counts.at(2), counts.at(0)) << table << " on node " << n;
+    }
   }
 }
 
