@@ -206,8 +206,11 @@ class MariaDbConnection final : public Connection {
   // the server before the connection went. A cluster node that left the cluster refuses
   // statements unrun (ER_UNKNOWN_COM_ERROR): that counts as lost, so another node is tried.
   [[noreturn]] void fail(MYSQL_STMT* statement, bool sent) {
-    const unsigned code = mysql_stmt_errno(statement);
-    const std::string why = mysql_stmt_error(statement);
+    // Some failures (a transaction undone by the cluster while its rows arrive) are told on the
+    // connection rather than on the statement.
+    const bool onStatement = mysql_stmt_errno(statement) != 0;
+    const unsigned code = onStatement ? mysql_stmt_errno(statement) : mysql_errno(db_);
+    const std::string why = onStatement ? mysql_stmt_error(statement) : mysql_error(db_);
     if (isLost(code)) throw ConnectionLost(why, sent && code != CR_SERVER_GONE_ERROR);
     mysql_stmt_reset(statement);
     if (code == ER_UNKNOWN_COM_ERROR) throw ConnectionLost(why, false);
