@@ -231,6 +231,10 @@ struct Variables {
   double topLineFontSize = 0;
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
   int goldOnItsWayOut = 0;            // coins of accepted payments not yet taken: a payment counts them as spent
+  // Units scheduled or in flight but not landed yet: a stop of the game lands them at once, and a
+  // unit that comes after finds nothing left to land.
+  int goldOnItsWayIn = 0, livesOnTheirWayIn = 0, livesOnTheirWayOut = 0, levelsOnTheirWayIn = 0;
+  double scoreOnItsWayIn = 0;
 
   // Between matches: the ranking and its screen, the full progress view, the offers of lives
   // and gold, the level-up screen and the prize wheel.
@@ -372,8 +376,9 @@ struct ProcessFlags {
   std::function<void(const nlohmann::json& answer)> fbGET_USER_INFO;
   std::function<void(bool posted)> fbSHARE_LINK_DIALOG;
   std::string facebookShareText;
-  // Profile pictures being downloaded (by Facebook id), so one id is fetched once at a time.
-  std::vector<std::string> photosDownloading;
+  // Profile pictures being downloaded, by file name, so one id is fetched once at a time; each
+  // with the pictures that show the default until it has arrived.
+  std::map<std::string, std::vector<rt::Ref<rt::Image>>> photosDownloading;
   // Sign in with Apple: the simulator offers it on the first connect screen of the run only.
   bool appleButtonOfferedInSimulator = false;
 
