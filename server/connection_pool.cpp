@@ -33,4 +33,12 @@ ConnectionPool::Lease ConnectionPool::lease() {
   return Lease(*this, database_.connect());
 }
 
+void ConnectionPool::dropIdle() {
+  std::vector<Idle> dropped;  // closed as it goes, outside the lock
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(idle_);
+  }
+}
+
 }  // namespace tessaly::server

@@ -34,6 +34,11 @@ struct ConnectionLost : DatabaseError {
   ConnectionLost(const std::string& why, bool ran) : DatabaseError(why), mayHaveRun(ran) {}
   bool mayHaveRun;
 };
+// The database undid the statement (and its transaction) for another writer's: a deadlock, or
+// on a cluster a write certified first on another node. Nothing of it stays, so it may run again.
+struct WriteConflict : DatabaseError {
+  using DatabaseError::DatabaseError;
+};
 // The database takes the statement for no statement at all: a form made of optional parts the
 // client never puts together (both or neither of two alternatives).
 struct PrepareError : DatabaseError {
@@ -90,6 +95,10 @@ class ConnectionPool {
   };
 
   Lease lease();
+  // Closes every idle connection: one broke, so the others made to the same database server
+  // most likely did too (it restarted, or a cluster node went away), and the next lease
+  // connects anew instead of meeting them one request at a time.
+  void dropIdle();
 
  private:
   struct Idle {

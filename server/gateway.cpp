@@ -1,6 +1,8 @@
 #include "server/gateway.h"
 
 #include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
 
 #include "online/db_commands.h"
 #include "server/geo_locator.h"
@@ -13,6 +15,13 @@ namespace {
 using nlohmann::json;
 
 std::string answerText(const json& answer) { return answer.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// A few milliseconds, more after each conflict, and never the same for two requests, so that
+// two writers that met do not meet again.
+std::chrono::milliseconds conflictPause(int conflicts) {
+  thread_local std::minstd_rand random(std::random_device{}());
+  return std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 5 << conflicts)(random));
+}
 
 std::string failed(const std::string& error) { return answerText({{"success", false}, {"error", error}}); }
 
@@ -81,13 +90,19 @@ std::string Gateway::accessDatabase(const std::string& q, const std::string& che
             std::to_string(settings_.liveRankingSeconds) + " s");
     return failed("the live ranking was rebuilt for this caller a moment ago");
   }
-  // A connection that broke (the database restarted) is replaced once; a statement that may
-  // have run already is run again only when running it twice changes nothing more.
-  for (int attempt = 0;; ++attempt) {
+  // A connection that broke (the database restarted, or its cluster node went away) is replaced
+  // once, by one to the next node that answers; a statement that may have run already is run
+  // again only when running it twice changes nothing more. A statement undone for a write
+  // conflict is run again, after a pause that grows, since nothing of it stayed.
+  int lostConnections = 0, conflicts = 0;
+  for (;;) {
     try {
       auto connection = pool_.lease();
       try {
         return runStatement(*connection, *statement, who, caller);
+      } catch (const WriteConflict&) {
+        connection->rollback();
+        throw;
       } catch (const DatabaseError&) {
         connection.discard();  // closing it undoes whatever of a transaction had run
         throw;
@@ -95,10 +110,21 @@ std::string Gateway::accessDatabase(const std::string& q, const std::string& che
     } catch (const PrepareError& e) {
       return refuse(std::string("no statement of the game (") + e.what() + ")", q, caller);
     } catch (const ConnectionLost& e) {
+      pool_.dropIdle();
       const bool addsRows = form.sql.front().starts_with("INSERT");
-      if (attempt == 0 && (!e.mayHaveRun || !addsRows)) continue;
+      if (lostConnections++ == 0 && (!e.mayHaveRun || !addsRows)) continue;
       ++counters_.databaseErrors;
       logLine("statement " + std::string(form.command) + " from " + caller + " did not run: " + e.what());
+      return failed("the statement did not run");
+    } catch (const WriteConflict& e) {
+      if (++conflicts < kConflictAttempts) {
+        ++counters_.writeConflicts;
+        std::this_thread::sleep_for(conflictPause(conflicts));
+        continue;
+      }
+      ++counters_.databaseErrors;
+      logLine("statement " + std::string(form.command) + " from " + caller + " met conflicts " +
+              std::to_string(conflicts) + " times: " + e.what());
       return failed("the statement did not run");
     } catch (const DatabaseError& e) {
       ++counters_.databaseErrors;
@@ -129,9 +155,25 @@ std::string Gateway::runStatement(Connection& connection, RecognisedStatement& s
   if (several) connection.commit();
   if (access.hideOthersEmail) guard_.hideOthersEmail(connection, last, who);
   json answer = {{"success", true}, {"result", resultOf(last)}};
-  if (const auto secret = guard_.settle(connection, access, who)) answer[kSecretAnswerKey] = *secret;
+  if (const auto secret = settle(connection, access, who)) answer[kSecretAnswerKey] = *secret;
   ++counters_.ran;
   return answerText(answer);
+}
+
+std::optional<std::string> Gateway::settle(Connection& connection, const AccessDecision& access,
+                                           const DeviceCredentials& who) {
+  // The statement has committed: only the settling runs again after a conflict (each of its
+  // steps can run twice without harm).
+  for (int conflicts = 1;; ++conflicts) {
+    try {
+      return guard_.settle(connection, access, who);
+    } catch (const WriteConflict& e) {
+      connection.rollback();
+      if (conflicts == kConflictAttempts) throw DatabaseError(e.what());
+      ++counters_.writeConflicts;
+      std::this_thread::sleep_for(conflictPause(conflicts));
+    }
+  }
 }
 
 bool Gateway::databaseReachable() {

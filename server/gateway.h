@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -28,7 +29,7 @@ struct GatewaySettings {
 // What the gateway counts, for the metrics.
 struct GatewayCounters {
   std::atomic<std::uint64_t> ran{0}, refusedChecksums{0}, refusedStatements{0}, refusedForSecret{0},
-      refusedLiveRanking{0}, databaseErrors{0};
+      refusedLiveRanking{0}, databaseErrors{0}, writeConflicts{0};
 };
 
 class Gateway {
@@ -50,6 +51,7 @@ class Gateway {
   std::string refuse(const std::string& why, const std::string& q, const std::string& caller);
   std::string runStatement(Connection& connection, RecognisedStatement& statement, const DeviceCredentials& who,
                            const std::string& caller);
+  std::optional<std::string> settle(Connection& connection, const AccessDecision& access, const DeviceCredentials& who);
   // rankPlayersAndReturnMyRank rebuilds the whole of sortedplayers: once per caller per while.
   bool liveRankingAllowed(const std::string& caller);
 
@@ -61,6 +63,9 @@ class Gateway {
   std::unordered_map<std::string, std::chrono::steady_clock::time_point> liveRankingBy_;
   GatewayCounters counters_;
 };
+
+// How often a statement undone for a write conflict (another node's write certified first) runs.
+inline constexpr int kConflictAttempts = 8;
 
 // The text the client looks for when its checksum is not accepted.
 inline constexpr const char* kInvalidChecksum = "InvalidChecksumException";

@@ -27,6 +27,7 @@ constexpr const char* kSettingsHelp = R"(Settings (JSON keys of the --config fil
   sqliteFile               default dataFolder/tessaly.sqlite
   sqliteBusyTimeoutMs      how long a writer waits for another (default 10000)
   mariadbHost, mariadbPort, mariadbSocket, mariadbUser, mariadbDatabase
+  mariadbNodes             a Galera cluster's nodes ("host:port" or socket paths), own node first
   mariadbPasswordFile      a file holding the database password (or TESSALY_MARIADB_PASSWORD)
   createSchema             create missing tables at start (default true)
   checksumMultiplier       the game's own value (required)

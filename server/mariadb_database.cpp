@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "server/schema.h"
+#include "server/server_log.h"
 
 namespace tessaly::server {
 
@@ -30,9 +31,16 @@ bool isText(enum_field_types type) {
   }
 }
 
+// A cluster node that is up but not part of the cluster, or not caught up with it.
+struct NodeNotReady : DatabaseError {
+  using DatabaseError::DatabaseError;
+};
+
 class MariaDbConnection final : public Connection {
  public:
-  explicit MariaDbConnection(const MariaDbLogin& login) {
+  // `wantSynced`: on a cluster node, only while it is caught up with the others (there are other
+  // nodes to go to); otherwise while it takes statements at all.
+  MariaDbConnection(const MariaDbLogin& login, const MariaDbNode& node, bool wantSynced) {
     static std::once_flag libraryReady;
     std::call_once(libraryReady, [] { mysql_library_init(0, nullptr, nullptr); });
     db_ = mysql_init(nullptr);
@@ -43,15 +51,21 @@ class MariaDbConnection final : public Connection {
     mysql_options(db_, MYSQL_OPT_WRITE_TIMEOUT, &login.readTimeoutSeconds);
     // Matched rather than changed rows, as SQLite counts them: an update that sets the values a
     // row already holds still found its row.
-    if (!mysql_real_connect(db_, login.host.c_str(), login.user.c_str(), login.password.c_str(), login.database.c_str(),
-                            login.port, login.socket.empty() ? nullptr : login.socket.c_str(), CLIENT_FOUND_ROWS)) {
+    if (!mysql_real_connect(db_, node.host.c_str(), login.user.c_str(), login.password.c_str(), login.database.c_str(),
+                            node.port, node.socket.empty() ? nullptr : node.socket.c_str(), CLIENT_FOUND_ROWS)) {
       const std::string why = mysql_error(db_);
       mysql_close(db_);
       throw DatabaseError("cannot connect to MariaDB: " + why);
     }
-    // The statements touch a row each; reads inside a write (the client's own ranking rebuild)
-    // then read a snapshot instead of locking every player's row against the game's updates.
-    execute("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    try {
+      // The statements touch a row each; reads inside a write (the client's own ranking rebuild)
+      // then read a snapshot instead of locking every player's row against the game's updates.
+      execute("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+      joinCluster(wantSynced);
+    } catch (...) {
+      mysql_close(db_);
+      throw;
+    }
   }
 
   ~MariaDbConnection() override {
@@ -137,7 +151,10 @@ class MariaDbConnection final : public Connection {
 
   void execute(const std::string& sql) override {
     if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size()))) {
-      if (isLost(mysql_errno(db_))) throw ConnectionLost(mysql_error(db_), mysql_errno(db_) != CR_SERVER_GONE_ERROR);
+      const unsigned code = mysql_errno(db_);
+      if (isLost(code)) throw ConnectionLost(mysql_error(db_), code != CR_SERVER_GONE_ERROR);
+      if (code == ER_UNKNOWN_COM_ERROR) throw ConnectionLost(mysql_error(db_), false);
+      if (code == ER_LOCK_DEADLOCK) throw WriteConflict(mysql_error(db_));
       throw DatabaseError(mysql_error(db_));
     }
     if (MYSQL_RES* result = mysql_store_result(db_)) mysql_free_result(result);
@@ -164,13 +181,40 @@ class MariaDbConnection final : public Connection {
   }
 
  private:
+  // On a Galera node: its state, then causal reads, updates and deletes for this session.
+  void joinCluster(bool wantSynced) {
+    if (variable("SHOW VARIABLES LIKE 'wsrep_on'") != "ON") return;
+    const std::string state = variable("SHOW STATUS LIKE 'wsrep_local_state_comment'");
+    const bool usable = state == "Synced" || (!wantSynced && variable("SHOW STATUS LIKE 'wsrep_ready'") == "ON");
+    if (!usable) throw NodeNotReady("the cluster node is " + (state.empty() ? "not ready" : state));
+    execute("SET SESSION wsrep_sync_wait = 3");
+  }
+
+  // The value column of a SHOW … LIKE of one variable; empty when there is none.
+  std::string variable(const std::string& sql) {
+    if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size())))
+      throw DatabaseError(mysql_error(db_));
+    MYSQL_RES* result = mysql_store_result(db_);
+    if (!result) throw DatabaseError(mysql_error(db_));
+    MYSQL_ROW row = mysql_fetch_row(result);
+    std::string value = row && mysql_num_fields(result) > 1 && row[1] ? row[1] : "";
+    mysql_free_result(result);
+    return value;
+  }
+
   // A lost connection is thrown as such; `sent` tells whether the statement may have reached
-  // the server before the connection went.
+  // the server before the connection went. A cluster node that left the cluster refuses
+  // statements unrun (ER_UNKNOWN_COM_ERROR): that counts as lost, so another node is tried.
   [[noreturn]] void fail(MYSQL_STMT* statement, bool sent) {
-    const unsigned code = mysql_stmt_errno(statement);
-    const std::string why = mysql_stmt_error(statement);
+    // Some failures (a transaction undone by the cluster while its rows arrive) are told on the
+    // connection rather than on the statement.
+    const bool onStatement = mysql_stmt_errno(statement) != 0;
+    const unsigned code = onStatement ? mysql_stmt_errno(statement) : mysql_errno(db_);
+    const std::string why = onStatement ? mysql_stmt_error(statement) : mysql_error(db_);
     if (isLost(code)) throw ConnectionLost(why, sent && code != CR_SERVER_GONE_ERROR);
     mysql_stmt_reset(statement);
+    if (code == ER_UNKNOWN_COM_ERROR) throw ConnectionLost(why, false);
+    if (code == ER_LOCK_DEADLOCK) throw WriteConflict(why);
     throw DatabaseError(why);
   }
 
@@ -203,7 +247,68 @@ class MariaDbConnection final : public Connection {
 
 MariaDbDatabase::MariaDbDatabase(MariaDbLogin login) : login_(std::move(login)) {}
 
-std::unique_ptr<Connection> MariaDbDatabase::connect() { return std::make_unique<MariaDbConnection>(login_); }
+std::unique_ptr<Connection> MariaDbDatabase::connect() {
+  if (login_.nodes.empty()) {
+    return std::make_unique<MariaDbConnection>(login_, MariaDbNode{login_.host, login_.port, login_.socket}, false);
+  }
+  // The node that answered last, then the others in turn. A node that is up but not caught up
+  // with the cluster is taken only when no node is synced.
+  const std::size_t first = currentNode_.load(), count = login_.nodes.size();
+  std::string why;
+  std::vector<std::size_t> notSynced;
+  const auto tryNode = [&](std::size_t index, bool wantSynced) -> std::unique_ptr<Connection> {
+    try {
+      auto connection = std::make_unique<MariaDbConnection>(login_, login_.nodes[index], wantSynced);
+      if (currentNode_.exchange(index) != index) logLine("database: now on node " + std::to_string(index + 1));
+      return connection;
+    } catch (const NodeNotReady& e) {
+      notSynced.push_back(index);
+      why += "; node " + std::to_string(index + 1) + ": " + e.what();
+    } catch (const DatabaseError& e) {
+      why += "; node " + std::to_string(index + 1) + ": " + e.what();
+    }
+    return nullptr;
+  };
+  for (std::size_t k = 0; k < count; ++k) {
+    if (auto connection = tryNode((first + k) % count, count > 1)) return connection;
+  }
+  for (const std::size_t index : std::vector<std::size_t>(notSynced)) {
+    if (auto connection = tryNode(index, false)) return connection;
+  }
+  throw DatabaseError("no database node answers" + why);
+}
+
+std::optional<MariaDbNode> parseMariaDbNode(const std::string& text, std::string& error) {
+  MariaDbNode node;
+  if (text.starts_with('/')) {
+    node.socket = text;
+    return node;
+  }
+  std::string host = text, port;
+  if (text.starts_with('[')) {
+    const auto close = text.find(']');
+    if (close == std::string::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
+      return error = "a database node is host:port or a socket path, not " + text, std::nullopt;
+    }
+    host = text.substr(1, close - 1);
+    if (close + 1 < text.size()) port = text.substr(close + 2);
+  } else if (const auto colon = text.find(':'); colon != std::string::npos) {
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+  }
+  if (host.empty() || host.find_first_of(" /") != std::string::npos) {
+    return error = "a database node is host:port or a socket path, not " + text, std::nullopt;
+  }
+  node.host = host;
+  if (!port.empty() || text.ends_with(':')) {
+    const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long number = digits ? std::stoul(port) : 0;
+    if (number < 1 || number > 65535)
+      return error = "the port of database node " + text + " is 1 to 65535", std::nullopt;
+    node.port = static_cast<unsigned>(number);
+  }
+  return node;
+}
 
 void MariaDbDatabase::createSchema() {
   auto connection = connect();

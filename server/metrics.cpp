@@ -86,6 +86,8 @@ std::string Metrics::text(const GatewayCounters& gateway, const FrontCounters& f
   counter(out, "tessaly_statements_total", "Statements run.", gateway.ran.load());
   counter(out, "tessaly_database_errors_total", "Statements that failed in the database.",
           gateway.databaseErrors.load());
+  counter(out, "tessaly_write_conflicts_total", "Statements run again after a write conflict.",
+          gateway.writeConflicts.load());
   counter(out, "tessaly_connections_accepted_total", "Connections accepted.", front.accepted);
   out +=
       "# HELP tessaly_connections_refused_total Connections closed at once, by cap.\n"

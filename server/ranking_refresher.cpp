@@ -95,7 +95,14 @@ bool takeLease(Connection& db, const std::string& name, const std::string& holde
                   {holder, until, name, now})
                .changed == 1;
   };
-  if (taken()) return true;
+  // Two processes that take it at once on different cluster nodes both change the row; the
+  // write certified second is undone, so that process does not hold it.
+  try {
+    if (taken()) return true;
+  } catch (const WriteConflict&) {
+    db.rollback();
+    return false;
+  }
   if (!db.run("SELECT holder FROM server_leases WHERE name = ?", {name}).rows.empty()) return false;
   try {
     db.run("INSERT INTO server_leases (name, holder, expiresAt) VALUES (?, ?, ?)", {name, holder, until});

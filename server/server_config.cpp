@@ -109,6 +109,8 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("mariadbUser", c.mariadb.user);
   r.take("mariadbDatabase", c.mariadb.database);
   r.take("mariadbPasswordFile", c.mariadbPasswordFile);
+  std::vector<std::string> nodes;
+  r.take("mariadbNodes", nodes);
   r.take("createSchema", c.createSchema);
   r.take("checksumMultiplier", c.checksumMultiplier);
   r.take("locationRequestToken", c.locationRequestToken);
@@ -175,6 +177,11 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
     const std::string normal = normalAddress(proxy);
     if (normal.empty()) return error = "trustedProxies holds something that is not an address: " + proxy, std::nullopt;
     proxy = normal;
+  }
+  for (const std::string& text : nodes) {
+    const auto node = parseMariaDbNode(text, error);
+    if (!node) return std::nullopt;
+    c.mariadb.nodes.push_back(*node);
   }
   if (c.database == "mariadb") {
     if (!c.mariadbPasswordFile.empty()) {

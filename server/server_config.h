@@ -9,6 +9,8 @@
 //   sqliteFile               default dataFolder/tessaly.sqlite
 //   sqliteBusyTimeoutMs      how long a writer waits for another (default 10000)
 //   mariadbHost, mariadbPort, mariadbSocket, mariadbUser, mariadbDatabase, mariadbPasswordFile
+//   mariadbNodes             a Galera cluster's nodes, "host:port" or socket paths, this process's
+//                            own first (instead of mariadbHost, mariadbPort and mariadbSocket)
 //   createSchema             create missing tables at start (default true)
 //   checksumMultiplier, locationRequestToken
 //   rankingRefreshSeconds    how often sortedplayers_cron is rebuilt (default 60; 0: never)

@@ -9,99 +9,24 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "base/settings.h"
-#include "base/variables.h"
-#include "flow/startup.h"
 #include "online/access_db.h"
-#include "online/device_secret.h"
-#include "runtime/display/display.h"
-#include "runtime/http/curl_http.h"
-#include "runtime/platform/device.h"
-#include "server/running_server.h"
+#include "online/game_on_a_server.h"
 #include "server/sqlite_database.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
-#include "state/saved_files.h"
-#include "support/game_fixture.h"
 
 namespace tessaly::testing {
 namespace {
 
 using nlohmann::json;
 
-class AccountsOnTheServer : public GameTest {
+class AccountsOnTheServer : public GameOnAServer {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    GameOnAServer::SetUp();
     ASSERT_TRUE(server_.started()) << server_.problem();
-    useTheServer();
-    // The game's own client, waiting for open transfers as headless runs do.
-    app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
-    app().device().details().deviceID = "e2e-device-1";
+    useServer(server_.port(), "e2e-device-1");
   }
-
-  // The settings a deployment against the test server would load at every start.
-  void useTheServer() {
-    settings().set("serverPrefix", "http://");
-    settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_.port()));
-    settings().set("checksumMultiplier", 7);
-    settings().set("locationRequestToken", "whereAmI");
-  }
-
-  // Runs the game's clock a frame at a time, giving the real server real time to answer.
-  bool runUntil(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (done()) return true;
-      advance(16);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-  }
-  // The record as the device reads it: with the secret it holds, once it holds one.
-  json row(const std::string& id) {
-    const json answer = json::parse(server_.send("SELECT * FROM players WHERE id='" + id + "'", deviceHeaders()));
-    json out = json::object();
-    if (answer["result"].size() < 2) return out;
-    for (std::size_t i = 0; i < answer["result"][0].size(); ++i) out[answer["result"][0][i]] = answer["result"][1][i];
-    return out;
-  }
-
-  static std::vector<std::pair<std::string, std::string>> deviceHeaders() {
-    std::vector<std::pair<std::string, std::string>> headers{{"X-Tessaly-Protocol", "2"}};
-    if (auto secret = heldDeviceSecret()) headers.emplace_back("X-Tessaly-Device-Secret", *secret);
-    return headers;
-  }
-
-  bool sent(const std::string& command) const { return traced("accessDB", command) > 0; }
-
-  // A new start of the program on this machine after the documents folder was emptied: nothing
-  // of the last run is left but the device identifier.
-  void wipeAndStartAgain() {
-    loop().timers().clear();
-    loop().transitions().clear();
-    while (app().native().alertShowing()) app().native().answerTopAlert(app().native().topAlertButtons().front());
-    display().stage().clear();
-    display().overlay().clear();
-    for (const auto& file : std::filesystem::directory_iterator(documents())) std::filesystem::remove_all(file);
-    resetGameRecords();
-    useTheServer();
-    app().trace().clear();
-    entry();
-  }
-
-  // The first start of this device, up to its filled record; the record's id.
-  std::string firstStart() {
-    entry();
-    EXPECT_TRUE(runUntil([&] {
-      return sent("updateMainGameVariables") && !row(G.DB_id.text()).empty() &&
-             row(G.DB_id.text())["ipAddress"] == "127.0.0.1";
-    })) << ::testing::PrintToString(commands());
-    return G.DB_id.text();
-  }
-
-  // The commands sent to the server since this start, in order.
-  std::vector<std::string> commands() { return traced("accessDB"); }
 
   RunningServer server_;
 };

@@ -97,9 +97,11 @@ std::string RunningServer::log() const {
   return text.str();
 }
 
-std::string RunningServer::get(const std::string& pathAndQuery,
-                               const std::vector<std::pair<std::string, std::string>>& headers) const {
-  httplib::Client client("127.0.0.1", port_);
+namespace {
+
+std::string getFrom(int port, const std::string& pathAndQuery,
+                    const std::vector<std::pair<std::string, std::string>>& headers) {
+  httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(30);
   client.set_url_encode(false);  // the query is encoded already, as the game encodes it
   httplib::Headers sent;
@@ -108,8 +110,20 @@ std::string RunningServer::get(const std::string& pathAndQuery,
   return answer ? answer->body : "";
 }
 
+}  // namespace
+
+std::string RunningServer::get(const std::string& pathAndQuery,
+                               const std::vector<std::pair<std::string, std::string>>& headers) const {
+  return getFrom(port_, pathAndQuery, headers);
+}
+
 std::string RunningServer::send(const std::string& statement,
                                 const std::vector<std::pair<std::string, std::string>>& headers) const {
+  return sendStatement(port_, statement, headers);
+}
+
+std::string sendStatement(int port, const std::string& statement,
+                          const std::vector<std::pair<std::string, std::string>>& headers) {
   // Every byte but letters and digits as %XX, so what arrives is the text byte for byte.
   std::string q;
   for (const char c : statement) {
@@ -122,8 +136,9 @@ std::string RunningServer::send(const std::string& statement,
       q += escaped;
     }
   }
-  return get("/accessTessaly/accessDatabase.php?q=" + q + "&checksum=" + std::to_string((statement.size() + 2) * 7),
-             headers);
+  return getFrom(port,
+                 "/accessTessaly/accessDatabase.php?q=" + q + "&checksum=" + std::to_string((statement.size() + 2) * 7),
+                 headers);
 }
 
 }  // namespace tessaly::testing

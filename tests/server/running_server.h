@@ -38,6 +38,11 @@ class RunningServer {
   std::string problem_;
 };
 
+// The statement sent byte for byte to the server on this loopback port, with its right checksum
+// (and the headers given); the answer's body, "" when none came.
+std::string sendStatement(int port, const std::string& statement,
+                          const std::vector<std::pair<std::string, std::string>>& headers = {});
+
 // "q=" + the text encoded as the game encodes it + "&checksum=" + (bytes + 2) × 7.
 std::string gameQuery(const std::string& text, unsigned multiplier = 7);
 

@@ -45,6 +45,38 @@ TEST(ServerConfig, PlainHttpOnlyOnLoopbackAndNoPasswordAmongTheSettings) {
   EXPECT_FALSE(loadServerConfig({"--set", "locationRequestToken=t"}, error)) << "no multiplier";
 }
 
+TEST(ServerConfig, TheDatabaseNodesAreHostsWithPortsOrSockets) {
+  struct Case {
+    const char* nodes;
+    std::vector<MariaDbNode> read;  // empty: refused
+  } cases[] = {
+      {R"(["db1:3307", "db2"])", {{"db1", 3307, ""}, {"db2", 3306, ""}}},
+      {R"(["[::1]:3308", "/run/mysqld/a.sock"])", {{"::1", 3308, ""}, {"localhost", 3306, "/run/mysqld/a.sock"}}},
+      {R"(["127.0.0.1:0"])", {}},
+      {R"(["127.0.0.1:65536"])", {}},
+      {R"(["db1:"])", {}},
+      {R"(["db1:33o6"])", {}},
+      {R"([":3306"])", {}},
+      {R"(["[::1"])", {}},
+      {R"(["db 1:3306"])", {}},
+      {R"("db1:3306")", {}},  // a list, not one text
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto config = loadServerConfig({"--set", "checksumMultiplier=7", "--set", "locationRequestToken=t", "--set",
+                                          "database=mariadb", "--set", std::string("mariadbNodes=") + c.nodes},
+                                         error);
+    ASSERT_EQ(config.has_value(), !c.read.empty()) << c.nodes << " " << error;
+    if (!config) continue;
+    ASSERT_EQ(config->mariadb.nodes.size(), c.read.size()) << c.nodes;
+    for (std::size_t i = 0; i < c.read.size(); ++i) {
+      EXPECT_EQ(config->mariadb.nodes[i].host, c.read[i].host) << c.nodes;
+      EXPECT_EQ(config->mariadb.nodes[i].port, c.read[i].port) << c.nodes;
+      EXPECT_EQ(config->mariadb.nodes[i].socket, c.read[i].socket) << c.nodes;
+    }
+  }
+}
+
 TEST(ServerConfig, TheCallerIsThePeerUnlessATrustedProxyForwardsForSomeoneElse) {
   const std::vector<std::string> proxies{"127.0.0.1", "10.0.0.2"};
   struct Case {

@@ -68,7 +68,9 @@ std::string newDeviceId() {
 // machine's id (/etc/machine-id) with a key of this game's, so it tells nothing of the machine
 // id itself and differs from every other program's. Empty where the machine has no id.
 std::string machineDeviceId() {
-  constexpr sd_id128_t kTessalyApp = SD_ID128_MAKE(5b, 1e, 8c, 27, 4a, d3, 4f, 0e, 9c, 61, 2a, b7, e0, 44, 93, 7d);
+  // SD_ID128_MAKE's compound literal is C, not C++: the same bytes as a plain initialiser.
+  constexpr sd_id128_t kTessalyApp = {
+      {0x5b, 0x1e, 0x8c, 0x27, 0x4a, 0xd3, 0x4f, 0x0e, 0x9c, 0x61, 0x2a, 0xb7, 0xe0, 0x44, 0x93, 0x7d}};
   sd_id128_t id;
   if (sd_id128_get_machine_app_specific(kTessalyApp, &id) < 0) return {};
   char text[SD_ID128_UUID_STRING_MAX];
