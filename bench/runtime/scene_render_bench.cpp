@@ -135,6 +135,7 @@ void BM_SceneVsRaw(benchmark::State& state) {
   }
   std::filesystem::remove_all(resources);
 }
-BENCHMARK(BM_SceneVsRaw)->Unit(benchmark::kMillisecond);
+// Eight rounds of the 30 frames: every frame timed in both orders, enough pairs for a median.
+BENCHMARK(BM_SceneVsRaw)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 }  // namespace

@@ -5,14 +5,15 @@
 // frame, recorded beforehand from the same start, so neither side draws more than the other.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/display/renderer.h"
+#include "support/median.h"
 
 namespace tessaly::bench {
 
@@ -20,6 +21,7 @@ inline void replayDrawList(SDL_Renderer* sdl, const std::vector<rt::DrawBatch>& 
   SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(sdl);
   for (const rt::DrawBatch& b : list) {
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
     SDL_RenderGeometry(sdl, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                        static_cast<int>(b.indices.size()));
   }
@@ -35,10 +37,21 @@ struct SceneFrames {
   int frames = 1;
 };
 
+// The CPU time this thread has used, in ms: time the machine's other work takes from us while
+// a frame is drawn does not count (the machine is shared).
+inline double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Records the calls of each frame of the cycle (after a first frame that fills the caches),
 // then times every frame against the replay of its own calls, starting the cycle over
-// (untimed) as it runs out. Reports scene_ms, raw_ms, scene_graph_ms (their difference: the
-// scene graph's cost with the raster taken out), "scene/raw ratio", draw_calls, triangles.
+// (untimed) as it runs out. The two of a pair run in turns first (so that neither always
+// finds the caches warmed by the other), on this thread's CPU clock. Reports the medians over
+// the pairs: scene_ms, raw_ms and scene_graph_ms (the difference within each pair: the scene
+// graph's cost with the raster taken out), and "scene/raw ratio" (of the totals), draw_calls,
+// triangles.
 inline void measureSceneAgainstRaw(benchmark::State& state, rt::Renderer& renderer, SDL_Renderer* sdl, SDL_Color clear,
                                    const SceneFrames& scene) {
   auto start = [&] {
@@ -56,27 +69,44 @@ inline void measureSceneAgainstRaw(benchmark::State& state, rt::Renderer& render
   const rt::RenderStats drawn = renderer.stats();
   if (lists.size() > 1) start();
 
-  using Clock = std::chrono::steady_clock;
-  std::chrono::duration<double, std::milli> sceneTime{0}, rawTime{0};
+  std::vector<double> sceneTimes, rawTimes, differences;
+  double sceneTotal = 0, rawTotal = 0;
   std::size_t next = 0;
+  bool sceneFirst = true;
   for (auto _ : state) {
     if (next == lists.size()) {
       start();  // with a cold cache this frame is not one of those timed
       next = 0;
+      sceneFirst = !sceneFirst;  // each frame of the cycle in the other order next time round
     }
-    const auto t0 = Clock::now();
-    scene.frame();
-    const auto t1 = Clock::now();
-    replayDrawList(sdl, lists[next++], clear);
-    rawTime += Clock::now() - t1;
-    sceneTime += t1 - t0;
+    auto timed = [](auto&& draw) {
+      const double t0 = threadCpuMs();
+      draw();
+      return threadCpuMs() - t0;
+    };
+    auto drawScene = [&] { scene.frame(); };
+    auto drawRaw = [&] { replayDrawList(sdl, lists[next], clear); };
+    double sceneMs = 0, rawMs = 0;
+    if (sceneFirst) {
+      sceneMs = timed(drawScene);
+      rawMs = timed(drawRaw);
+    } else {
+      rawMs = timed(drawRaw);
+      sceneMs = timed(drawScene);
+    }
+    sceneFirst = !sceneFirst;
+    ++next;
+    sceneTimes.push_back(sceneMs);
+    rawTimes.push_back(rawMs);
+    differences.push_back(sceneMs - rawMs);
+    sceneTotal += sceneMs;
+    rawTotal += rawMs;
   }
-  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   const double frames = static_cast<double>(lists.size());
-  state.counters["scene_ms"] = sceneTime.count() / n;
-  state.counters["raw_ms"] = rawTime.count() / n;
-  state.counters["scene_graph_ms"] = (sceneTime.count() - rawTime.count()) / n;
-  state.counters["scene/raw ratio"] = sceneTime.count() / std::max(rawTime.count(), 1e-9);
+  state.counters["scene_ms"] = median(sceneTimes);
+  state.counters["raw_ms"] = median(rawTimes);
+  state.counters["scene_graph_ms"] = median(differences);
+  state.counters["scene/raw ratio"] = sceneTotal / std::max(rawTotal, 1e-9);
   state.counters["draw_calls"] = static_cast<double>(drawn.drawCalls) / frames;
   state.counters["triangles"] = static_cast<double>(drawn.triangles) / frames;
 }

@@ -13,6 +13,7 @@
 #include "runtime/driver/driver.h"
 #include "runtime/platform/xdg_folders.h"
 #include "runtime/runtime.h"
+#include "screens/splash_screen.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     moveEarlierSaves(options.runtime.documents);
     options.runtime.fitDisplay = !options.sizeGiven;
     options.runtime.windowIcon = "images/appicon.png";
+    options.runtime.firstPictures = {kTurningBackgroundPicture};
   }
 
   try {

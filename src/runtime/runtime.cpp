@@ -7,12 +7,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "runtime/audio/audio.h"
 #include "runtime/audio/speech.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
+#include "runtime/display/picture_preload.h"
 #include "runtime/display/renderer.h"
 #include "runtime/display/screenshot.h"
 #include "runtime/display/ttf_text_engine.h"
@@ -36,7 +40,9 @@ namespace rt {
 
 namespace {
 Runtime* current = nullptr;
-}
+// The icon waits until the first screens are up: they come first.
+constexpr Millis kWindowIconAfter = 1000;
+}  // namespace
 
 Runtime& app() {
   if (!current) {
@@ -54,8 +60,13 @@ std::filesystem::path defaultConfigFolder() {
 }
 
 Runtime::Runtime(RuntimeOptions options)
-    : options_(std::move(options)), files_(options_.resources, options_.documents), sdl_(std::make_unique<Sdl>()) {
+    : options_(std::move(options)),
+      files_(options_.resources, options_.documents),
+      preload_(std::make_unique<PicturePreload>()),
+      sdl_(std::make_unique<Sdl>()) {
   if (current) throw std::logic_error("only one runtime may exist at a time");
+  for (const std::string& picture : options_.firstPictures) preload_->start(options_.resources / picture);
+  if (!options_.headless && !options_.windowIcon.empty()) preload_->start(options_.resources / options_.windowIcon);
   std::error_code ec;
   std::filesystem::create_directories(options_.documents, ec);
   if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -71,13 +82,16 @@ Runtime::Runtime(RuntimeOptions options)
   if (!sdl_->renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(sdl_->renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0) sdl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(sdl_->renderer, &info) == 0) {
+    sdl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    preload_->setTextureFormats({info.texture_formats, info.texture_formats + info.num_texture_formats});
+  }
 
   const int w = options_.width, h = options_.height;
   auto text = std::make_unique<TtfTextEngine>(options_.resources);
   TtfTextEngine& textRef = *text;
   display_ = std::make_unique<Display>(static_cast<float>(w), static_cast<float>(h), std::move(text));
-  renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef);
+  renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef, preload_.get());
   loop_ = std::make_unique<Loop>();
   if (!options_.headless) keepSoundLibrariesQuiet();
   audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless ? Audio::Device::Null : Audio::Device::Platform);
@@ -135,6 +149,7 @@ void Runtime::render() {
   SDL_RenderClear(sdl_->renderer);
   renderer_->draw(display_->stage());
   renderer_->draw(display_->overlay());
+  renderer_->endFrame();
   if (sdl_->window) SDL_RenderPresent(sdl_->renderer);
 }
 
@@ -144,6 +159,17 @@ bool Runtime::screenshot(const std::filesystem::path& png) {
 }
 
 namespace {
+
+// VmRSS and VmHWM of this process in kB, for the benchmarks' probe.
+std::pair<long, long> residentAndPeakKB() {
+  std::ifstream status("/proc/self/status");
+  long resident = 0, peak = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) resident = std::atol(line.c_str() + 6);
+    if (line.starts_with("VmHWM:")) peak = std::atol(line.c_str() + 6);
+  }
+  return {resident, peak};
+}
 
 bool showsVisible(const Node& n, const std::string& name) {
   if (!n.visible) return false;
@@ -158,17 +184,25 @@ bool showsVisible(const Node& n, const std::string& name) {
 int Runtime::runWindowed() {
   const Uint64 started = SDL_GetTicks64();
   loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
-  // The start-up benchmark's probe: once a frame showing the object of this name has been
-  // presented, say when (CLOCK_MONOTONIC, ns) and stop.
+  // The benchmarks' probe: once a frame showing the object of this name has been presented,
+  // say when (CLOCK_MONOTONIC, ns) and how much memory the process holds (resident and peak,
+  // kB), and stop.
   const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
   const std::string quitWhenShown = probe ? probe : "";
+  bool iconShown = false;
   while (!loop_->quitRequested()) {
     loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
     render();
+    if (!iconShown && loop_->now() >= kWindowIconAfter) {
+      iconShown = true;
+      setWindowIcon();
+    }
     if (!quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown)) {
       timespec now{};
       clock_gettime(CLOCK_MONOTONIC, &now);
-      std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      const auto [resident, peak] = residentAndPeakKB();
+      std::printf("shown %lld %ld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, resident,
+                  peak);
       std::fflush(stdout);
       return 0;
     }

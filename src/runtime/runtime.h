@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/clock.h"
 #include "runtime/core/files.h"
@@ -33,6 +34,7 @@ class Notifications;
 class RateDialog;
 class ShareSheet;
 class Speech;
+class PicturePreload;
 class SecretStore;
 
 // tessaly under the XDG config home; empty when there is no home.
@@ -55,6 +57,9 @@ struct RuntimeOptions {
   // the display's usable area (otherwise width x height is the content's size as asked).
   bool fitDisplay = false;
   std::string windowIcon;  // resource name of the window's icon; none when empty
+  // Resource names of the pictures the first frames show, decoded on other threads from the
+  // start, while the window and the game are set up.
+  std::vector<std::string> firstPictures;
   // Secrets go to the session's Secret Service under this schema (services/secret_store.h);
   // otherwise the secret store never answers, so nothing of a check reaches the player's keyring.
   bool secretService = false;
@@ -118,13 +123,16 @@ class Runtime {
   struct Sdl;
   // Creates the window and its renderer, settling the content's size (platform/window.cpp).
   void openWindow();
+  // Puts the window's icon in place (decoded since the start; the first frames do without).
+  void setWindowIcon();
   void keyDown(const SDL_Keysym& key);
   RuntimeOptions options_;
   Files files_;
   Random random_;
   Trace trace_;
-  std::unique_ptr<Sdl> sdl_;  // declared before what draws with it, so it goes last
-  bool mouseDown_ = false;    // the mouse is the finger: a touch lasts while the button is held
+  std::unique_ptr<PicturePreload> preload_;  // its decoders start before anything else
+  std::unique_ptr<Sdl> sdl_;                 // declared before what draws with it, so it goes last
+  bool mouseDown_ = false;                   // the mouse is the finger: a touch lasts while the button is held
   Color background_{0, 0, 0, 1};
   std::unique_ptr<Display> display_;
   std::unique_ptr<Loop> loop_;

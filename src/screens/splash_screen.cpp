@@ -87,7 +87,7 @@ void startMovingBackground() {
   auto dark = display.newRect(rays.get(), 0, 0, square, square);
   dark->anchorX = dark->anchorY = 0.5f;
   dark->fill = rt::Paint::solid(0, 0, 0.35f);
-  auto picture = display.newImage(rays.get(), "images/bg.jpg", 0, 0, f(3 * V.W), f(2 * V.H));
+  auto picture = display.newImage(rays.get(), kTurningBackgroundPicture, 0, 0, f(3 * V.W), f(2 * V.H));
   picture->anchorX = picture->anchorY = 0.5f;
   picture->name = "turningBackground";
   picture->fill = rt::Paint::none();

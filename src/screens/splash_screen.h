@@ -6,5 +6,7 @@ namespace tessaly {
 void splashScreen();
 // The dark square and the slowly turning picture behind every screen.
 void startMovingBackground();
+// The turning picture: the splash's first frame shows it, so it is decoded ahead.
+inline constexpr const char* kTurningBackgroundPicture = "images/bg.jpg";
 
 }  // namespace tessaly

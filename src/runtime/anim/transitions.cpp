@@ -152,7 +152,9 @@ void Transitions::step(Millis now) {
   for (std::size_t i = 0; i < count; ++i) {
     Item& item = items_[i];
     if (!item.live) continue;
-    auto node = item.node.lock();
+    // An object that has not expired stays alive while its item is stepped (no game code runs
+    // before the completions, after the pass), so it is reached through its plain pointer.
+    Node* node = item.node.expired() ? nullptr : item.key;
     if (!node || node->removed()) {  // the object went away: the transition goes with it
       if (item.tween.onDropped) completions.push_back(std::move(item.tween.onDropped));
       end(item);

@@ -62,7 +62,7 @@ class Transitions {
   struct Item {
     std::uint64_t id;
     std::weak_ptr<Node> node;
-    const Node* key;  // the object it was started on, for the index
+    Node* key;  // the object it was started on: for the index, and to reach it while it lives
     TransitionSpec tween;
     Millis start;        // when the current iteration began (after the delay)
     bool begun = false;  // start values captured

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
+#include <string>
 #include <vector>
 
+#include "runtime/audio/mp3_stream.h"
 #include "runtime/audio/sdl_output.h"
 #include "runtime/core/loop.h"
 
@@ -17,6 +20,10 @@ namespace {
 constexpr std::int64_t kFeedAhead = 1536;
 constexpr std::int64_t kFeedChunk = 256;
 constexpr auto kFeedInterval = std::chrono::milliseconds(5);
+// An effect longer than this (by its header) is decoded when it first plays, not at loading:
+// held decoded it would take megabytes for a sound seldom or never played (the first play
+// waits for its decoding).
+constexpr std::int64_t kDecodeWhenPlayedFrames = 10 * kAudioRate;
 
 std::int64_t framesFor(Millis ms) {
   return static_cast<std::int64_t>(std::llround(std::max(ms, 0.0) * kAudioRate / 1000.0));
@@ -93,7 +100,14 @@ std::shared_ptr<const Sound> Audio::loadSound(std::string_view name) {
     return nullptr;
   }
   // The header says now whether the file is there and is mp3; the decoding waits its turn.
-  if (!Mp3Stream::open(*path, error_, false)) return nullptr;
+  const auto header = Mp3Stream::open(*path, error_, false);
+  if (!header) return nullptr;
+  if (header->frames() > kDecodeWhenPlayedFrames) {
+    return std::make_shared<Sound>(std::string(name), std::async(std::launch::deferred, [file = *path] {
+                                                        std::string error;
+                                                        return decodeWholeMp3(file, error);
+                                                      }).share());
+  }
   return std::make_shared<Sound>(std::string(name), decoder_.decode(*path));
 }
 

@@ -66,8 +66,9 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // An effect from the resources ("sounds/click.mp3"), decoded whole on the worker thread;
-  // null at once when the file is missing or not mp3.
+  // An effect from the resources ("sounds/click.mp3"), decoded whole on the worker thread
+  // (one longer than ten seconds when it first plays); null at once when the file is missing
+  // or not mp3.
   std::shared_ptr<const Sound> loadSound(std::string_view name);
   // Starts an effect; the channel it plays on, or 0 when none is free or the call is wrong.
   int play(const std::shared_ptr<const Sound>& sound, Play how);

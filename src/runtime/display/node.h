@@ -167,16 +167,34 @@ class Text final : public Node {
   Vec2 boxSize() const override { return layout().size; }
 
   const std::string& text() const { return text_; }
-  void setText(std::string t) { text_ = std::move(t); }
+  void setText(std::string t) {
+    text_ = std::move(t);
+    layout_ = nullptr;
+  }
   const TextStyle& style() const { return style_; }
-  void setStyle(TextStyle s) { style_ = std::move(s); }
-  void setSize(float size) { style_.size = size; }
-  const TextLayout& layout() const { return engine_->layout(text_, style_); }
+  void setStyle(TextStyle s) {
+    style_ = std::move(s);
+    layout_ = nullptr;
+  }
+  void setSize(float size) {
+    style_.size = size;
+    layout_ = nullptr;
+  }
+  const TextLayout& layout() const {
+    if (!layout_ || layoutGeneration_ != engine_->generation()) {
+      layout_ = &engine_->layout(text_, style_);
+      layoutGeneration_ = engine_->generation();
+    }
+    return *layout_;
+  }
 
  private:
   TextEngine* engine_;
   std::string text_;
   TextStyle style_;
+  // The engine's layout of this text, kept while the engine's generation says it is there.
+  mutable const TextLayout* layout_ = nullptr;
+  mutable std::uint64_t layoutGeneration_ = 0;
 };
 
 // A weak handle to a display object: absent once the object is removed.

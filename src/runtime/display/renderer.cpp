@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::size_t kTextCacheEntries = 2048;
 constexpr std::size_t kTextCacheBytes = std::size_t{32} << 20;
+// Pictures kept as textures once no longer shown: the turning background and a screen's icons
+// at 1080 × 1920 fit; a screen's large pictures (an advertisement, the prize wheel) go once
+// it has gone.
+constexpr double kPictureCacheBytes = 16 << 20;
 constexpr float kPi = 3.14159265358979f;
 // A textured triangle's area in SDL's fixed point (4 × pixels) times its largest texel
 // coordinate overflows the software renderer's arithmetic from about 2^30 (a full-screen
@@ -29,6 +33,15 @@ int softwareCell(int textureW, int textureH) {
   int cell = 512;
   while (cell > 16 && static_cast<double>(cell) * cell / 2 * 4 * texels > kSoftwareMappingLimit) cell /= 2;
   return cell;
+}
+
+// Makes room for `more` elements at the end and returns where they go: filled in place, the
+// batch grows without a capacity check per vertex.
+template <class T>
+T* grow(std::vector<T>& v, std::size_t more) {
+  const std::size_t at = v.size();
+  v.resize(at + more);
+  return v.data() + at;
 }
 
 const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
@@ -124,8 +137,30 @@ std::vector<int> earClip(const std::vector<Vec2>& p) {
   return out;
 }
 
+// parent × n.localTransform() written out: translate × rotate × scale × the anchor's shift
+// make one matrix, and an unturned object needs no sine. The terms are the product's, in its
+// order, so the values are the same (bar the sign of a zero, which no pixel sees).
+Affine placed(const Affine& parent, const Node& n) {
+  float c = 1, s = 0;
+  if (n.rotation != 0) {
+    const float r = n.rotation * 3.14159265358979f / 180.0f;
+    c = std::cos(r);
+    s = std::sin(r);
+  }
+  Affine local{c * n.xScale, s * n.xScale, -s * n.yScale, c * n.yScale, n.x, n.y};
+  if (n.kind() != NodeKind::Group) {
+    const Vec2 box = n.boxSize();
+    const float tx = -n.anchorX * box.x, ty = -n.anchorY * box.y;
+    local.e = local.a * tx + local.c * ty + n.x;
+    local.f = local.b * tx + local.d * ty + n.y;
+  }
+  return parent * local;
+}
+
 SDL_Color toSdl(Color c, float alpha) {
-  auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  // Rounds half up as std::lround does for these (never negative) values, without the call:
+  // in double, v × 255 + 0.5 is exact.
+  auto u8 = [](float v) { return static_cast<Uint8>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5); };
   return {u8(c.r), u8(c.g), u8(c.b), u8(c.a * alpha)};
 }
 
@@ -142,8 +177,9 @@ Color paintAt(const Paint& p, Vec2 local, Vec2 box) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text)
-    : sdl_(sdl), resources_(std::move(resources)), text_(text) {
+Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text, PicturePreload* preload)
+    : sdl_(sdl), resources_(std::move(resources)), text_(text), preload_(preload) {
+  open(nullptr, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -170,14 +206,14 @@ void Renderer::draw(const Node& root) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   const Group* parent = root.parent();
   drawNode(root, parent ? parent->screenTransform() : Affine{}, parent ? parent->effectiveAlpha() : 1);
-  flush();
+  send();
 }
 
 void Renderer::drawNode(const Node& n, const Affine& parent, float parentAlpha) {
   if (!n.visible) return;
   const float alpha = parentAlpha * std::clamp(n.alpha, 0.0f, 1.0f);
   if (alpha <= 0) return;
-  const Affine m = parent * n.localTransform();
+  const Affine m = placed(parent, n);
   if (!finite(m)) return;
 
   switch (n.kind()) {
@@ -252,12 +288,41 @@ void Renderer::drawImage(const Image& img, const Affine& m, float alpha) {
     return;
   }
   const Paint tint = img.fill.visible() ? img.fill : Paint::solid(1, 1, 1);
+  const bool opaque = drawsOpaque(t, tint, alpha);
+  if (opaque && coversScreen(m, box)) {
+    // Nothing drawn so far in this draw would show: it is not sent at all.
+    SDL_Texture* current = batch_->texture;
+    const SDL_BlendMode blend = batch_->blend;
+    pendingCount_ = 0;
+    open(current, blend);
+  }
+  textureBlend_ = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (software_ && overflowsSoftwareMapping(m, box, t.w, t.h)) {
     fillTiled(t, m, box, tint, alpha);
   } else {
     fill(corners, &kQuad, m, tint, box, alpha, t.texture, &kQuadUv);
   }
+  textureBlend_ = SDL_BLENDMODE_BLEND;
   stroke(corners, img.strokeWidth, m, img.strokeColor, alpha);
+}
+
+bool Renderer::drawsOpaque(const ImageTexture& t, const Paint& tint, float alpha) {
+  return t.opaque && alpha >= 1 && tint.kind == Paint::Kind::Solid && tint.color == Color{1, 1, 1, 1};
+}
+
+bool Renderer::coversScreen(const Affine& m, Vec2 box) const {
+  if (m.a * m.d - m.b * m.c == 0) return false;  // flattened to a line: it covers nothing
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(sdl_, &w, &h);
+  if (w == 0 || h == 0) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  const Affine toBox = m.inverse();
+  // A pixel's margin round the screen, against rounding at the picture's edges.
+  const float right = static_cast<float>(w) + 1, bottom = static_cast<float>(h) + 1;
+  for (Vec2 corner : {Vec2{-1, -1}, Vec2{right, -1}, Vec2{right, bottom}, Vec2{-1, bottom}}) {
+    const Vec2 p = toBox.apply(corner);
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= box.x && p.y <= box.y)) return false;
+  }
+  return true;
 }
 
 bool Renderer::largerThanScreen(const Affine& m, Vec2 box) const {
@@ -309,16 +374,16 @@ void Renderer::fillTiled(const ImageTexture& t, const Affine& m, Vec2 box, const
       for (const ClipCorner& c : clipA_) middle = {middle.at + c.at, middle.local + c.local};
       const float share = 1.0f / static_cast<float>(clipA_.size());
       clipA_.push_back({middle.at * share, middle.local * share});
-      const int base = static_cast<int>(batch_.vertices.size());
+      const int base = static_cast<int>(batch_->vertices.size());
       for (const ClipCorner& c : clipA_) {
         const SDL_Color col = solid ? flat : toSdl(paintAt(tint, c.local, box), alpha);
         // Rounding must not carry a corner off the texture.
         const float u = std::clamp(c.local.x / box.x, 0.0f, 1.0f), v = std::clamp(c.local.y / box.y, 0.0f, 1.0f);
-        batch_.vertices.push_back({{c.at.x, c.at.y}, col, {u, v}});
+        batch_->vertices.push_back({{c.at.x, c.at.y}, col, {u, v}});
       }
       const int corners = static_cast<int>(clipA_.size()) - 1, centre = base + corners;
       for (int i = 0; i < corners; ++i)
-        batch_.indices.insert(batch_.indices.end(), {centre, base + i, base + (i + 1) % corners});
+        batch_->indices.insert(batch_->indices.end(), {centre, base + i, base + (i + 1) % corners});
     }
   }
 }
@@ -389,19 +454,26 @@ void Renderer::fill(const std::vector<Vec2>& pts, const std::vector<int>* indice
                     Vec2 box, float alpha, SDL_Texture* tex, const std::vector<Vec2>* uv) {
   if (pts.size() < 3) return;
   use(tex);
-  const int base = static_cast<int>(batch_.vertices.size());
+  const std::size_t n = pts.size();
   const bool solid = paint.kind != Paint::Kind::Linear;
   const SDL_Color flat = toSdl(paint.color, alpha);
-  for (std::size_t i = 0; i < pts.size(); ++i) {
+  const int base = static_cast<int>(batch_->vertices.size());
+  SDL_Vertex* out = grow(batch_->vertices, n);
+  for (std::size_t i = 0; i < n; ++i) {
     const Vec2 s = m.apply(pts[i]);
     const Vec2 t = uv ? (*uv)[i] : Vec2{};
-    batch_.vertices.push_back({{s.x, s.y}, solid ? flat : toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}});
+    out[i] = {{s.x, s.y}, solid ? flat : toSdl(paintAt(paint, pts[i], box), alpha), {t.x, t.y}};
   }
   if (indices) {
-    for (int i : *indices) batch_.indices.push_back(base + i);
+    int* at = grow(batch_->indices, indices->size());
+    for (int i : *indices) *at++ = base + i;
   } else {
-    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
-      batch_.indices.insert(batch_.indices.end(), {base, base + i, base + i + 1});
+    int* at = grow(batch_->indices, 3 * (n - 2));
+    for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
+      *at++ = base;
+      *at++ = base + i;
+      *at++ = base + i + 1;
+    }
   }
 }
 
@@ -441,42 +513,90 @@ void Renderer::strokeBand(const std::vector<Vec2>& band, const Affine& m, Color 
   const std::size_t n = band.size() / 2;
   if (n < 2) return;
   use(nullptr);
-  const int base = static_cast<int>(batch_.vertices.size());
+  const int base = static_cast<int>(batch_->vertices.size());
   const SDL_Color col = toSdl(c, alpha);
+  SDL_Vertex* out = grow(batch_->vertices, band.size());
   for (Vec2 v : band) {
     const Vec2 s = m.apply(v);
-    batch_.vertices.push_back({{s.x, s.y}, col, {0, 0}});
+    *out++ = {{s.x, s.y}, col, {0, 0}};
   }
+  int* at = grow(batch_->indices, 6 * n);
   for (std::size_t i = 0; i < n; ++i) {
     const int o = base + static_cast<int>(2 * i), in = o + 1;
     const int o2 = base + static_cast<int>(2 * ((i + 1) % n)), in2 = o2 + 1;
-    batch_.indices.insert(batch_.indices.end(), {o, in, o2, in, in2, o2});
+    for (int index : {o, in, o2, in, in2, o2}) *at++ = index;
   }
 }
 
 void Renderer::use(SDL_Texture* tex) {
-  if (batch_.texture == tex) return;
+  const SDL_BlendMode blend = tex ? textureBlend_ : SDL_BLENDMODE_BLEND;
+  if (batch_->texture == tex && batch_->blend == blend) return;
   flush();
-  batch_.texture = tex;
+  batch_->texture = tex;
+  batch_->blend = blend;
 }
 
 void Renderer::flush() {
-  if (batch_.indices.empty()) {
-    batch_.vertices.clear();
+  if (batch_->indices.empty()) {
+    batch_->vertices.clear();
     return;
   }
-  SDL_RenderGeometry(sdl_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
-                     batch_.indices.data(), static_cast<int>(batch_.indices.size()));
-  ++stats_.drawCalls;
-  stats_.triangles += batch_.indices.size() / 3;
-  if (capture_) capture_->push_back(batch_);
-  batch_.vertices.clear();
-  batch_.indices.clear();
+  SDL_Texture* current = batch_->texture;
+  const SDL_BlendMode blend = batch_->blend;
+  ++pendingCount_;
+  open(current, blend);
+}
+
+void Renderer::open(SDL_Texture* tex, SDL_BlendMode blend) {
+  // The n-th batch of every frame fills the same slot, so the slots keep the room they need.
+  if (pendingCount_ == pending_.size()) pending_.emplace_back();
+  batch_ = &pending_[pendingCount_];
+  batch_->texture = tex;
+  batch_->blend = blend;
+  batch_->vertices.clear();
+  batch_->indices.clear();
+}
+
+void Renderer::send() {
+  flush();
+  for (std::size_t i = 0; i < pendingCount_; ++i) {
+    const DrawBatch& b = pending_[i];
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
+    SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                       static_cast<int>(b.indices.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += b.indices.size() / 3;
+    if (capture_) capture_->push_back(b);
+  }
+  SDL_Texture* current = batch_->texture;
+  const SDL_BlendMode blend = batch_->blend;
+  pendingCount_ = 0;
+  open(current, blend);
+}
+
+void Renderer::endFrame() {
+  auto bytesOf = [](const ImageTexture& t) { return t.texture ? 4.0 * t.w * t.h : 0.0; };
+  double held = 0;
+  for (const auto& [path, img] : images_) held += bytesOf(img);
+  while (held > kPictureCacheBytes) {
+    auto oldest = images_.end();
+    for (auto it = images_.begin(); it != images_.end(); ++it) {
+      if (!it->second.texture || it->second.drawnInFrame == frame_) continue;
+      if (oldest == images_.end() || it->second.drawnInFrame < oldest->second.drawnInFrame) oldest = it;
+    }
+    if (oldest == images_.end()) break;  // everything held was drawn in this frame
+    held -= bytesOf(oldest->second);
+    if (oldest->second.texture == batch_->texture) batch_->texture = nullptr;  // the batch is empty
+    SDL_DestroyTexture(oldest->second.texture);
+    images_.erase(oldest);
+  }
+  ++frame_;
 }
 
 const Renderer::ImageTexture& Renderer::image(const std::string& path) {
   auto [it, inserted] = images_.try_emplace(path);
   ImageTexture& img = it->second;
+  img.drawnInFrame = frame_;
   if (!inserted && img.texture) return img;  // every frame: nothing to build
   const std::filesystem::path full = resources_ / path;
   std::error_code ec;
@@ -485,7 +605,10 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     if (ec || stamp == img.failedAt) return img;
   }
-  img.texture = IMG_LoadTexture(sdl_, full.c_str());
+  if (inserted && preload_) {
+    if (SurfacePtr decoded = preload_->take(full)) img.texture = SDL_CreateTextureFromSurface(sdl_, decoded.get());
+  }
+  if (!img.texture) img.texture = IMG_LoadTexture(sdl_, full.c_str());
   if (!img.texture) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     img.failedAt = ec ? std::filesystem::file_time_type::min() : stamp;
@@ -494,17 +617,18 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
   }
   SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
-  SDL_QueryTexture(img.texture, nullptr, nullptr, &img.w, &img.h);
+  Uint32 format = 0;
+  SDL_QueryTexture(img.texture, &format, nullptr, &img.w, &img.h);
+  img.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
   return img;
 }
 
-std::size_t Renderer::TextKeyHash::operator()(const TextKey& k) const {
-  return std::hash<std::string>{}(k.text) ^ (std::hash<const void*>{}(k.font) * 31);
+std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {
+  return std::hash<std::string_view>{}(k.text) ^ (std::hash<const void*>{}(k.font) * 31);
 }
 
 const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::string& text) {
-  TextKey key{font, text};
-  if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+  if (auto it = textIndex_.find(TextKeyView{font, text}); it != textIndex_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second);
     return it->second->second;
   }
@@ -521,12 +645,14 @@ const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::st
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   }
   textBytes_ += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+  TextKey key{font, text};
   textLru_.emplace_front(key, t);
   textIndex_.emplace(std::move(key), textLru_.begin());
   while (textLru_.size() > 1 && (textLru_.size() > kTextCacheEntries || textBytes_ > kTextCacheBytes)) {
     TextTexture& old = textLru_.back().second;
     if (old.texture) {
-      if (old.texture == batch_.texture) flush();  // still waiting in our batch
+      send();  // it may still be waiting in a batch
+      if (batch_->texture == old.texture) batch_->texture = nullptr;
       SDL_DestroyTexture(old.texture);
     }
     textBytes_ -= static_cast<std::size_t>(old.w) * static_cast<std::size_t>(old.h) * 4;

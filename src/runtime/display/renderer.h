@@ -8,14 +8,17 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/display/node.h"
+#include "runtime/display/picture_preload.h"
 #include "runtime/display/shape_geometry.h"
 #include "runtime/display/ttf_text_engine.h"
 
@@ -29,13 +32,15 @@ struct RenderStats {
 // One SDL_RenderGeometry call as it was sent.
 struct DrawBatch {
   SDL_Texture* texture = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // the texture's, for this call
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
 };
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text);
+  // `preload`: pictures decoded ahead (taken from there when first drawn); may be null.
+  Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEngine& text, PicturePreload* preload = nullptr);
   // Frees the cached textures, so it must go before the SDL_Renderer does.
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -44,6 +49,10 @@ class Renderer {
   // Draws `root` and its subtree where they are on screen (its ancestors' transforms and
   // opacity count; nothing is drawn when it is hidden or removed).
   void draw(const Node& root);
+
+  // Ends a frame (after its draws): pictures beyond the cache's budget that this frame did not
+  // draw let go of their textures, those drawn longest ago first; they load again when shown.
+  void endFrame();
 
   const RenderStats& stats() const { return stats_; }
   // Memory held by cached textures (4 bytes a pixel), for the diagnostics.
@@ -56,10 +65,25 @@ class Renderer {
   struct TextKey {
     TTF_Font* font;
     std::string text;
-    friend bool operator==(const TextKey&, const TextKey&) = default;
+  };
+  // Looked up every frame by the line's own text, without copying it into a key.
+  struct TextKeyView {
+    TTF_Font* font;
+    std::string_view text;
   };
   struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const;
+    using is_transparent = void;
+    std::size_t operator()(const TextKey& k) const { return (*this)(TextKeyView{k.font, k.text}); }
+    std::size_t operator()(const TextKeyView& k) const;
+  };
+  struct TextKeyEqual {
+    using is_transparent = void;
+    static TextKeyView view(const TextKey& k) { return {k.font, k.text}; }
+    static TextKeyView view(const TextKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a).font == view(b).font && view(a).text == view(b).text;
+    }
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -70,6 +94,8 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::filesystem::file_time_type failedAt{};  // when missing: the file's time at the failed attempt
+    std::uint64_t drawnInFrame = 0;
+    bool opaque = false;  // no alpha in its pixels
   };
   void drawNode(const Node& n, const Affine& parent, float parentAlpha);
   static ShapeGeometry& geometry(const Node& n);
@@ -87,8 +113,18 @@ class Renderer {
   void makeBand(const std::vector<Vec2>& outline, float width, std::vector<Vec2>& band);
   void stroke(const std::vector<Vec2>& outline, float width, const Affine& m, Color c, float alpha);
   void strokeBand(const std::vector<Vec2>& band, const Affine& m, Color c, float alpha);
+  // Untinted opaque pixels at full opacity: they replace what is under them exactly.
+  static bool drawsOpaque(const ImageTexture& t, const Paint& tint, float alpha);
+  // True when the picture, drawn there opaque, hides the whole screen.
+  bool coversScreen(const Affine& m, Vec2 box) const;
+  // Batches what follows with this texture (and textureBlend_).
   void use(SDL_Texture* tex);
+  // Closes the batch: it waits with the others of this draw, which go to SDL at its end
+  // (send), so that what a picture covering the screen hides is dropped unsent.
   void flush();
+  // Starts the next batch (with this texture and blending) in its slot.
+  void open(SDL_Texture* tex, SDL_BlendMode blend);
+  void send();
 
   const ImageTexture& image(const std::string& path);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
@@ -96,16 +132,25 @@ class Renderer {
   SDL_Renderer* sdl_;
   std::filesystem::path resources_;
   TtfTextEngine& text_;
+  PicturePreload* preload_;
 
-  DrawBatch batch_;
+  // The batches of this draw: the first pendingCount_ wait to be sent, the next is open
+  // (batch_); the rest keep their memory for the next frames.
+  std::vector<DrawBatch> pending_;
+  std::size_t pendingCount_ = 0;
+  DrawBatch* batch_ = nullptr;
+  // How the texture of what is filled now blends: opaque pictures are copied, not blended
+  // (the same pixels, less work).
+  SDL_BlendMode textureBlend_ = SDL_BLENDMODE_BLEND;
   RenderStats stats_;
   std::vector<DrawBatch>* capture_ = nullptr;
 
   std::unordered_map<std::string, ImageTexture> images_;
   TextLru textLru_;  // most recently used first
-  std::unordered_map<TextKey, TextLru::iterator, TextKeyHash> textIndex_;
+  std::unordered_map<TextKey, TextLru::iterator, TextKeyHash, TextKeyEqual> textIndex_;
   std::size_t textBytes_ = 0;
-  bool software_ = false;  // SDL's software renderer (headless runs)
+  std::uint64_t frame_ = 1;  // counted by endFrame
+  bool software_ = false;    // SDL's software renderer (headless runs)
   // Scratch space reused from node to node.
   struct ClipCorner {
     Vec2 at, local;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays out and measures text. The scene graph asks it for sizes; the renderer asks it for
 // the laid-out lines. One engine per display; results are cached per content.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ class TextEngine {
   // Wraps at spaces to the style's width (a word longer than the width gets a line of its
   // own), honours "\n", and aligns each line inside the box.
   virtual const TextLayout& layout(const std::string& text, const TextStyle& style) = 0;
+  // Grows whenever a layout handed out earlier may have gone (the cache let it go), so that a
+  // text object can keep its own until then instead of asking for it every frame.
+  std::uint64_t generation() const { return generation_; }
+
+ protected:
+  void layoutsDropped() { ++generation_; }
+
+ private:
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace rt

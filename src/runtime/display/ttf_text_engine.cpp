@@ -32,8 +32,10 @@ TtfTextEngine::TtfTextEngine(std::filesystem::path resources, std::size_t layout
 }
 
 TtfTextEngine::~TtfTextEngine() {
-  for (auto& [key, f] : fonts_) {
-    if (f) TTF_CloseFont(f);
+  for (auto& [file, sizes] : fonts_) {
+    for (auto& [px, f] : sizes) {
+      if (f) TTF_CloseFont(f);
+    }
   }
   TTF_Quit();
 }
@@ -46,7 +48,9 @@ int TtfTextEngine::pixelSize(float size) {
 
 TTF_Font* TtfTextEngine::font(const TextStyle& style) {
   const int px = pixelSize(style.size);
-  auto [it, inserted] = fonts_.try_emplace({style.font, px}, nullptr);
+  auto file = fonts_.find(style.font);
+  if (file == fonts_.end()) file = fonts_.try_emplace(style.font).first;
+  auto [it, inserted] = file->second.try_emplace(px, nullptr);
   if (!inserted) return it->second;
 
   const std::filesystem::path path = resources_ / style.font;
@@ -88,6 +92,7 @@ const TextLayout& TtfTextEngine::layout(const std::string& text, const TextStyle
   }
   lru_.emplace_front(key, build(text, style));
   index_.emplace(std::move(key), lru_.begin());
+  if (lru_.size() > cacheSize_) layoutsDropped();
   while (lru_.size() > cacheSize_) {
     index_.erase(lru_.back().first);
     lru_.pop_back();

@@ -48,7 +48,8 @@ class TtfTextEngine final : public TextEngine {
   float measure(TTF_Font* f, const std::string& s) const;
 
   std::filesystem::path resources_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  // By file, then pixel size: found every frame without making a key.
+  std::map<std::string, std::map<int, TTF_Font*>, std::less<>> fonts_;
   std::set<std::string> reportedMissing_;
   std::size_t cacheSize_;
   LruList lru_;  // most recently used first

@@ -2,10 +2,10 @@
 // the content drawn at its own shape in the middle (SDL's logical size puts bars beside it
 // and maps the mouse into content coordinates).
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 
+#include "runtime/display/picture_preload.h"
 #include "runtime/platform/window_fit.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_sdl.h"
@@ -18,16 +18,6 @@ PixelSize usableArea() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) return {};
   return {usable.w, usable.h};
-}
-
-void setIcon(SDL_Window* window, const std::filesystem::path& file) {
-  SDL_Surface* icon = IMG_Load(file.c_str());
-  if (!icon) {
-    std::fprintf(stderr, "tessaly: no window icon: %s\n", IMG_GetError());
-    return;
-  }
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -54,10 +44,19 @@ void Runtime::openWindow() {
       SDL_SetWindowPosition(sdl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   }
-  if (!options_.windowIcon.empty()) setIcon(sdl_->window, options_.resources / options_.windowIcon);
   sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, content.w, content.h);
+}
+
+void Runtime::setWindowIcon() {
+  if (!sdl_->window || options_.windowIcon.empty()) return;
+  SurfacePtr icon = preload_->take(options_.resources / options_.windowIcon);
+  if (!icon) {
+    std::fprintf(stderr, "tessaly: no window icon: cannot read %s\n", options_.windowIcon.c_str());
+    return;
+  }
+  SDL_SetWindowIcon(sdl_->window, icon.get());
 }
 
 }  // namespace rt

@@ -189,5 +189,96 @@ TEST_F(RendererTest, DrawsASubtreeWhereItIsOnScreen) {
   EXPECT_EQ(at(5, 5).r, 0);
 }
 
+TEST_F(RendererTest, PicturesNoLongerShownGiveUpTheirTexturesBeyondTheBudget) {
+  // Four pictures of 1200 × 1200 (5.5 MB each as textures): more than the cache keeps.
+  std::vector<std::shared_ptr<Image>> pictures;
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "images/big" + std::to_string(i) + ".png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1200, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (resources_ / name).c_str()), 0);
+    SDL_FreeSurface(s);
+    pictures.push_back(display_->newImage(nullptr, name, 0, 0, 10, 10));
+  }
+  constexpr double kPicture = 4.0 * 1200 * 1200;
+  render();
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->textureBytes(), 4 * kPicture) << "all four were drawn in that frame";
+
+  for (int i = 0; i < 3; ++i) pictures[static_cast<std::size_t>(i)]->visible = false;
+  render();
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->textureBytes(), 2 * kPicture) << "the two drawn longest ago went, the one shown stayed";
+
+  pictures[3]->visible = false;
+  pictures[0]->visible = true;  // shown again: loaded again
+  render();
+  EXPECT_EQ(at(5, 5).g, 255) << "white, not the missing picture's magenta";
+}
+
+TEST_F(RendererTest, AnOpaquePictureIsCopiedAndWhatItHidesOfTheScreenIsNotSentNoPixelChanging) {
+  // A JPEG has no alpha: turned at any angle, large enough to cover the screen, over a red
+  // square that it hides completely.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 24, SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 3 * x;
+      p[0] = static_cast<Uint8>(4 * x), p[1] = static_cast<Uint8>(4 * y), p[2] = 90;
+    }
+  }
+  ASSERT_EQ(IMG_SaveJPG(s, (resources_ / "images/photo.jpg").c_str(), 90), 0);
+  SDL_FreeSurface(s);
+  auto under = display_->newRect(nullptr, -50, -50, 200, 200);
+  under->fill = Paint::solid(1, 0, 0);
+  auto photo = display_->newImage(nullptr, "images/photo.jpg", 50, 50, 300, 300);
+  photo->anchorX = photo->anchorY = 0.5f;
+  photo->fill = Paint::none();
+
+  auto pixels = [&] {
+    render();
+    const auto* first = static_cast<const Uint8*>(surface_->pixels);
+    return std::vector<Uint8>(first, first + surface_->pitch * surface_->h);
+  };
+  for (float turn : {0.0f, 17.5f, 45.0f, 133.0f, -71.25f}) {
+    photo->rotation = turn;
+    under->visible = true;
+    renderer_->resetStats();
+    const std::vector<Uint8> covered = pixels();
+    EXPECT_EQ(renderer_->stats().drawCalls, 1u) << "the square is not sent, turned " << turn;
+    under->visible = false;
+    EXPECT_EQ(pixels(), covered) << "turned " << turn;
+  }
+
+  // Opaque pictures are copied rather than blended: the same pixels as blending them at an
+  // opacity just short of 1 (which still rounds to 255).
+  under->visible = false;
+  for (float turn : {0.0f, 33.0f}) {
+    photo->rotation = turn;
+    photo->alpha = 1;
+    const std::vector<Uint8> copied = pixels();
+    photo->alpha = 0.9999999f;
+    EXPECT_EQ(pixels(), copied) << "turned " << turn;
+  }
+  photo->alpha = 1;
+
+  // Not covering (the middle of the screen only), or see-through: the square is drawn.
+  photo->rotation = 0;
+  under->visible = true;
+  photo->width = photo->height = 60;
+  renderer_->resetStats();
+  render();
+  EXPECT_EQ(renderer_->stats().drawCalls, 2u);
+  EXPECT_EQ(at(5, 95).r, 255) << "the square shows where the picture is not";
+  photo->width = photo->height = 300;
+  photo->alpha = 0.99f;
+  renderer_->resetStats();
+  render();
+  EXPECT_EQ(renderer_->stats().drawCalls, 2u);
+  photo->alpha = 1;
+  photo->xScale = 0;  // flattened: shows nothing, so hides nothing
+  render();
+  EXPECT_EQ(at(50, 50).r, 255);
+}
+
 }  // namespace
 }  // namespace rt::test

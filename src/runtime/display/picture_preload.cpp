@@ -1,0 +1,70 @@
+#include "runtime/display/picture_preload.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+
+// The format SDL_CreateTextureFromSurface picks for the surface: its own when the renderer
+// takes it, else the first that has alpha exactly when the surface does.
+Uint32 textureFormatFor(const SDL_Surface& s, const std::vector<Uint32>& formats) {
+  if (std::find(formats.begin(), formats.end(), s.format->format) != formats.end()) return s.format->format;
+  const bool needAlpha = s.format->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(&s));
+  for (Uint32 f : formats) {
+    if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f) == needAlpha) return f;
+  }
+  return formats.empty() ? s.format->format : formats.front();
+}
+
+SDL_Surface* decode(const std::filesystem::path& file, const std::shared_future<std::vector<Uint32>>& formats) {
+  SDL_Surface* decoded = IMG_Load(file.c_str());
+  if (!decoded) return nullptr;
+  const std::vector<Uint32>& wanted = formats.get();
+  // A palette or a colour key is left to SDL, which turns them into alpha its own way.
+  if (wanted.empty() || decoded->format->palette || SDL_HasColorKey(decoded)) return decoded;
+  const Uint32 format = textureFormatFor(*decoded, wanted);
+  if (format == decoded->format->format) return decoded;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, format, 0);
+  if (!converted) return decoded;
+  SDL_FreeSurface(decoded);
+  return converted;
+}
+
+}  // namespace
+
+PicturePreload::PicturePreload() : formatsKnown_(formats_.get_future().share()) {}
+
+PicturePreload::~PicturePreload() {
+  setTextureFormats({});
+  for (auto& [file, decoded] : pending_) {
+    if (SDL_Surface* s = decoded.get()) SDL_FreeSurface(s);
+  }
+}
+
+void PicturePreload::start(const std::filesystem::path& file) {
+  if (pending_.contains(file)) return;
+  // The format libraries are set up here, on the caller's thread, not by two decoders at once.
+  IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  pending_.emplace(file,
+                   std::async(std::launch::async, [file, formats = formatsKnown_] { return decode(file, formats); }));
+}
+
+void PicturePreload::setTextureFormats(std::vector<Uint32> formats) {
+  if (formatsSet_) return;
+  formatsSet_ = true;
+  formats_.set_value(std::move(formats));
+}
+
+SurfacePtr PicturePreload::take(const std::filesystem::path& file) {
+  auto it = pending_.find(file);
+  if (it == pending_.end()) return {nullptr, SDL_FreeSurface};
+  setTextureFormats({});  // no renderer said which: as decoded
+  SurfacePtr decoded(it->second.get(), SDL_FreeSurface);
+  pending_.erase(it);
+  return decoded;
+}
+
+}  // namespace rt
