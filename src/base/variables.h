@@ -372,8 +372,9 @@ struct ProcessFlags {
   std::function<void(const nlohmann::json& answer)> fbGET_USER_INFO;
   std::function<void(bool posted)> fbSHARE_LINK_DIALOG;
   std::string facebookShareText;
-  // Profile pictures being downloaded (by Facebook id), so one id is fetched once at a time.
-  std::vector<std::string> photosDownloading;
+  // Profile pictures being downloaded, by file name, so one id is fetched once at a time; each
+  // with the pictures that show the default until it has arrived.
+  std::map<std::string, std::vector<rt::Ref<rt::Image>>> photosDownloading;
   // Sign in with Apple: the simulator offers it on the first connect screen of the run only.
   bool appleButtonOfferedInSimulator = false;
 

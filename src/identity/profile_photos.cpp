@@ -1,6 +1,7 @@
 #include "identity/profile_photos.h"
 
-#include <algorithm>
+#include <filesystem>
+#include <utility>
 
 #include "base/diagnostics.h"
 #include "base/settings.h"
@@ -17,39 +18,47 @@ namespace tessaly {
 namespace {
 
 constexpr const char* kPhotoSuffix = "/picture";
+// Facebook's picture address answers with a redirect to its picture host; a few more hops are
+// tolerated, each one checked like the first address.
+constexpr int kPhotoRedirects = 3;
 
 std::string photoFileName(const std::string& facebookId) { return facebookId + ".jpeg"; }
 
-bool downloading(const std::string& fileName) {
-  const auto& list = processFlags.photosDownloading;
-  return std::find(list.begin(), list.end(), fileName) != list.end();
-}
-
-void doneDownloading(const std::string& fileName) { std::erase(processFlags.photosDownloading, fileName); }
+bool downloading(const std::string& fileName) { return processFlags.photosDownloading.contains(fileName); }
 
 // Keeps a finished download only when it is a whole picture of an allowed size.
-void keepPhoto(const std::filesystem::path& path, const rt::HttpResponse& response) {
+bool keepPhoto(const std::filesystem::path& path, const rt::HttpResponse& response) {
   if (response.transportError()) {
     zprint('f', "Network error - download failed: ", response.error);
-    return;
+    return false;
   }
   if (response.status != 200) {
     zprint('f', "Network error - download failed: status ", response.status);
-    return;
+    return false;
   }
   if (response.body.size() > kMaxPhotoBytes) {
     zprint('f', "photo of ", response.body.size(), " bytes not kept (larger than ", kMaxPhotoBytes, ")");
-    return;
+    return false;
   }
   if (const std::string problem = rt::checkPicture(response.body, kMaxPhotoSide); !problem.empty()) {
     zprint('f', "photo not kept: ", problem);
-    return;
+    return false;
   }
   if (const std::string problem = rt::writeWholeFileAtomic(path, response.body); !problem.empty()) {
     zprint('f', "photo not saved: ", problem);
-    return;
+    return false;
   }
   zprint('f', "photo saved: ", path.string());
+  return true;
+}
+
+// The download has ended: the pictures shown meanwhile take the kept file, or stay the default.
+void doneDownloading(const std::string& fileName, const std::filesystem::path& path, bool kept) {
+  const auto waiting = processFlags.photosDownloading.extract(fileName);
+  if (!kept || waiting.empty()) return;
+  for (const auto& shown : waiting.mapped()) {
+    if (auto image = shown.lock()) image->path = path.string();
+  }
 }
 
 }  // namespace
@@ -84,28 +93,33 @@ void saveFBphoto(const std::string& url, int kind, const std::string& fileName) 
     return;
   }
   if (downloading(fileName)) return;
-  processFlags.photosDownloading.push_back(fileName);
+  processFlags.photosDownloading.try_emplace(fileName);
   zprint('f', "downloading photo (kind ", kind, ") ", url);
-  rt::app().http().get(url, [path = *path, fileName](const rt::HttpResponse& response) {
-    doneDownloading(fileName);
-    keepPhoto(path, response);
+  rt::HttpRequest request{.url = url, .followRedirects = kPhotoRedirects, .maxBodyBytes = kMaxPhotoBytes};
+  rt::app().http().send(std::move(request), [path = *path, fileName](const rt::HttpResponse& response) {
+    doneDownloading(fileName, path, keepPhoto(path, response));
   });
 }
 
 std::shared_ptr<rt::Image> showFBphoto(const std::string& facebookId, rt::Group* group, double x, double y,
                                        double size) {
   std::string picture = kDefaultPhoto;
+  bool arriving = false;
   if (isFacebookPhotoID(facebookId)) {
-    const auto path = rt::app().files().pathFor(photoFileName(facebookId), rt::Folder::Documents);
+    const std::string fileName = photoFileName(facebookId);
+    const auto path = rt::app().files().pathFor(fileName, rt::Folder::Documents);
     const auto bytes = path ? rt::readWholeFile(*path) : std::nullopt;
     if (bytes && bytes->size() <= kMaxPhotoBytes && rt::checkPicture(*bytes, kMaxPhotoSide).empty()) {
       picture = path->string();
+    } else {
+      arriving = downloading(fileName);
     }
   }
   const auto side = static_cast<float>(size);
   auto image = rt::app().display().newImage(group, picture, static_cast<float>(x), static_cast<float>(y), side, side);
   image->anchorX = image->anchorY = 0;
   image->name = "photo";
+  if (arriving) processFlags.photosDownloading[photoFileName(facebookId)].push_back(image);
   return image;
 }
 

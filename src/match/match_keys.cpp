@@ -88,11 +88,16 @@ bool takeLetterBack() {
 // see its icons: the A key, shown among the key hints.
 bool titleShowing() { return V.G_title.present() && !V.G_match.present() && V.transitionInStatus.empty(); }
 
-void drawHint(rt::Group& layer, const std::string& text, float x, float y, float size) {
+enum class HintAnchor { Left, Right };
+
+// `x` is the hint's left edge, or its right edge for a hint kept clear of the left column.
+void drawHint(rt::Group& layer, const std::string& text, float x, float y, float size,
+              HintAnchor anchor = HintAnchor::Left) {
   auto& display = rt::app().display();
   auto label = display.newText(&layer, text, 0, 0, {V.fonts[2], size});
   const rt::Vec2 box = label->boxSize();
   const float pad = size * 0.2f;
+  if (anchor == HintAnchor::Right) x -= box.x + 2 * pad;
   auto back = display.newRoundedRect(&layer, x, y, box.x + 2 * pad, box.y + pad, size * 0.25f);
   back->name = "keyHintBack";
   back->fill = rt::Paint::solid(0.05f, 0.05f, 0.15f, 0.85f);
@@ -107,7 +112,9 @@ void drawMatchHints(rt::Group& layer) {
   if (!matchShowing()) {
     if (titleShowing()) {
       const float size = static_cast<float>(V.H * 0.018);
-      drawHint(layer, "A: Playing by ear", static_cast<float>(V.W * 0.02), static_cast<float>(V.H * 0.97), size);
+      // Top right, beside the logo and under its mark: the icon columns fill both lower corners.
+      drawHint(layer, "A: Playing by ear", static_cast<float>(V.W * 0.98), static_cast<float>(V.H * 0.042), size,
+               HintAnchor::Right);
     }
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "base/diagnostics.h"
 #include "base/variables.h"
@@ -19,6 +21,13 @@ constexpr std::size_t kShortestFacebookID = 8;
 
 bool listed(const std::string& rank) {
   return std::find(V.DB_rankList.begin(), V.DB_rankList.end(), rank) != V.DB_rankList.end();
+}
+
+// "none" is how a record marks a text not yet known (a location never looked up, a Game
+// Center name never given); it is nothing to show.
+std::optional<std::string> knownText(std::optional<std::string> text) {
+  if (text && *text == "none") return std::nullopt;
+  return text;
 }
 
 // An id too short to be a Facebook id stands for none.
@@ -52,15 +61,15 @@ void addToRankingList(const nlohmann::json& result, int row) {
     return;
   }
   const std::string facebookID = facebookIDof(answerText(getDBfieldResponse("facebook_ID", result, row)));
-  const auto playerName = answerText(getDBfieldResponse("iOSplayerName", result, row));
-  // A Facebook player shows their player name; their photo arrives with the Facebook
-  // connection, and until then the row shows the default picture.
+  const auto playerName = knownText(answerText(getDBfieldResponse("iOSplayerName", result, row)));
+  // A Facebook player shows their player name; the ranking table fetches their picture as it
+  // draws the row, which shows the default picture until the picture has arrived.
   const bool showPlayerName = facebookID != "0" && playerName && characterCount(*playerName) > 1;
   V.DB_rankList.push_back(*rank);
   V.DB_levelList.push_back(*level);
   V.DB_accuracyList.push_back(*accuracy);
   V.DB_nickNameList.push_back(showPlayerName ? *playerName : *nickName);
-  V.DB_locationList.push_back(answerText(getDBfieldResponse("cityAndState", result, row)).value_or(""));
+  V.DB_locationList.push_back(knownText(answerText(getDBfieldResponse("cityAndState", result, row))).value_or(""));
   V.DB_facebook_IDlist.push_back(facebookID);
 }
 

@@ -182,17 +182,24 @@ bool onKeyboardText(const std::string& typed) {
   return used;
 }
 
+// The ring is kept inside the screen, so a target at its edge (the close corner, the wheel)
+// shows the whole ring.
 void drawRing(rt::Group& layer, const rt::Bounds& b) {
   auto& display = rt::app().display();
   const float gap = std::max(3.0f, static_cast<float>(V.H) * 0.004f);
-  const float w = b.width() + 2 * gap, h = b.height() + 2 * gap;
+  const float edgeWidth = gap * 1.6f, inset = edgeWidth / 2;
+  const float x0 = std::max(b.xMin - gap, inset), y0 = std::max(b.yMin - gap, inset);
+  const float x1 = std::min(b.xMax + gap, display.width() - inset);
+  const float y1 = std::min(b.yMax + gap, display.height() - inset);
+  if (x1 <= x0 || y1 <= y0) return;
+  const float w = x1 - x0, h = y1 - y0;
   const float radius = std::min(w, h) * 0.2f;
-  auto edge = display.newRoundedRect(&layer, b.xMin - gap, b.yMin - gap, w, h, radius);
+  auto edge = display.newRoundedRect(&layer, x0, y0, w, h, radius);
   edge->name = "focusRingEdge";
   edge->fill = rt::Paint::none();
   edge->strokeColor = kRingEdge;
-  edge->strokeWidth = gap * 1.6f;
-  auto ring = display.newRoundedRect(&layer, b.xMin - gap, b.yMin - gap, w, h, radius);
+  edge->strokeWidth = edgeWidth;
+  auto ring = display.newRoundedRect(&layer, x0, y0, w, h, radius);
   ring->name = "focusRing";
   ring->fill = rt::Paint::none();
   ring->strokeColor = kRing;
@@ -280,10 +287,10 @@ void refreshKeyboardLayer() {
     layer = group.get();
   }
   layer->clear();
-  if (rt::Node* focus = keyboardFocus()) {
-    const rt::Bounds b = focus->contentBounds();
-    if (!b.empty()) drawRing(*layer, b);
-  }
+  // A target that a window now covers keeps no ring: the ring would sit on the window around
+  // nothing that can be pressed. The next Tab starts from the window's first target.
+  rt::Node* focus = keyboardFocus();
+  if (focus && reachable(*focus)) drawRing(*layer, focus->contentBounds());
   if (processFlags.screenKeyHints) processFlags.screenKeyHints(*layer);
 }
 

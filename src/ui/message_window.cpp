@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/read_aloud.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
 #include "base/variables.h"
@@ -15,6 +16,20 @@ namespace tessaly {
 namespace {
 
 float f(double v) { return static_cast<float>(v); }
+
+// The title on one line, to be said: its line breaks become spaces.
+std::string spokenTitle(const std::string& title) {
+  std::string said;
+  for (char c : title) {
+    if (c != '\n') {
+      said += c;
+    } else if (!said.empty() && said.back() != ' ') {
+      said += ' ';
+    }
+  }
+  while (!said.empty() && said.back() == ' ') said.pop_back();
+  return said;
+}
 
 }  // namespace
 
@@ -49,6 +64,8 @@ void displayMessage(const MessageParams& params) {
   }
 
   const float width = f(0.98 * V.W);
+  // A player listening learns why the window came, after what is being said (an answer's result).
+  readAloud(spokenTitle(title));
   auto titleText = display.newText(group.get(), title, f(V.MW), f(top), {titleFont, f(titleSize), width, params.align});
   titleText->anchorX = 0.5f;
   titleText->fill = rt::Paint::solid(1, 1, 0);

@@ -1,6 +1,7 @@
 // The display tree of the main screens at two sizes, compared with the dumps in this folder.
 // A layout change shows here as the lines that moved; scripts/update-goldens rewrites the
-// dumps after an intended one.
+// dumps after an intended one. The records are a new player's, so reading aloud and the calmer
+// countdown are off and the keyboard has not been used: no ring, no key hints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/screen_registry.h"
 #include "base/variables.h"
 #include "effects/fireworks.h"
 #include "flow/startup.h"
@@ -41,6 +43,18 @@ const Screen kScreens[] = {
        app.random().seed(7);
        prepareFireworks();
        matchScreen();
+     }},
+    {"title",
+     [](rt::Runtime& app) {
+       setUnsetGamerVariables();
+       app.random().seed(7);
+       openScreen("titleScreen");
+     }},
+    {"progress",
+     [](rt::Runtime& app) {
+       setUnsetGamerVariables();
+       app.random().seed(7);
+       openScreen("progressAndRankingScreen");
      }},
     {"message",
      [](rt::Runtime&) {

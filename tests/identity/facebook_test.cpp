@@ -145,6 +145,8 @@ TEST_F(FacebookLogin, AFailedLoginCallsItsFailureOnceAndLeadsToTheTitle) {
   sendSession("loginFailed");
   EXPECT_EQ(failures_, 1);
   EXPECT_EQ(successes_, 0);
+  advance(2);
+  EXPECT_EQ(traced("screen"), std::vector<std::string>{"titleScreen"});
 }
 
 TEST_F(FacebookLogin, ALoginAskedBeforeTheSdkIsReadyDoesNothing) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -40,12 +41,14 @@ class ProfilePhotos : public GameTest {
     }
     EXPECT_TRUE(processFlags.photosDownloading.empty()) << "the download did not end";
   }
-  // What the downloads left in the documents folder (the device's own identifier file aside).
+  // What the downloads left in the documents folder (the device's own identifier file aside),
+  // by name.
   std::vector<std::string> downloadedFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(documents())) {
       if (entry.path().filename() != ".device-id") names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -106,6 +109,56 @@ TEST_F(ProfilePhotos, FailedPartialOversizedOrNonPictureDownloadsLeaveNoFileAndT
   EXPECT_TRUE(std::filesystem::exists(kept("101")));
 }
 
+TEST_F(ProfilePhotos, RedirectsAreFollowedAFewHopsToAnAllowedAddressAndOnlyAPictureIsKept) {
+  const std::string picture = jpegPicture(40, 40);
+  server_.setBody("/cdn/picture.jpg", picture);
+  server_.setBody("/cdn/page.html", "<html><body>Log in to see this picture</body></html>", "text/html");
+  for (int hop = 1; hop <= 3; ++hop) {  // /hop/1 leads on to /hop/2 …, /hop/3 to the picture
+    const std::string next = hop < 3 ? "/hop/" + std::to_string(hop + 1) : "/cdn/picture.jpg";
+    server_.setRaw("/hop/" + std::to_string(hop),
+                   "HTTP/1.1 302 Found\r\nLocation: " + next + "\r\nContent-Length: 0\r\n\r\n");
+  }
+  const struct {
+    const char* what;
+    std::string location;
+    bool kept;
+  } cases[] = {
+      {"one hop to the picture host", server_.address() + "/cdn/picture.jpg", true},
+      {"three redirects", "/hop/2", true},
+      {"four redirects, one too many", "/hop/1", false},
+      {"plain HTTP elsewhere", "http://pictures.tessaly.example/cdn/picture.jpg", false},
+      {"a page instead of a picture", "/cdn/page.html", false},
+  };
+  int id = 200;
+  for (const auto& c : cases) {
+    const std::string facebookId = std::to_string(++id);
+    server_.setRaw("/v5.0/" + facebookId + "/picture",
+                   "HTTP/1.1 302 Found\r\nLocation: " + c.location + "\r\nContent-Length: 0\r\n\r\n");
+    fetch(facebookId);
+    EXPECT_EQ(std::filesystem::exists(kept(facebookId)), c.kept) << c.what;
+    auto group = display().newGroup();
+    EXPECT_EQ(showFBphoto(facebookId, group.get(), 0, 0, 30)->path, c.kept ? kept(facebookId).string() : kDefaultPhoto)
+        << c.what;
+  }
+  EXPECT_EQ(server_.requestsFor("/cdn/picture.jpg"), 2) << "the address outside this machine is never asked";
+  EXPECT_EQ(downloadedFiles(), (std::vector<std::string>{"201.jpeg", "202.jpeg"}));
+}
+
+TEST_F(ProfilePhotos, APictureShownWhileItsDownloadIsUnderWayTakesItOnArrival) {
+  server_.setBody("/v5.0/301/picture", pngPicture(20, 20), "image/png");
+  auto group = display().newGroup();
+  getFBphoto("301", "Ruth");
+  getFBphoto("302", "Ruth");  // nothing there: the default stays
+  auto arriving = showFBphoto("301", group.get(), 0, 0, 30);
+  auto missing = showFBphoto("302", group.get(), 0, 0, 30);
+  auto gone = showFBphoto("301", group.get(), 0, 0, 30);
+  EXPECT_EQ(arriving->path, kDefaultPhoto);
+  gone->removeSelf();
+  fetch("301");
+  EXPECT_EQ(arriving->path, kept("301").string());
+  EXPECT_EQ(missing->path, kDefaultPhoto);
+}
+
 TEST_F(ProfilePhotos, IdsThatAreNotDigitsOrAreZeroDownloadNothing) {
   auto fake = std::make_unique<rt::FakeHttp>(loop());
   rt::FakeHttp& http = *fake;
@@ -133,6 +186,8 @@ TEST_F(ProfilePhotos, OnlyHttpsOrThisMachineIsAskedAndTheHostIsTheSetting) {
   getFBphoto("42", "Ruth");  // already on its way: asked once
   ASSERT_EQ(http.requests().size(), 1u);
   EXPECT_EQ(http.requests()[0].url, "https://pictures.example/v5.0/42/picture");
+  EXPECT_EQ(http.requests()[0].followRedirects, 3);
+  EXPECT_EQ(http.requests()[0].maxBodyBytes, kMaxPhotoBytes);
 }
 
 TEST_F(ProfilePhotos, AKeptFileThatNoLongerDecodesShowsTheDefault) {

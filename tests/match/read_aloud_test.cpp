@@ -1,6 +1,6 @@
 // Reading aloud with the real speech engine: the first passage is said as it is laid out,
 // each verse rendered to sound, with "blank" for each blanked word; answers and alerts are
-// said too, and with the setting off nothing is.
+// said too, and so is why an offer window came; with the setting off nothing is.
 #include "audio/read_aloud.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +97,22 @@ TEST_F(ReadAloud, AnswersAndAlertsAreSaid) {
   EXPECT_EQ(traced("speak").back(), "Right: God");
   app().native().showAlert("Get More Time", "Click the Hourglass!", {"Okay"}, nullptr);
   EXPECT_EQ(traced("speak").back(), "Get More Time. Click the Hourglass!");
+}
+
+TEST_F(ReadAloud, TheOfferWindowSaysWhyItCameAfterTheAnswer) {
+  G.readAloud = 1;
+  G.lives = 1;
+  openMatch();
+  tapAnswer(wrongAnswer());  // the last life: the offer window follows
+  const std::string why = "Out of Lives. Get More! Purchases are not available on this device.";
+  std::vector<std::string> said = traced("speak");
+  for (int step = 0; step < 200 && (said.empty() || said.back() != why); ++step) {
+    advance(50);
+    said = traced("speak");
+  }
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_EQ(said.back(), why);
+  EXPECT_EQ(said[said.size() - 2].rfind("Wrong: ", 0), 0u) << "the answer's result was cut short";
 }
 
 TEST_F(ReadAloud, NothingIsSaidWithTheSettingOff) {

@@ -97,9 +97,10 @@ TEST_F(RankingAnswers, RowsThatAreNotPlayersAreLeftOutAndNamesAreKeptAsTheyCome)
   result.push_back(json::array({"7", "5", "80", "שלום עולם", "", "0", "", ""}));
   result.push_back(json::array({"8", "5", "80", "🙏😀", "", "123456789", "GC Player", ""}));
   result.push_back(json::array({"9", "5", "80", "ShortFb", "", "1234567", "GC Player", ""}));
+  result.push_back(json::array({"10", "5", "80", "Unknowns", "none", "123456789", "none", ""}));
   result.push_back(rankRow(1));  // a rank listed already
   for (int row = 2; row <= static_cast<int>(result.size()); ++row) addToRankingList(result, row);
-  EXPECT_EQ(V.DB_rankList, (std::vector<std::string>{"1", "6", "7", "8", "9"}));
+  EXPECT_EQ(V.DB_rankList, (std::vector<std::string>{"1", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(V.DB_nickNameList[1].size(), longName.size());
   EXPECT_EQ(V.DB_accuracyList[1], "80.5");
   EXPECT_EQ(V.DB_locationList[1], "");
@@ -109,6 +110,10 @@ TEST_F(RankingAnswers, RowsThatAreNotPlayersAreLeftOutAndNamesAreKeptAsTheyCome)
   EXPECT_EQ(V.DB_facebook_IDlist[3], "123456789");
   EXPECT_EQ(V.DB_nickNameList[4], "ShortFb");
   EXPECT_EQ(V.DB_facebook_IDlist[4], "0");
+  // "none" is the record's mark of a text never known: no location, and the nickname
+  EXPECT_EQ(V.DB_locationList[5], "");
+  EXPECT_EQ(V.DB_nickNameList[5], "Unknowns");
+  EXPECT_EQ(V.DB_facebook_IDlist[5], "123456789");
 }
 
 TEST_F(RankingAnswers, AnAnswerWithoutResultClearsTheFlagAndKeepsTheLists) {

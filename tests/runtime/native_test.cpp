@@ -41,6 +41,29 @@ TEST_F(NativeLayer, AlertButtonsAreTappableAndBlockTheGame) {
   EXPECT_FALSE(gameTouched);
 }
 
+// Two buttons share a row only while each label fits its half on one line: a longer label
+// stacks them, so no label runs past the panel.
+TEST_F(NativeLayer, TwoButtonsStackWhenALabelWouldNotFitItsHalf) {
+  struct Case {
+    std::vector<std::string> buttons;
+    bool sideBySide;
+  };
+  for (const Case& c : {Case{{"No", "Yes"}, true}, Case{{"Yes via Device Share", "No"}, false}}) {
+    app().native().showAlert("Share with Friends", "Will you please share?", c.buttons, [](const rt::AlertAnswer&) {});
+    const rt::Bounds panel = driver().findNamed("alertBackground")->contentBounds();
+    const rt::Bounds first = driver().find(c.buttons[0])->contentBounds();
+    const rt::Bounds second = driver().find(c.buttons[1])->contentBounds();
+    for (const rt::Bounds& label : {first, second}) {
+      EXPECT_GE(label.xMin, panel.xMin);
+      EXPECT_LE(label.xMax, panel.xMax);
+      EXPECT_LE(label.yMax, panel.yMax) << c.buttons[0];
+    }
+    EXPECT_EQ(first.yMin == second.yMin, c.sideBySide) << c.buttons[0];
+    EXPECT_EQ(driver().answer(c.buttons[1]), "");
+    advance(1);
+  }
+}
+
 TEST_F(NativeLayer, ClosedByHandleIsCancelled) {
   std::vector<rt::AlertAnswer> answers;
   auto first = app().native().showAlert("One", "", {"OK"}, [&](const rt::AlertAnswer& a) { answers.push_back(a); });

@@ -47,6 +47,12 @@ int LocalHttpServer::requestsFor(const std::string& path) const {
   return found == requests_.end() ? 0 : found->second;
 }
 
+std::string LocalHttpServer::lastRequestHead(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = heads_.find(path);
+  return found == heads_.end() ? std::string() : found->second;
+}
+
 void LocalHttpServer::serve() {
   while (!stopping_) {
     pollfd waiting{listener_, POLLIN, 0};
@@ -66,6 +72,7 @@ void LocalHttpServer::serve() {
     {
       std::lock_guard lock(mutex_);
       ++requests_[path];
+      heads_[path] = request.substr(0, request.find("\r\n\r\n"));
       if (const auto found = answers_.find(path); found != answers_.end()) answer = found->second;
     }
     for (std::size_t sent = 0; sent < answer.size();) {

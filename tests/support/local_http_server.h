@@ -25,6 +25,8 @@ class LocalHttpServer {
   // A 200 answer with this body and its true length.
   void setBody(const std::string& path, const std::string& body, const std::string& type = "image/jpeg");
   int requestsFor(const std::string& path) const;
+  // The request line and headers of the last GET of `path`; empty when none came.
+  std::string lastRequestHead(const std::string& path) const;
 
  private:
   void serve();
@@ -34,6 +36,7 @@ class LocalHttpServer {
   mutable std::mutex mutex_;
   std::map<std::string, std::string> answers_;
   std::map<std::string, int> requests_;
+  std::map<std::string, std::string> heads_;
   std::thread thread_;
 };
 

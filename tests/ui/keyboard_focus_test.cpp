@@ -2,6 +2,7 @@
 // fields: reading order, the arrows, what covers a target, and alerts holding the keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,71 @@ TEST_F(KeyboardFocus, CoveredHiddenAndDisabledTargetsAreSkipped) {
   EXPECT_EQ(free, 0);
   driver().key("Enter");
   EXPECT_EQ(free, 1);
+}
+
+// An offer window over the match: the ring must not stay on the answer under it.
+TEST_F(KeyboardFocus, AWindowOverTheFocusTakesTheRingUntilItCloses) {
+  int under = 0, offer = 0;
+  auto answer = button(20, 400, under);
+  driver().key("Tab");
+  ASSERT_EQ(keyboardFocus(), answer.get());
+  ASSERT_NE(find("name:focusRing"), nullptr);
+
+  auto window = display().newGroup();
+  auto cover = display().newRect(window.get(), 0, 0, 540, 960);
+  cover->onTouch = [](const rt::TouchEvent&) { return true; };
+  auto choice = button(20, 600, offer);
+  window->insert(choice);
+  advance(20);  // a frame redraws the ring
+  EXPECT_EQ(find("name:focusRing"), nullptr);
+  driver().key("Enter");  // the covered answer is not pressed: the window's choice takes the ring
+  EXPECT_EQ(keyboardFocus(), choice.get());
+  EXPECT_NE(find("name:focusRing"), nullptr);
+  driver().key("Enter");
+  EXPECT_EQ(offer, 1);
+  EXPECT_EQ(under, 0);
+
+  window->removeSelf();
+  moveKeyboardFocus(answer.get());
+  advance(20);
+  EXPECT_NE(find("name:focusRing"), nullptr);
+}
+
+TEST_F(KeyboardFocus, TheRingStaysWholeOnTheScreenAtItsEdges) {
+  const struct {
+    const char* what;
+    float x, y, width, height;
+  } cases[] = {{"close corner", 500, 0, 40, 40},
+               {"wider than the screen", -5, 300, 550, 300},
+               {"bottom left", 0, 920, 60, 40},
+               {"inside", 200, 400, 100, 40}};
+  for (const auto& c : cases) {
+    auto target = display().newRect(nullptr, c.x, c.y, c.width, c.height);
+    target->onTouch = [](const rt::TouchEvent&) { return true; };
+    target->keyboardFocusable = true;
+    moveKeyboardFocus(target.get());
+    driver().key("Right");  // the keyboard in use, the ring drawn
+    ASSERT_EQ(keyboardFocus(), target.get()) << c.what;
+    auto* edge = dynamic_cast<rt::Rect*>(find("name:focusRingEdge"));
+    ASSERT_NE(edge, nullptr) << c.what;
+    const float room = edge->strokeWidth / 2 + 0.01f;  // the widest stroke, half outside its path
+    for (const char* part : {"name:focusRing", "name:focusRingEdge"}) {
+      auto* ring = dynamic_cast<rt::Rect*>(find(part));
+      ASSERT_NE(ring, nullptr) << c.what;
+      const rt::Bounds b = ring->contentBounds();
+      const float half = ring->strokeWidth / 2;
+      EXPECT_GE(b.xMin - half, 0) << c.what << " " << part;
+      EXPECT_GE(b.yMin - half, 0) << c.what << " " << part;
+      EXPECT_LE(b.xMax + half, 540) << c.what << " " << part;
+      EXPECT_LE(b.yMax + half, 960) << c.what << " " << part;
+      // and it still goes round what of the target is on the screen
+      EXPECT_LE(b.xMin, std::max(c.x, 0.0f) + room) << c.what;
+      EXPECT_GE(b.xMax, std::min(c.x + c.width, 540.0f) - room) << c.what;
+      EXPECT_LE(b.yMin, std::max(c.y, 0.0f) + room) << c.what;
+      EXPECT_GE(b.yMax, std::min(c.y + c.height, 960.0f) - room) << c.what;
+    }
+    target->removeSelf();
+  }
 }
 
 TEST_F(KeyboardFocus, AnAlertHoldsTheKeyboardUntilAnswered) {

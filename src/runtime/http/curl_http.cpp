@@ -2,9 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "runtime/core/loop.h"
@@ -18,13 +20,21 @@ namespace {
 // An answer larger than this is not an answer of our server; stop reading rather than grow.
 constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
 
+using Deadline = std::chrono::steady_clock::time_point;
+
 struct Transfer {
   CURL* easy = nullptr;
   HttpListener listener;
+  std::string url;
   curl_slist* headers = nullptr;
+  bool post = false;
   std::string formBody;  // curl reads it in place: it lives as long as the transfer
   std::string body;
+  std::size_t maxBody = kMaxBody;
   bool tooLarge = false;
+  int redirectsLeft = 0;
+  int redirectsAllowed = 0;
+  Deadline deadline;  // the whole request's, every hop included
   char error[CURL_ERROR_SIZE] = {};
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -35,12 +45,29 @@ struct Transfer {
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
-  if (transfer.body.size() + bytes > kMaxBody) {
+  if (transfer.body.size() + bytes > transfer.maxBody) {
     transfer.tooLarge = true;
     return 0;  // makes curl end the transfer with a write error
   }
   transfer.body.append(data, bytes);
   return bytes;
+}
+
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Where a finished transfer's redirect leads, when it is one this request follows.
+std::optional<std::string> redirectTarget(Transfer& transfer, CURLcode code) {
+  if (code != CURLE_OK || transfer.redirectsAllowed == 0) return std::nullopt;
+  long status = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  char* location = nullptr;  // curl resolves a relative Location against the request's address
+  if (!isRedirect(status) || curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+      !location) {
+    return std::nullopt;
+  }
+  return std::string(location);
 }
 
 HttpResponse outcome(Transfer& transfer, CURLcode code, Millis timeout) {
@@ -53,7 +80,7 @@ HttpResponse outcome(Transfer& transfer, CURLcode code, Millis timeout) {
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     response.error = "no answer within " + std::to_string(static_cast<long>(timeout)) + " ms";
   } else if (transfer.tooLarge) {
-    response.error = "answer larger than " + std::to_string(kMaxBody) + " bytes";
+    response.error = "answer larger than " + std::to_string(transfer.maxBody) + " bytes";
   } else {
     response.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
   }
@@ -71,18 +98,85 @@ struct CurlHttp::Transfers {
 
   Millis waitPerFrame = 0;
 
-  // Moves every finished transfer's outcome into `done`.
+  // Moves every finished transfer's outcome into `done`; a redirect the request follows
+  // starts its next hop instead.
   void collect(std::vector<std::pair<HttpListener, HttpResponse>>& done) {
+    std::vector<std::unique_ptr<Transfer>> redirected;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       auto found = running.find(message->easy_handle);
       if (found == running.end()) continue;
+      const CURLcode code = message->data.result;  // the message goes with the handle's removal
       std::unique_ptr<Transfer> transfer = std::move(found->second);
       running.erase(found);
-      done.emplace_back(std::move(transfer->listener), outcome(*transfer, message->data.result, timeout));
       curl_multi_remove_handle(multi, transfer->easy);
+      if (auto target = redirectTarget(*transfer, code)) {
+        transfer->url = std::move(*target);
+        redirected.push_back(std::move(transfer));
+        continue;
+      }
+      done.emplace_back(std::move(transfer->listener), outcome(*transfer, code, timeout));
     }
+    for (auto& from : redirected) follow(*from, done);
+  }
+
+  // The next hop of a redirected GET: a new transfer to the address the answer named, with
+  // none of the request's headers, within what is left of the request's time.
+  void follow(Transfer& from, std::vector<std::pair<HttpListener, HttpResponse>>& done) {
+    const char* previous = nullptr;
+    curl_easy_getinfo(from.easy, CURLINFO_EFFECTIVE_URL, &previous);
+    HttpResponse stopped;
+    if (from.redirectsLeft == 0) {
+      stopped.error = "more than " + std::to_string(from.redirectsAllowed) + " redirects";
+    } else {
+      stopped.error = refuseRedirect(previous ? previous : "", from.url);
+    }
+    if (!stopped.error.empty()) {
+      done.emplace_back(std::move(from.listener), std::move(stopped));
+      return;
+    }
+    auto next = std::make_unique<Transfer>();
+    next->listener = std::move(from.listener);
+    next->url = from.url;
+    next->maxBody = from.maxBody;
+    next->redirectsAllowed = from.redirectsAllowed;
+    next->redirectsLeft = from.redirectsLeft - 1;
+    next->deadline = from.deadline;
+    start(std::move(next), done);
+  }
+
+  // Sets up and adds a transfer whose address, body, headers and limits are filled in.
+  void start(std::unique_ptr<Transfer> transfer, std::vector<std::pair<HttpListener, HttpResponse>>& failed) {
+    CURL* easy = transfer->easy = curl_easy_init();
+    if (!easy || !multi) {
+      failed.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
+      return;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(transfer->deadline - std::chrono::steady_clock::now());
+    curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+    if (transfer->post) {
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->formBody.size()));
+    } else {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // hops are followed here, each one checked
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(left.count())));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tessaly");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl_multi_add_handle(multi, easy);
+    running.emplace(easy, std::move(transfer));
   }
 
   ~Transfers() {
@@ -102,7 +196,7 @@ struct CurlHttp::Transfers {
         int stillRunning = 0;
         curl_multi_perform(multi, &stillRunning);
         collect(done);
-        if (!done.empty() || stillRunning == 0 || waitPerFrame <= 0) break;
+        if (!done.empty() || running.empty() || waitPerFrame <= 0) break;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -137,27 +231,21 @@ bool CurlHttp::networkAvailableFor(const std::string& url) { return isLoopbackUr
 
 void CurlHttp::send(HttpRequest request, HttpListener listener) {
   auto& t = *transfers_;
-  const std::string& url = request.url;
-  if (std::string reason = refuseUrl(url); !reason.empty()) {
+  if (std::string reason = refuseUrl(request.url); !reason.empty()) {
     t.refused.emplace_back(std::move(listener), HttpResponse{.error = std::move(reason)});
     return;
   }
   auto transfer = std::make_unique<Transfer>();
   transfer->listener = std::move(listener);
-  CURL* easy = transfer->easy = curl_easy_init();
-  if (!easy || !t.multi) {
-    t.refused.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
-    return;
-  }
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  transfer->url = std::move(request.url);
+  transfer->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(t.timeout));
+  if (request.maxBodyBytes > 0) transfer->maxBody = std::min(request.maxBodyBytes, kMaxBody);
   if (request.formBody) {
+    transfer->post = true;
     transfer->formBody = std::move(*request.formBody);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->formBody.size()));
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    transfer->redirectsAllowed = transfer->redirectsLeft = std::max(0, request.followRedirects);
   }
   for (const auto& [name, value] : request.headers) {
     curl_slist* more = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
@@ -167,20 +255,7 @@ void CurlHttp::send(HttpRequest request, HttpListener listener) {
     }
     transfer->headers = more;
   }
-  if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tessaly");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-  curl_multi_add_handle(t.multi, easy);
-  t.running.emplace(easy, std::move(transfer));
+  t.start(std::move(transfer), t.refused);
 }
 
 }  // namespace rt

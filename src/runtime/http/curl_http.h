@@ -1,7 +1,8 @@
 #pragma once
 // The desktop HTTP backend: libcurl's multi interface, stepped once per frame from a frame
 // hook of the loop, so transfers proceed while the game runs and answers arrive as events.
-// TLS certificates and host names are verified; addresses go through url_policy.h.
+// TLS certificates and host names are verified; addresses go through url_policy.h, and so
+// does every hop of a redirect a request asks to follow (curl itself follows none).
 #include <memory>
 
 #include "runtime/core/clock.h"
@@ -13,7 +14,8 @@ class Loop;
 
 class CurlHttp final : public Http {
  public:
-  // A request that has not finished after `timeout` ms ends with a transport error.
+  // A request that has not finished after `timeout` ms, its redirects included, ends with a
+  // transport error.
   static constexpr Millis kDefaultTimeout = 30000;
 
   // `waitPerFrame`: how long a frame may wait for open transfers (headless runs on a virtual

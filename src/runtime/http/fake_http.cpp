@@ -32,7 +32,8 @@ FakeHttp::FakeHttp(Loop& loop) : script_(std::make_shared<Script>()) {
 FakeHttp::~FakeHttp() = default;
 
 void FakeHttp::send(HttpRequest request, HttpListener listener) {
-  script_->requests.push_back({request.url, false, std::move(request.headers), std::move(request.formBody)});
+  script_->requests.push_back({request.url, false, std::move(request.headers), std::move(request.formBody),
+                               request.followRedirects, request.maxBodyBytes});
   script_->listeners.push_back(std::move(listener));
   if (responder) {
     if (auto response = responder(request.url)) respond(script_->requests.size() - 1, std::move(*response));

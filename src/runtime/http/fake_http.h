@@ -23,6 +23,8 @@ class FakeHttp final : public Http {
     bool answered = false;
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> formBody;  // set for a POST
+    int followRedirects = 0;
+    std::size_t maxBodyBytes = 0;
     bool isPost() const { return formBody.has_value(); }
     // The value of the header `name` (case-insensitive), or nothing when it was not sent.
     std::optional<std::string> header(std::string_view name) const;

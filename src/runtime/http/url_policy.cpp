@@ -23,19 +23,24 @@ bool isLoopbackHost(std::string_view host) {
   return host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
+using ParsedUrl = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+ParsedUrl parse(const std::string& url) {
+  ParsedUrl parsed(curl_url(), curl_url_cleanup);
+  if (parsed && curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) parsed.reset();
+  return parsed;
+}
+
 }  // namespace
 
 bool isLoopbackUrl(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-  return isLoopbackHost(urlPart(parsed.get(), CURLUPART_HOST));
+  const ParsedUrl parsed = parse(url);
+  return parsed && isLoopbackHost(urlPart(parsed.get(), CURLUPART_HOST));
 }
 
 std::string refuseUrl(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-    return "not a complete address: " + url;
-  }
+  const ParsedUrl parsed = parse(url);
+  if (!parsed) return "not a complete address: " + url;
   const std::string scheme = urlPart(parsed.get(), CURLUPART_SCHEME);
   if (scheme == "https") return {};
   if (scheme == "http") {
@@ -43,6 +48,18 @@ std::string refuseUrl(const std::string& url) {
     return "plain HTTP is allowed only to this machine: " + url;
   }
   return "only HTTPS addresses are requested: " + url;
+}
+
+std::string refuseRedirect(const std::string& from, const std::string& to) {
+  if (std::string refused = refuseUrl(to); !refused.empty()) return refused;
+  const ParsedUrl parsed = parse(to);
+  if (!urlPart(parsed.get(), CURLUPART_USER).empty() || !urlPart(parsed.get(), CURLUPART_PASSWORD).empty()) {
+    return "a redirect may not carry a user name or password";
+  }
+  if (isLoopbackHost(urlPart(parsed.get(), CURLUPART_HOST)) && !isLoopbackUrl(from)) {
+    return "a redirect from elsewhere may not lead to this machine: " + to;
+  }
+  return {};
 }
 
 }  // namespace rt

@@ -1,5 +1,5 @@
 // The libcurl backend against servers on this machine: answers on the loop, the address
-// policy, the timeout.
+// policy, redirects, the timeout.
 #include "runtime/http/curl_http.h"
 
 #include <arpa/inet.h>
@@ -18,6 +18,7 @@
 #include "runtime/core/loop.h"
 #include "runtime/http/fake_http.h"
 #include "runtime/http/url_policy.h"
+#include "support/local_http_server.h"
 
 namespace rt {
 namespace {
@@ -135,6 +136,112 @@ TEST(CurlHttp, RefusedAddressesAreToldInTheNextFrameWithoutARequest) {
   EXPECT_EQ(answer->error,
             "plain HTTP is allowed only to this machine: http://tessaly.example/accessTessaly/"
             "accessDatabase.php?q=x");
+}
+
+std::string redirect(const std::string& status, const std::string& location) {
+  return "HTTP/1.1 " + status + "\r\nLocation: " + location +
+         "\r\nSet-Cookie: session=1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+HttpResponse sendAndWait(Loop& loop, Http& http, HttpRequest request) {
+  std::optional<HttpResponse> answer;
+  http.send(std::move(request), [&](const HttpResponse& r) { answer = r; });
+  pumpUntil(loop, answer);
+  EXPECT_TRUE(answer) << "no answer";
+  return answer.value_or(HttpResponse{});
+}
+
+TEST(CurlHttp, ARedirectIsFollowedOnlyWhenAskedAndEveryHopGoesWithoutTheRequestsHeadersOrCookies) {
+  tessaly::testing::LocalHttpServer server;
+  ASSERT_TRUE(server.started());
+  server.setRaw("/start", redirect("302 Found", "/next"));
+  server.setRaw("/twice", redirect("301 Moved Permanently", server.address() + "/start"));
+  server.setBody("/next", "arrived", "text/plain");
+  Loop loop;
+  CurlHttp http(loop, 5000);
+
+  EXPECT_EQ(sendAndWait(loop, http, {.url = server.address() + "/start"}).status, 302) << "a statement follows none";
+  EXPECT_EQ(
+      sendAndWait(loop, http, {.url = server.address() + "/start", .formBody = "q=1", .followRedirects = 3}).status,
+      302)
+      << "a POST follows none";
+  EXPECT_EQ(server.requestsFor("/next"), 0);
+
+  const HttpResponse followed = sendAndWait(
+      loop, http,
+      {.url = server.address() + "/twice", .headers = {{"X-Device-Secret", "s3cret"}}, .followRedirects = 2});
+  EXPECT_EQ(followed.error, "");
+  EXPECT_EQ(followed.status, 200);
+  EXPECT_EQ(followed.body, "arrived");
+  EXPECT_NE(server.lastRequestHead("/twice").find("X-Device-Secret: s3cret"), std::string::npos);
+  for (const char* hop : {"/start", "/next"}) {
+    const std::string head = server.lastRequestHead(hop);
+    EXPECT_TRUE(head.starts_with(std::string("GET ") + hop + " ")) << head;
+    EXPECT_EQ(head.find("X-Device-Secret"), std::string::npos) << head;
+    EXPECT_EQ(head.find("Cookie"), std::string::npos) << head;
+  }
+}
+
+TEST(CurlHttp, ARedirectPastTheLastHopOrToAnAddressThePolicyRefusesEndsWithAnError) {
+  tessaly::testing::LocalHttpServer server;
+  ASSERT_TRUE(server.started());
+  const std::string withPassword = "http://user:pw@" + server.address().substr(std::string("http://").size()) + "/next";
+  const struct {
+    const char* path;
+    std::string location;
+    std::string error;
+  } cases[] = {
+      {"/loop", "/loop", "more than 2 redirects"},
+      {"/away", "http://pictures.example/1.jpeg",
+       "plain HTTP is allowed only to this machine: http://pictures.example/1.jpeg"},
+      {"/ftp", "ftp://127.0.0.1/1.jpeg", "only HTTPS addresses are requested: ftp://127.0.0.1/1.jpeg"},
+      {"/password", withPassword, "a redirect may not carry a user name or password"},
+  };
+  server.setBody("/next", "arrived", "text/plain");
+  Loop loop;
+  CurlHttp http(loop, 5000);
+  for (const auto& c : cases) {
+    server.setRaw(c.path, redirect("302 Found", c.location));
+    const HttpResponse answer = sendAndWait(loop, http, {.url = server.address() + c.path, .followRedirects = 2});
+    EXPECT_EQ(answer.error, c.error) << c.path;
+    EXPECT_EQ(answer.status, 0) << c.path;
+  }
+  EXPECT_EQ(server.requestsFor("/loop"), 3) << "the first request and two hops";
+  EXPECT_EQ(server.requestsFor("/next"), 0);
+}
+
+TEST(CurlHttp, ABodyLongerThanTheRequestAllowsEndsWithAnError) {
+  tessaly::testing::LocalHttpServer server;
+  ASSERT_TRUE(server.started());
+  server.setBody("/big", std::string(2048, 'x'), "text/plain");
+  Loop loop;
+  CurlHttp http(loop, 5000);
+  EXPECT_EQ(sendAndWait(loop, http, {.url = server.address() + "/big", .maxBodyBytes = 2048}).body.size(), 2048u);
+  EXPECT_EQ(sendAndWait(loop, http, {.url = server.address() + "/big", .maxBodyBytes = 2047}).error,
+            "answer larger than 2047 bytes");
+}
+
+TEST(UrlPolicy, ARedirectMustPassThePolicyCarryNoPasswordAndReachThisMachineOnlyFromIt) {
+  const struct {
+    const char* from;
+    const char* to;
+    bool allowed;
+  } cases[] = {
+      {"https://graph.tessaly.example/1/picture", "https://pictures.tessaly.example/1.jpg?x=1", true},
+      {"http://127.0.0.1:8080/1/picture", "http://127.0.0.1:9090/1.jpg", true},
+      {"http://127.0.0.1:8080/1/picture", "https://pictures.tessaly.example/1.jpg", true},
+      {"https://graph.tessaly.example/1/picture", "http://pictures.tessaly.example/1.jpg", false},
+      {"https://graph.tessaly.example/1/picture", "http://127.0.0.1/1.jpg", false},
+      {"https://graph.tessaly.example/1/picture", "https://localhost/1.jpg", false},
+      {"https://graph.tessaly.example/1/picture", "https://user:pw@pictures.tessaly.example/1.jpg", false},
+      {"https://graph.tessaly.example/1/picture", "https://user@pictures.tessaly.example/1.jpg", false},
+      {"https://graph.tessaly.example/1/picture", "file:///etc/passwd", false},
+      {"https://graph.tessaly.example/1/picture", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refuseRedirect(c.from, c.to).empty(), c.allowed)
+        << c.from << " -> " << c.to << ": " << refuseRedirect(c.from, c.to);
+  }
 }
 
 TEST(UrlPolicy, HttpsAnywherePlainHttpOnlyToThisMachine) {
