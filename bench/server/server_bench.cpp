@@ -262,6 +262,19 @@ BENCHMARK(BM_ServerUpdatesMariaDb)->Iterations(1)->UseManualTime()->Unit(benchma
 BENCHMARK(BM_ServerRankingReadsSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerRankingReadsMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// InnoDB writes changed pages back in the background; the players just made are written out
+// before anything is measured (for at most a minute).
+void writeOutDirtyPages(server::Connection& db) {
+  db.execute("SET GLOBAL innodb_max_dirty_pages_pct_lwm = 0.001, innodb_max_dirty_pages_pct = 0.001");
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < until) {
+    const auto dirty = db.run("SHOW GLOBAL STATUS LIKE 'Innodb_buffer_pool_pages_dirty'", {}).rows;
+    if (dirty.empty() || std::stoll(dirty[0][1].value_or("0")) < 100) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  db.execute("SET GLOBAL innodb_max_dirty_pages_pct_lwm = DEFAULT, innodb_max_dirty_pages_pct = DEFAULT");
+}
+
 struct Storage {
   std::unique_ptr<testing::MariaDbServer> mariadb;
   std::unique_ptr<testing::RunningServer> folder;  // only for its data folder
@@ -283,8 +296,12 @@ Storage storageWithPlayers(bool mariadb, int players, std::string& problem) {
   s.database->createSchema();
   auto db = s.database->connect();
   generatePlayers(*db, players);
-  // The generation's own log is written out now, not by the first update that is measured.
-  if (!mariadb) db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  // The generation's own writes reach the disk now, not while the first rebuild is measured.
+  if (mariadb) {
+    writeOutDirtyPages(*db);
+  } else {
+    db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
   return s;
 }
 
