@@ -6,6 +6,7 @@ find_package(CLI11 2.1 REQUIRED)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)  # the audio runtime's mp3 decoder
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # the machine's id, app-specific
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)  # desktop notifications (reminders)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)  # the session's Secret Service
 # Reading aloud: optional, a build without it reports the setting unavailable.
 pkg_check_modules(ESPEAK IMPORTED_TARGET espeak-ng)
 find_package(nlohmann_json 3.10 REQUIRED)
@@ -13,5 +14,5 @@ find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(tessaly_deps INTERFACE)
-target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::SYSTEMD PkgConfig::LIBNOTIFY
+target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::SYSTEMD PkgConfig::LIBNOTIFY PkgConfig::LIBSECRET
                       PkgConfig::ALSA CLI11::CLI11 nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)

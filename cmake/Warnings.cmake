@@ -16,3 +16,11 @@ if(TESSALY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The fuzz build: coverage for libFuzzer in every library, the sanitizers on; each fuzz target
+# adds libFuzzer's main when it links (fuzz/CMakeLists.txt).
+if(TESSALY_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -78,6 +78,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--set", o.settingOverrides, "Override one setting; may be repeated")->type_name("KEY=VALUE");
   auto* headless = app.add_flag("--headless", o.runtime.headless,
                                 "No window: dummy video, software renderer, virtual clock (needs --script)");
+  bool secretService = false;
+  app.add_flag("--secret-service", secretService,
+               "Headless: keep the device secret in the session's Secret Service, as a windowed run does");
   app.add_option("--script", o.script, "Headless: run this driver script (wait, tap, answer, shot, ...)")
       ->type_name("FILE")
       ->needs(headless);
@@ -111,6 +114,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     o.runtime.config = config;
   else if (o.runtime.headless)
     o.runtime.config.clear();
+  // The session's keyring is the player's: a headless check reaches it only when asked to.
+  o.runtime.secretService = !o.runtime.headless || secretService;
+  o.runtime.secretSchema = std::string(program::kAppId) + ".DeviceSecret";
   o.runtime.resources = resources.empty() ? defaultResourcesFolder() : std::filesystem::path(resources);
   // A headless check runs the same wherever it runs: the player's file only when asked for.
   if (!userSettings.empty())

@@ -231,6 +231,10 @@ struct Variables {
   double topLineFontSize = 0;
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
   int goldOnItsWayOut = 0;            // coins of accepted payments not yet taken: a payment counts them as spent
+  // Units scheduled or in flight but not landed yet: a stop of the game lands them at once, and a
+  // unit that comes after finds nothing left to land.
+  int goldOnItsWayIn = 0, livesOnTheirWayIn = 0, livesOnTheirWayOut = 0, levelsOnTheirWayIn = 0;
+  double scoreOnItsWayIn = 0;
 
   // Between matches: the ranking and its screen, the full progress view, the offers of lives
   // and gold, the level-up screen and the prize wheel.

@@ -27,6 +27,13 @@ namespace {
 
 rt::Loop& loop() { return rt::app().loop(); }
 
+// Takes one unit from what is still on its way; none left means a stop has landed it already.
+bool takeUnit(int& onItsWay) {
+  if (onItsWay <= 0) return false;
+  --onItsWay;
+  return true;
+}
+
 // However many units, a run lasts at most 5 s.
 double unitInterval(int units) { return 250.0 * units > 5000 ? 5000.0 / units : 250; }
 
@@ -45,10 +52,10 @@ void landGold(int delta) {
 }
 
 void goldUnit(bool up) {
-  if (!up) V.goldOnItsWayOut = std::max(0, V.goldOnItsWayOut - 1);
+  if (!up && !takeUnit(V.goldOnItsWayOut)) return;
   auto icon = V.goldCoin_D.lock();
   if (!icon) {
-    landGold(up ? 1 : -1);
+    if (!up || takeUnit(V.goldOnItsWayIn)) landGold(up ? 1 : -1);
     return;
   }
   playSound(V.s_woosh);
@@ -58,6 +65,7 @@ void goldUnit(bool up) {
     auto coin = flyIcon("images/coin.png", below, place, 400, rt::Easing::OutCubic);
     loop().after(400, [coin]() mutable {
       coin.remove();
+      if (!takeUnit(V.goldOnItsWayIn)) return;
       landGold(1);
       playSound(V.s_coins);
     });
@@ -112,9 +120,13 @@ void showBigLivesNumber() {
 }
 
 void livesUnit(bool up) {
+  if (!up && !takeUnit(V.livesOnTheirWayOut)) return;
   auto icon = V.heart_D.lock();
   if (!icon) {
-    up ? giveOneLife() : takeOneLife();
+    if (!up)
+      takeOneLife();
+    else if (takeUnit(V.livesOnTheirWayIn))
+      giveOneLife();
     return;
   }
   const rt::Bounds place = icon->contentBounds();
@@ -122,6 +134,7 @@ void livesUnit(bool up) {
     auto heart = flyIcon("images/heart.png", belowTheScreen(5 * place.width()), place, 1500, rt::Easing::OutCubic);
     loop().after(1500, [heart]() mutable {
       heart.remove();
+      if (!takeUnit(V.livesOnTheirWayIn)) return;
       giveOneLife();
       const double now = loop().now();
       if (now - V.lastTimeWePlayedHarpSound > 1500) {
@@ -139,12 +152,23 @@ void livesUnit(bool up) {
   showBigLivesNumber();
 }
 
-void scoreStep(double remaining) {
-  const double step = remaining < 1 ? remaining : 1;
+double hundredths(double value) { return std::round(value * 100) / 100; }
+
+// One step of the score; true when it landed exactly on a multiple of 50, which earns one gold.
+bool addScoreStep(double remaining) {
+  double step = std::min({remaining, 1.0, V.scoreOnItsWayIn});
+  if (!(step > 0)) return false;
+  V.scoreOnItsWayIn = hundredths(V.scoreOnItsWayIn - step);
   // Kept to hundredths: steps of 0.15 would otherwise drift (26.29999999999994 for 26.3).
-  G.score = std::round((G.score.number() + step) * 100) / 100;
+  G.score = hundredths(G.score.number() + step);
+  return std::fmod(G.score.number(), 50) == 0;
+}
+
+void scoreStep(double remaining) {
+  if (!(V.scoreOnItsWayIn > 0)) return;  // a stop has landed the rest
+  const bool onAFifty = addScoreStep(remaining);
   displayScore();
-  if (std::fmod(G.score.number(), 50) == 0) addToGold(1);
+  if (onAFifty) addToGold(1);
   displayIcons();
   remaining -= 1;
   if (remaining > 0) loop().after(20, [remaining] { scoreStep(remaining); });
@@ -157,6 +181,7 @@ void addToScore(double amount) {
     zprint('$', "addToScore: nothing to add (", amount, ")");
     return;
   }
+  V.scoreOnItsWayIn = hundredths(V.scoreOnItsWayIn + amount);
   scoreStep(amount);
 }
 
@@ -176,7 +201,7 @@ bool addToGold(int amount) {
   }
   const int units = std::abs(amount);
   const double interval = unitInterval(units);
-  if (amount < 0) V.goldOnItsWayOut += units;
+  (amount < 0 ? V.goldOnItsWayOut : V.goldOnItsWayIn) += units;
   for (int i = 1; i <= units; ++i) loop().after(i * interval, [up = amount > 0] { goldUnit(up); });
   updateAfterLastUnit(units, interval);
   return true;
@@ -191,6 +216,7 @@ void addToLives(int amount, const std::string& origin) {
   }
   const int units = std::abs(amount);
   const double interval = unitInterval(units);
+  (amount < 0 ? V.livesOnTheirWayOut : V.livesOnTheirWayIn) += units;
   for (int i = 1; i <= units; ++i) loop().after(i * interval, [up = amount > 0] { livesUnit(up); });
   updateAfterLastUnit(units, interval);
 }
@@ -201,7 +227,9 @@ void addToLevel(int amount) {
     return;
   }
   auto musicStarted = std::make_shared<bool>(false);
+  V.levelsOnTheirWayIn += amount;
   auto arrive = [musicStarted] {
+    if (!takeUnit(V.levelsOnTheirWayIn)) return;
     if (!*musicStarted) {
       *musicStarted = true;
       playMusic(V.levelUpArrives, 0, 0, 2000);
@@ -226,6 +254,21 @@ void addToLevel(int amount) {
       });
     });
   }
+}
+
+void landEverythingOnItsWay() {
+  if (V.scoreOnItsWayIn <= 0 &&
+      V.goldOnItsWayIn + V.goldOnItsWayOut + V.livesOnTheirWayIn + V.livesOnTheirWayOut + V.levelsOnTheirWayIn == 0)
+    return;
+  int earned = 0;
+  while (V.scoreOnItsWayIn > 0) earned += addScoreStep(V.scoreOnItsWayIn) ? 1 : 0;
+  G.goldCoins = std::max(0.0, gold() + V.goldOnItsWayIn + earned - V.goldOnItsWayOut);
+  double livesLeft = std::max(0.0, lives() + V.livesOnTheirWayIn - V.livesOnTheirWayOut);
+  if (keepsLastLife() && lives() >= 1) livesLeft = std::max(livesLeft, 1.0);
+  setLives(livesLeft, "landEverythingOnItsWay");
+  G.level = G.level.number() + V.levelsOnTheirWayIn;
+  V.goldOnItsWayIn = V.goldOnItsWayOut = V.livesOnTheirWayIn = V.livesOnTheirWayOut = V.levelsOnTheirWayIn = 0;
+  saveGame();
 }
 
 void setLives(double value, const std::string& origin) {

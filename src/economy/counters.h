@@ -18,6 +18,10 @@ void addToLives(int amount, const std::string& origin = "");
 
 void addToLevel(int amount);
 
+// Lands at once every unit still scheduled or flying, and saves: the game is being stopped or
+// sent to the background, where it may never run the rest.
+void landEverythingOnItsWay();
+
 // Sets G.lives without saving.
 void setLives(double value, const std::string& origin);
 

@@ -9,6 +9,7 @@
 #include "base/go2.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "economy/counters.h"
 #include "economy/daily_lives.h"
 #include "economy/store.h"
 #include "effects/fireworks.h"
@@ -183,7 +184,11 @@ void onSystemEvent(const rt::SystemEvent& event) {
   V.lastEventType = type;
   auto& app = rt::app();
   switch (event.type) {
-    case rt::SystemEventType::Suspend: app.device().setKeepAwake(false); break;
+    case rt::SystemEventType::Suspend:
+      app.device().setKeepAwake(false);
+      landEverythingOnItsWay();  // a phone may end a game in the background without a word
+      break;
+    case rt::SystemEventType::Exit: landEverythingOnItsWay(); break;
     case rt::SystemEventType::Resume:
       app.device().setKeepAwake(true);
       if (app.loop().now() - processFlags.startTime > 300000) {

@@ -4,8 +4,12 @@
 #include <filesystem>
 
 #include "base/diagnostics.h"
+#include "online/db_request.h"
+#include "program_info.h"
 #include "runtime/core/files.h"
 #include "runtime/runtime.h"
+#include "runtime/services/secret_store.h"
+#include "state/gamer_record.h"
 
 namespace tessaly {
 
@@ -13,8 +17,27 @@ namespace {
 
 constexpr const char* kSecretFile = "device-secret";
 
-// The secret of this run when the file could not be written; keyed by the folder, so a new
-// runtime with another folder does not see it.
+// Whose secret it is: the device and the server it answers for, and where this run keeps it.
+struct SecretOwner {
+  std::filesystem::path folder;
+  rt::SecretAttributes attributes;  // empty while the device has no id: the store is not used
+  const rt::SecretStore* store = nullptr;
+  bool operator==(const SecretOwner&) const = default;
+};
+
+// The secret as found for its owner, so that the store is asked once and not for every
+// request; an owner of none means the next request asks again.
+struct FoundSecret {
+  std::optional<SecretOwner> owner;
+  std::optional<std::string> secret;
+};
+FoundSecret& found() {
+  static FoundSecret secret;
+  return secret;
+}
+
+// A secret that could be kept nowhere lasts the run; keyed by the folder, so a new runtime with
+// another folder does not see it.
 struct RunSecret {
   std::filesystem::path folder;
   std::string secret;
@@ -24,7 +47,59 @@ RunSecret& runSecret() {
   return held;
 }
 
-std::filesystem::path configFolder() { return rt::app().options().config; }
+SecretOwner ownerNow() {
+  SecretOwner owner{rt::app().options().config, {}, &rt::app().secretStore()};
+  const std::string device = G.deviceID.text();
+  if (!device.empty()) owner.attributes = {{"device", device}, {"server", serverAddress()}};
+  return owner;
+}
+
+std::string labelOf(const SecretOwner& owner) {
+  return std::string(program::kDisplayName) + " device secret for " + owner.attributes.at("server");
+}
+
+std::optional<std::string> readSecretFile(const std::filesystem::path& folder) {
+  if (folder.empty()) return std::nullopt;
+  auto text = rt::readWholeFile(folder / kSecretFile);
+  if (!text) return std::nullopt;
+  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+  if (!isDeviceSecret(*text)) return std::nullopt;
+  return text;
+}
+
+bool removeSecretFile(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::remove(folder / kSecretFile, ec);
+  return !ec;
+}
+
+// Where the owner's secret is now. A secret in the file was kept while no store answered, so
+// it is the newest: it goes into the store, and the file goes only once the store has it.
+FoundSecret findSecret(const SecretOwner& owner) {
+  rt::SecretStore& store = rt::app().secretStore();
+  auto fromFile = readSecretFile(owner.folder);
+  if (fromFile) {
+    if (!owner.attributes.empty() && store.store(owner.attributes, labelOf(owner), *fromFile)) {
+      const bool removed = removeSecretFile(owner.folder);
+      zprint('D', "the device secret moved from its file into the Secret Service",
+             removed ? "" : "; the file could not be removed");
+    }
+    return {owner, fromFile};
+  }
+  const auto& run = runSecret();
+  if (!run.secret.empty() && run.folder == owner.folder) return {owner, run.secret};
+  if (owner.attributes.empty()) return {};
+  const rt::SecretLookup lookup = store.lookup(owner.attributes);
+  switch (lookup.outcome) {
+    case rt::SecretLookup::Outcome::Found:
+      if (isDeviceSecret(lookup.secret)) return {owner, lookup.secret};
+      zprint('D', "the Secret Service holds no usable device secret");
+      return {owner, std::nullopt};
+    case rt::SecretLookup::Outcome::NotFound: return {owner, std::nullopt};
+    case rt::SecretLookup::Outcome::Unavailable: break;
+  }
+  return {};  // no answer is not "none": a later request asks again
+}
 
 }  // namespace
 
@@ -34,26 +109,30 @@ bool isDeviceSecret(std::string_view text) {
 }
 
 std::optional<std::string> heldDeviceSecret() {
-  const auto folder = configFolder();
-  if (!folder.empty()) {
-    if (auto text = rt::readWholeFile(folder / kSecretFile)) {
-      while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
-      if (isDeviceSecret(*text)) return *text;
-    }
-  }
-  const auto& held = runSecret();
-  if (!held.secret.empty() && held.folder == folder) return held.secret;
-  return std::nullopt;
+  FoundSecret& now = found();
+  const SecretOwner owner = ownerNow();
+  if (now.owner != owner) now = findSecret(owner);
+  return now.secret;
 }
 
 bool keepDeviceSecret(const std::string& secret) {
-  const auto folder = configFolder();
-  runSecret() = {folder, secret};
-  if (folder.empty()) {
+  const SecretOwner owner = ownerNow();
+  found() = {owner, secret};
+  const bool inFile = !owner.folder.empty() && std::filesystem::exists(owner.folder / kSecretFile);
+  if (!owner.attributes.empty() && rt::app().secretStore().store(owner.attributes, labelOf(owner), secret)) {
+    // A file left from before would otherwise win over the store at the next start.
+    if (inFile && !removeSecretFile(owner.folder))
+      rt::writePrivateFileAtomic(owner.folder / kSecretFile, secret + "\n");
+    return true;
+  }
+  if (owner.folder.empty()) {
+    runSecret() = {owner.folder, secret};
     zprint('D', "no config folder: the device secret is held for this run only");
     return false;
   }
-  if (const std::string problem = rt::writePrivateFileAtomic(folder / kSecretFile, secret + "\n"); !problem.empty()) {
+  if (const std::string problem = rt::writePrivateFileAtomic(owner.folder / kSecretFile, secret + "\n");
+      !problem.empty()) {
+    runSecret() = {owner.folder, secret};
     zprint('D', "the device secret is held for this run only: ", problem);
     return false;
   }

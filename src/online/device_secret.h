@@ -1,8 +1,11 @@
 #pragma once
 // The device secret of the server's protocol 2: the server hands it out once (in the answer of
 // createRecord or getDB_id) and from then on opens this device's rows only to requests that
-// present it. It is kept in the config folder, apart from the documents, in a file only the
-// user may read, and is never logged or shown.
+// present it. It is never logged or shown, and never kept with the documents. Where the
+// session has a Secret Service it is kept there, under this device's id and the server's
+// address; where none answers, in the config folder in a file only the user may read
+// ("device-secret", 0600 in a 0700 folder). A secret found in that file once a service answers
+// moves into the service, and the file is removed once the service has confirmed it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +21,11 @@ inline constexpr std::string_view kSecretHeader = "X-Tessaly-Device-Secret";
 // 64 lower-case hexadecimal digits, the only form the server gives.
 bool isDeviceSecret(std::string_view text);
 
-// The secret this device holds, if any.
+// The secret this device holds, if any; asked of the store once per run while it answers.
 std::optional<std::string> heldDeviceSecret();
 
-// Keeps `secret` (already checked) for this and later runs; false when it could not be written
-// (it is then held for this run only).
+// Keeps `secret` (already checked) for this and later runs: in the Secret Service, else in the
+// file; false when neither could take it (it is then held for this run only).
 bool keepDeviceSecret(const std::string& secret);
 
 // The headers of a request to the database script.

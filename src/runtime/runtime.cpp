@@ -28,6 +28,7 @@
 #include "runtime/services/facebook.h"
 #include "runtime/services/game_center.h"
 #include "runtime/services/rate_dialog.h"
+#include "runtime/services/secret_store.h"
 #include "runtime/services/share_sheet.h"
 #include "runtime/services/store.h"
 
@@ -94,6 +95,8 @@ Runtime::Runtime(RuntimeOptions options)
   rateDialog_ = std::make_unique<DesktopRateDialog>(*native_);
   shareSheet_ = std::make_unique<DesktopShareSheet>(*native_);
   speech_ = makeSpeech();
+  secretStore_ = options_.secretService ? makeSecretServiceStore(options_.secretSchema)
+                                        : std::unique_ptr<SecretStore>(std::make_unique<NoSecretStore>());
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
   http_ = std::make_unique<CurlHttp>(*loop_, CurlHttp::kDefaultTimeout, options_.headless ? 100 : 0);
   if (options_.seed != 0) random_.seed(options_.seed);
@@ -121,6 +124,7 @@ void Runtime::setAppleSignIn(std::unique_ptr<AppleSignIn> service) { appleSignIn
 void Runtime::setNotifications(std::unique_ptr<Notifications> service) { notifications_ = std::move(service); }
 void Runtime::setRateDialog(std::unique_ptr<RateDialog> service) { rateDialog_ = std::move(service); }
 void Runtime::setShareSheet(std::unique_ptr<ShareSheet> service) { shareSheet_ = std::move(service); }
+void Runtime::setSecretStore(std::unique_ptr<SecretStore> store) { secretStore_ = std::move(store); }
 
 void Runtime::setHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
 

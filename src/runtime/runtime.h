@@ -33,6 +33,7 @@ class Notifications;
 class RateDialog;
 class ShareSheet;
 class Speech;
+class SecretStore;
 
 // tessaly under the XDG config home; empty when there is no home.
 std::filesystem::path defaultConfigFolder();
@@ -54,6 +55,10 @@ struct RuntimeOptions {
   // the display's usable area (otherwise width x height is the content's size as asked).
   bool fitDisplay = false;
   std::string windowIcon;  // resource name of the window's icon; none when empty
+  // Secrets go to the session's Secret Service under this schema (services/secret_store.h);
+  // otherwise the secret store never answers, so nothing of a check reaches the player's keyring.
+  bool secretService = false;
+  std::string secretSchema;  // reverse-DNS, the program's own
 };
 
 class Runtime {
@@ -92,6 +97,9 @@ class Runtime {
   void setRateDialog(std::unique_ptr<RateDialog> service);
   ShareSheet& shareSheet() { return *shareSheet_; }
   void setShareSheet(std::unique_ptr<ShareSheet> service);
+  // The desktop's store of secrets; tests put a fake in place.
+  SecretStore& secretStore() { return *secretStore_; }
+  void setSecretStore(std::unique_ptr<SecretStore> store);
   // Text to speech (audio/speech.h): espeak-ng when the build has it, else unavailable.
   Speech& speech() { return *speech_; }
 
@@ -134,6 +142,7 @@ class Runtime {
   std::unique_ptr<RateDialog> rateDialog_;
   std::unique_ptr<ShareSheet> shareSheet_;
   std::unique_ptr<Speech> speech_;
+  std::unique_ptr<SecretStore> secretStore_;
 };
 
 // The runtime of this process; valid while one exists.

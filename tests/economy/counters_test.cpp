@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "base/settings.h"
 #include "base/variables.h"
 #include "economy/top_bar.h"
+#include "flow/startup.h"
 #include "runtime/display/display.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
@@ -109,6 +112,46 @@ TEST_P(FortyUnits, LandOneEvery125MillisecondsAndReportOnceAfterTheLast) {
   advance(5000 + flight - loop().now());
   EXPECT_EQ(counter(), start + 40);
   EXPECT_EQ(G.goldCoins.number() + G.lives.number(), 50 + 7 + 40);  // every unit reached the record
+}
+
+// Gold, lives, levels and score still on their way land at once when the game is stopped or sent
+// to the background, and saved; the units that come after find nothing left. At whatever moment
+// the stop comes, the record ends where the whole run would have taken it.
+TEST_F(Counters, AStopLandsWhatIsStillOnItsWayExactlyOnce) {
+  struct Stop {
+    double afterMs;  // < 0: no stop
+    rt::SystemEventType event;
+  };
+  for (const Stop& stop : {Stop{0, rt::SystemEventType::Exit}, Stop{300, rt::SystemEventType::Exit},
+                           Stop{2000, rt::SystemEventType::Suspend}, Stop{-1, rt::SystemEventType::Exit}}) {
+    tessaly::displayIcons();
+    G.goldCoins = 10;
+    G.lives = 3;
+    G.level = 1;
+    G.score = 40;
+    V.lastEventType.clear();
+    EXPECT_TRUE(tessaly::addToGold(20));
+    EXPECT_TRUE(tessaly::addToGold(-5));
+    tessaly::addToLives(2);
+    tessaly::addToLives(-1);
+    tessaly::addToLevel(2);
+    tessaly::addToScore(12);  // passes 50 exactly: one more gold
+    if (stop.afterMs >= 0) {
+      advance(stop.afterMs);
+      tessaly::onSystemEvent(rt::SystemEvent{stop.event});
+      nlohmann::json saved;
+      std::ifstream(documents() / "game.json") >> saved;
+      EXPECT_EQ(saved.value("goldCoins", 0.0), 26) << stop.afterMs;
+      EXPECT_EQ(saved.value("lives", 0.0), 4) << stop.afterMs;
+      EXPECT_EQ(saved.value("level", 0.0), 3) << stop.afterMs;
+      EXPECT_EQ(saved.value("score", 0.0), 52) << stop.afterMs;
+    }
+    advance(10000);
+    EXPECT_EQ(G.goldCoins.number(), 26) << stop.afterMs;
+    EXPECT_EQ(G.lives.number(), 4) << stop.afterMs;
+    EXPECT_EQ(G.level.number(), 3) << stop.afterMs;
+    EXPECT_EQ(G.score.number(), 52) << stop.afterMs;
+  }
 }
 
 TEST_F(Counters, NothingToAddStillReportsAfterTwoIntervals) {

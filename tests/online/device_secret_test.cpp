@@ -12,6 +12,7 @@
 #include "online/url_encode.h"
 #include "online_fixture.h"
 #include "runtime/core/files.h"
+#include "runtime/services/secret_store.h"
 
 namespace tessaly::testing {
 namespace {
@@ -120,6 +121,118 @@ TEST_F(AccountsDeviceSecret, ALongStatementGoesAsAFormToTheSamePath) {
   G.deviceID = "dev-1";
   accessDB(dbParams("getDB_id"));
   EXPECT_FALSE(http().requests().back().isPost());
+}
+
+// The session's Secret Service, played by the fake: where the secret goes, the fallback to the
+// file, and the move from the file into the store.
+class SecretServiceDeviceSecret : public AccountsDeviceSecret {
+ protected:
+  void SetUp() override {
+    AccountsDeviceSecret::SetUp();
+    G.deviceID = "dev-1";
+    G.DB_id = "12";
+    startWithStore(true);
+  }
+  // A run of the game with the store as it is now (kept over from the last run), answering or not.
+  void startWithStore(bool answering) {
+    auto next = std::make_unique<rt::FakeSecretStore>();
+    if (store_) next->kept = store_->kept;
+    next->answering = answering;
+    store_ = next.get();
+    app().setSecretStore(std::move(next));
+  }
+  rt::FakeSecretStore& store() { return *store_; }
+  std::optional<std::string> inStore(const std::string& device = "dev-1") const {
+    const auto found = store_->kept.find({{"device", device}, {"server", "https://www.tessaly.example"}});
+    if (found == store_->kept.end()) return std::nullopt;
+    return found->second;
+  }
+  void writeSecretFile(const std::string& secret) {
+    ASSERT_EQ(rt::writePrivateFileAtomic(secretFile(), secret + "\n"), "");
+  }
+  std::optional<std::string> sentSecret() {
+    exchange("reportSession", R"({"success":true,"result":[1]})");
+    return lastHeader("X-Tessaly-Device-Secret");
+  }
+
+ private:
+  rt::FakeSecretStore* store_ = nullptr;
+};
+
+TEST_F(SecretServiceDeviceSecret, ASecretHandedOutGoesIntoTheStoreUnderTheDeviceAndServer) {
+  exchange("createRecord", R"({"success":true,"result":[1],"deviceSecret":")" + kSecret + R"("})");
+  EXPECT_EQ(inStore(), kSecret);
+  EXPECT_FALSE(std::filesystem::exists(secretFile()));
+  for (const auto& [attributes, label] : store().labels) EXPECT_EQ(label.find(kSecret), std::string::npos) << label;
+  EXPECT_EQ(sentSecret(), kSecret);
+
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), kSecret) << "a later run finds it in the store";
+  const int lookups = store().lookups;
+  sentSecret();
+  EXPECT_EQ(store().lookups, lookups) << "the store is asked once a run, not for every request";
+}
+
+TEST_F(SecretServiceDeviceSecret, WithoutAStoreThatAnswersTheSecretGoesToThePrivateFile) {
+  startWithStore(false);
+  exchange("createRecord", R"({"success":true,"result":[1],"deviceSecret":")" + kSecret + R"("})");
+  EXPECT_TRUE(store().kept.empty());
+  EXPECT_EQ(rt::readWholeFile(secretFile()), kSecret + "\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(secretFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(sentSecret(), kSecret);
+}
+
+TEST_F(SecretServiceDeviceSecret, ASecretInTheFileMovesIntoTheStoreOnceOneAnswers) {
+  writeSecretFile(kSecret);
+  startWithStore(false);
+  EXPECT_EQ(sentSecret(), kSecret);
+  EXPECT_TRUE(std::filesystem::exists(secretFile())) << "the file stays while the store does not confirm";
+
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), kSecret);
+  EXPECT_EQ(inStore(), kSecret);
+  EXPECT_FALSE(std::filesystem::exists(secretFile()));
+
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), kSecret) << "the next run finds it in the store alone";
+}
+
+TEST_F(SecretServiceDeviceSecret, TheFileIsNewerThanTheStoreAndANewSecretReplacesBoth) {
+  // The store held a secret, then a run without it kept a newer one in the file.
+  store().kept[{{"device", "dev-1"}, {"server", "https://www.tessaly.example"}}] = kSecret;
+  writeSecretFile(kOtherSecret);
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), kOtherSecret);
+  EXPECT_EQ(inStore(), kOtherSecret);
+  EXPECT_FALSE(std::filesystem::exists(secretFile()));
+
+  // A file left beside the store (say, by a run that could not remove it) is not left stale.
+  writeSecretFile(kOtherSecret);
+  exchange("getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + kSecret + R"("})");
+  EXPECT_EQ(inStore(), kSecret);
+  EXPECT_FALSE(std::filesystem::exists(secretFile()));
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), kSecret);
+}
+
+TEST_F(SecretServiceDeviceSecret, AnotherDevicesOrServersSecretOrAMalformedOneIsNotSent) {
+  store().kept[{{"device", "dev-2"}, {"server", "https://www.tessaly.example"}}] = kSecret;
+  store().kept[{{"device", "dev-1"}, {"server", "https://other.example"}}] = kSecret;
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), std::nullopt);
+  store().kept[{{"device", "dev-1"}, {"server", "https://www.tessaly.example"}}] = "not a secret";
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), std::nullopt);
+}
+
+TEST_F(SecretServiceDeviceSecret, AStoreThatStopsAnsweringIsAskedAgainLater) {
+  store().kept[{{"device", "dev-1"}, {"server", "https://www.tessaly.example"}}] = kSecret;
+  startWithStore(false);
+  EXPECT_EQ(sentSecret(), std::nullopt);
+  store().answering = true;
+  EXPECT_EQ(sentSecret(), kSecret) << "no answer is not taken for no secret";
 }
 
 }  // namespace
