@@ -58,9 +58,6 @@ class Connection {
   virtual Dialect dialect() const = 0;
   // Whether the connection still reaches its database (a round trip for a server).
   virtual bool alive() { return true; }
-  // The first column of every row of a server-written read, as whole numbers, streamed
-  // rather than held as text (the ranking refresh reads every registered player).
-  virtual std::vector<std::int64_t> readIds(const std::string& sql) = 0;
 };
 
 class Database {
@@ -110,10 +107,10 @@ class ConnectionPool {
   std::vector<Idle> idle_;
 };
 
-// The ranking every refresh writes: players with an e-mail address, by level, then accuracy,
-// ranks from 1 in this order; equal players keep the order of their ids, so a refresh changes
-// nothing that did not change.
+// The ranking every refresh writes, as (id, rank) rows: players with an e-mail address, by
+// level, then accuracy, ranks from 1 in this order; equal players keep the order of their ids,
+// so a refresh changes nothing that did not change.
 inline constexpr const char* kRankingOrder =
-    "SELECT id FROM players WHERE email <> '' ORDER BY level DESC, accuracy DESC, id";
+    "SELECT id, ROW_NUMBER() OVER (ORDER BY level DESC, accuracy DESC, id) FROM players WHERE email <> ''";
 
 }  // namespace tessaly::server

@@ -150,7 +150,8 @@ std::string Gateway::runStatement(Connection& connection, RecognisedStatement& s
   for (std::size_t part = 0; part < form.sql.size(); ++part) {
     const auto first = statement.values.begin() + static_cast<std::ptrdiff_t>(next);
     next += form.parameterCounts[part];
-    last = connection.run(form.sql[part], {first, statement.values.begin() + static_cast<std::ptrdiff_t>(next)});
+    last = connection.run(form.sqlFor(connection.dialect())[part],
+                          {first, statement.values.begin() + static_cast<std::ptrdiff_t>(next)});
   }
   if (several) connection.commit();
   if (access.hideOthersEmail) guard_.hideOthersEmail(connection, last, who);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -165,20 +164,6 @@ class MariaDbConnection final : public Connection {
 
   Dialect dialect() const override { return Dialect::MariaDb; }
   bool alive() override { return mysql_ping(db_) == 0; }
-
-  std::vector<std::int64_t> readIds(const std::string& sql) override {
-    if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size())))
-      throw DatabaseError(mysql_error(db_));
-    MYSQL_RES* result = mysql_use_result(db_);  // row by row off the wire, not all at once
-    if (!result) throw DatabaseError(mysql_error(db_));
-    std::vector<std::int64_t> ids;
-    while (MYSQL_ROW row = mysql_fetch_row(result)) ids.push_back(row[0] ? std::strtoll(row[0], nullptr, 10) : 0);
-    const bool failed = mysql_errno(db_) != 0;
-    const std::string why = mysql_error(db_);
-    mysql_free_result(result);
-    if (failed) throw DatabaseError(why);
-    return ids;
-  }
 
  private:
   // On a Galera node: its state, then causal reads, updates and deletes for this session.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <exception>
+#include <string>
 
 #include "server/server_log.h"
 
@@ -12,17 +14,79 @@ namespace tessaly::server {
 
 namespace {
 
-// Rows per batch: each batch is one short write, so a writer waits a few milliseconds at most.
-// SQLite has one writer at a time: there the refresh also steps aside after each batch, so the
-// game's writers, which wait for the lock, get it before the next batch does.
-constexpr std::size_t kBatchRows = 5000, kSqliteBatchRows = 1000;
+// SQLite has one writer at a time, so there the spare table is filled in a few batches, each
+// a short write, and the refresh steps aside after each one: the game's writers, which wait
+// for the lock, get it before the next batch does. Fewer, larger batches cost less in all
+// (each commit writes every page its batch touched), so a refresh writes about this many.
+constexpr std::int64_t kSqliteBatches = 20, kSqliteLeastBatchRows = 50000;
 constexpr auto kSqlitePause = std::chrono::milliseconds(2);
+// The refresh's own page cache while it builds (its connection gives it back afterwards): the
+// spare table's two indexes of 3,000,000 players fit in it, so a batch reads no page back.
+constexpr const char* kSqliteBuildCache = "PRAGMA cache_size = -262144";
 
-void emptySpare(Connection& db) {
-  if (db.dialect() == Dialect::MariaDb) return db.execute("TRUNCATE TABLE sortedplayers_cron_spare");
-  db.begin();
-  db.execute("DELETE FROM sortedplayers_cron_spare");
-  db.commit();
+// The window of the ranking is worked out in a temporary table and sorted: in memory up to
+// here (the rows of 3,000,000 players fit) instead of on disk past MariaDB's 2 and 16 MB.
+constexpr const char* kMariaDbBuildMemory =
+    "sort_buffer_size = 268435456, tmp_table_size = 268435456, max_heap_table_size = 268435456";
+
+// MariaDB: one statement fills the emptied spare table inside the database. Into an empty table
+// in a transaction with these checks off, InnoDB sorts each index and writes it in bulk, with
+// one undo record for the table instead of one per row (the ids and ranks are unique by
+// construction). The game's writers are not held up: only the spare table is locked, and at
+// READ COMMITTED the read of players is a snapshot.
+void fillSpareOnMariaDb(Connection& db) {
+  db.execute("TRUNCATE TABLE sortedplayers_cron_spare");
+  db.execute("SET SESSION unique_checks = 0, foreign_key_checks = 0, " + std::string(kMariaDbBuildMemory));
+  std::exception_ptr failed;
+  try {
+    db.begin();
+    db.execute(std::string("INSERT INTO sortedplayers_cron_spare (id, `rank`) ") + kRankingOrder);
+    db.commit();
+  } catch (const DatabaseError&) {
+    failed = std::current_exception();
+    db.rollback();
+  }
+  db.execute(
+      "SET SESSION unique_checks = DEFAULT, foreign_key_checks = DEFAULT, sort_buffer_size = DEFAULT, "
+      "tmp_table_size = DEFAULT, max_heap_table_size = DEFAULT");
+  if (failed) std::rethrow_exception(failed);
+}
+
+// SQLite: the ranks are worked out into a table of this connection's own (in memory), which
+// takes no lock on the database file, then copied into the spare table a slice of ranks at a
+// time. Each slice goes in by id, so its rows reach the id tree in one forward pass rather
+// than at random, and the rank index only grows at its end.
+void fillSpareOnSqlite(Connection& db) {
+  const ResultRows cache = db.run("PRAGMA cache_size", {});
+  db.execute("PRAGMA temp_store = MEMORY");
+  db.execute(kSqliteBuildCache);
+  std::exception_ptr failed;
+  try {
+    db.execute("DROP TABLE IF EXISTS temp.ranking_order");
+    db.execute("CREATE TEMP TABLE ranking_order (`rank` INTEGER PRIMARY KEY, id INTEGER NOT NULL)");
+    db.execute(std::string("INSERT INTO temp.ranking_order (id, `rank`) ") + kRankingOrder);
+    const std::int64_t ranked =
+        std::stoll(db.run("SELECT COUNT(*) FROM temp.ranking_order", {}).rows.at(0).at(0).value());
+    db.begin();
+    db.execute("DELETE FROM sortedplayers_cron_spare");
+    db.commit();
+    const std::int64_t batch = std::max(kSqliteLeastBatchRows, (ranked + kSqliteBatches - 1) / kSqliteBatches);
+    for (std::int64_t from = 0; from < ranked; from += batch) {
+      db.begin();
+      db.run(
+          "INSERT INTO sortedplayers_cron_spare (id, `rank`) SELECT id, `rank` FROM temp.ranking_order "
+          "WHERE `rank` > ? AND `rank` <= ? ORDER BY id",
+          {from, from + batch});
+      db.commit();
+      std::this_thread::sleep_for(kSqlitePause);
+    }
+  } catch (const DatabaseError&) {
+    failed = std::current_exception();
+    db.rollback();
+  }
+  db.execute("DROP TABLE IF EXISTS temp.ranking_order");
+  db.execute("PRAGMA cache_size = " + cache.rows.at(0).at(0).value_or("-2000"));
+  if (failed) std::rethrow_exception(failed);
 }
 
 void swapTables(Connection& db) {
@@ -52,24 +116,10 @@ std::string thisProcess() {
 }  // namespace
 
 void rebuildRanking(Connection& db) {
-  const std::vector<std::int64_t> ids = db.readIds(kRankingOrder);
-  emptySpare(db);
-  const bool sqlite = db.dialect() == Dialect::Sqlite;
-  const std::size_t batch = sqlite ? kSqliteBatchRows : kBatchRows;
-  for (std::size_t from = 0; from < ids.size(); from += batch) {
-    // Only numbers the database gave go into this text.
-    std::string insert = "INSERT INTO sortedplayers_cron_spare (id, `rank`) VALUES ";
-    const std::size_t to = std::min(ids.size(), from + batch);
-    for (std::size_t i = from; i < to; ++i) {
-      if (i > from) insert += ',';
-      insert += '(' + std::to_string(ids[i]) + ',' + std::to_string(i + 1) + ')';
-    }
-    if (sqlite) db.begin();
-    db.execute(insert);
-    if (sqlite) {
-      db.commit();
-      std::this_thread::sleep_for(kSqlitePause);
-    }
+  if (db.dialect() == Dialect::MariaDb) {
+    fillSpareOnMariaDb(db);
+  } else {
+    fillSpareOnSqlite(db);
   }
   swapTables(db);
 }

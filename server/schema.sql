@@ -118,6 +118,9 @@ CREATE TABLE IF NOT EXISTS verse_progress (
   progress VARCHAR(255)
 ) DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_nopad_bin;
 CREATE INDEX IF NOT EXISTS verse_progress_deviceID ON verse_progress (deviceID);
+-- A verse counts once per device: the client sends a report again when its answer was lost, and
+-- the server keeps the row it has (server/migrations/0002 for databases made before).
+CREATE UNIQUE INDEX IF NOT EXISTS verse_progress_once ON verse_progress (deviceID, progress);
 
 CREATE TABLE IF NOT EXISTS reports (
   id INTEGER PRIMARY KEY AUTO_INCREMENT,

@@ -132,17 +132,6 @@ class SqliteConnection final : public Connection {
 
   Dialect dialect() const override { return Dialect::Sqlite; }
 
-  std::vector<std::int64_t> readIds(const std::string& sql) override {
-    sqlite3_stmt* statement = prepare(sql);
-    sqlite3_reset(statement);
-    std::vector<std::int64_t> ids;
-    int step = 0;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
-    sqlite3_reset(statement);
-    if (step != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(db_));
-    return ids;
-  }
-
  private:
   sqlite3_stmt* prepare(const std::string& sql) {
     if (const auto found = prepared_.find(sql); found != prepared_.end()) return found->second;

@@ -55,6 +55,32 @@ void appendPieces(std::string_view text, std::vector<FormPiece>& pieces) {
   }
 }
 
+// Inserts the client sends again when their answer was lost (the verse reports wait on the
+// device until acknowledged): a row the table already holds under its unique key is kept as it
+// is, and the insert still succeeds, so the device stops sending it.
+struct RepeatedInsert {
+  std::string_view start;  // how the statement begins
+  std::string_view key;    // the columns of the table's unique key
+};
+constexpr RepeatedInsert kRepeatedInserts[] = {{"INSERT INTO verse_progress ", "deviceID, progress"}};
+
+// The statement as each database takes it: alike but for the repeated inserts.
+void addDialects(StatementForm& form, std::string part) {
+  std::string sqlite = part;
+  for (const RepeatedInsert& repeated : kRepeatedInserts) {
+    if (!part.starts_with(repeated.start)) continue;
+    // A key column set to itself: the row stays as it is and the answer counts it as the first
+    // one did; only a duplicate of the key is passed over, any other error (a value too long)
+    // still fails the statement.
+    const std::string column(repeated.key.substr(0, repeated.key.find(',')));
+    const std::string keep = " " + column + " = " + column;
+    part += " ON DUPLICATE KEY UPDATE" + keep;
+    sqlite += " ON CONFLICT (" + std::string(repeated.key) + ") DO UPDATE SET" + keep;
+  }
+  form.sql.push_back(std::move(part));
+  form.sqliteSql.push_back(std::move(sqlite));
+}
+
 // The statements to prepare: the pieces with a "?" for every value, cut at each ";".
 void prepareSql(StatementForm& form) {
   std::string all;
@@ -68,7 +94,7 @@ void prepareSql(StatementForm& form) {
     if (!part.empty()) {
       std::size_t marks = 0;
       for (const char c : part) marks += c == '?';
-      form.sql.push_back(std::move(part));
+      addDialects(form, std::move(part));
       form.parameterCounts.push_back(marks);
     }
     from = end + 1;

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "server/schema.h"
+
 namespace tessaly::server {
 
 // A value bound to a prepared statement; Null stands for a value that names nobody.
@@ -46,8 +48,11 @@ struct StatementForm {
   std::vector<std::string_view> conditions;  // the optional parts present in this form
   std::vector<FormPiece> pieces;
   std::vector<ValueRole> roles;              // one per value, in the order of the text
-  std::vector<std::string> sql;              // one or more statements, each value a "?"
+  std::vector<std::string> sql;              // one or more statements, each value a "?" (MariaDB's text)
+  std::vector<std::string> sqliteSql;        // the same as SQLite takes them
   std::vector<std::size_t> parameterCounts;  // how many of the values each statement takes
+
+  const std::vector<std::string>& sqlFor(Dialect dialect) const { return dialect == Dialect::Sqlite ? sqliteSql : sql; }
 };
 
 struct RecognisedStatement {

@@ -1,6 +1,7 @@
 // The server under load on loopback (64 clients at once, a bounded run of a few seconds each)
-// on SQLite and MariaDB; the ranking rebuild for 1,000,000 generated players on both, with the
-// updates that run meanwhile; and a rank computed from an index instead, for comparison.
+// on SQLite and MariaDB, also while the ranking is rebuilt; the ranking rebuild for 1,000,000
+// and 3,000,000 generated players on both, with the updates that run meanwhile; and a rank
+// computed from an index instead, for comparison.
 // Figures only: nothing here is asserted.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -136,6 +138,34 @@ struct Load {
   bool mariadb = false;
   std::vector<const char*> commands;
   int idle = 0, slow = 0;
+  int players = kPlayers;
+  bool refreshing = false;  // the ranking rebuilt over and over while the clients run
+};
+
+// Rebuilds the ranking back to back on a connection of its own until stopped; each one's time.
+class RefreshLoop {
+ public:
+  explicit RefreshLoop(server::Database& database) {
+    thread_ = std::thread([this, &database] {
+      auto db = database.connect();
+      while (!stop_) {
+        const auto started = Clock::now();
+        server::rebuildRanking(*db);
+        seconds_.push_back(std::chrono::duration<double>(Clock::now() - started).count());
+      }
+    });
+  }
+  // Stops after the rebuild under way; the times of those that ran.
+  std::vector<double> stop() {
+    stop_ = true;
+    thread_.join();
+    return seconds_;
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<double> seconds_;
+  std::thread thread_;
 };
 
 // kClients threads, each its own keep-alive connection, for kRunTime; per-request latencies.
@@ -147,6 +177,7 @@ void loadRun(benchmark::State& state, const Load& load) {
   std::string problem;
   std::unique_ptr<testing::MariaDbServer> mariadbServer;
   std::vector<std::string> settings{"maxConnectionsPerAddress=1000"};
+  if (load.refreshing) settings.push_back("rankingRefreshSeconds=0");  // the bench's own loop refreshes
   if (mariadb) {
     mariadbServer = startMariaDb(problem);
     if (!mariadbServer) return state.SkipWithError(problem.c_str());
@@ -158,10 +189,12 @@ void loadRun(benchmark::State& state, const Load& load) {
   std::unique_ptr<server::Database> database =
       mariadb ? mariaDbDatabase(*mariadbServer) : std::make_unique<server::SqliteDatabase>(server.sqliteFile(), 10000);
   auto db = database->connect();
-  generatePlayers(*db, kPlayers);
+  generatePlayers(*db, load.players);
   server::rebuildRanking(*db);
 
   Loiterers loiterers(server.port(), load.idle, load.slow);
+  std::optional<RefreshLoop> refresh;
+  if (load.refreshing) refresh.emplace(*database);
   std::vector<std::vector<double>> latencies(kClients);
   std::atomic<bool> failed{false};
   double seconds = 0;
@@ -174,7 +207,7 @@ void loadRun(benchmark::State& state, const Load& load) {
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         client.set_url_encode(false);
-        const int player = c * (kPlayers / kClients) + 1;
+        const int player = c * (load.players / kClients) + 1;
         std::vector<std::string> paths;
         for (const char* command : commands) paths.push_back(query(statementFor(command, player)));
         for (std::size_t i = 0; Clock::now() - started < kRunTime; ++i) {
@@ -188,6 +221,11 @@ void loadRun(benchmark::State& state, const Load& load) {
     for (auto& t : clients) t.join();
     seconds = std::chrono::duration<double>(Clock::now() - started).count();
     state.SetIterationTime(seconds);
+  }
+  if (refresh) {
+    const std::vector<double> refreshes = refresh->stop();
+    state.counters["refreshes"] = static_cast<double>(refreshes.size());
+    if (!refreshes.empty()) state.counters["refresh_s"] = *std::max_element(refreshes.begin(), refreshes.end());
   }
   std::vector<double> all;
   for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
@@ -208,12 +246,34 @@ void BM_ServerRankingReadsMariaDb(benchmark::State& state) { loadRun(state, {tru
 // The same 64 clients while 200 idle and 50 slow-drip connections hang on.
 void BM_ServerUpdatesBesideLoiterersSqlite(benchmark::State& state) { loadRun(state, {false, kUpdates, 200, 50}); }
 void BM_ServerUpdatesBesideLoiterersMariaDb(benchmark::State& state) { loadRun(state, {true, kUpdates, 200, 50}); }
+// The same 64 clients at 1,000,000 players while the ranking is rebuilt without a pause.
+void BM_ServerUpdatesDuringRefreshSqlite(benchmark::State& state) {
+  loadRun(state, {false, kUpdates, 0, 0, 1000000, true});
+}
+void BM_ServerUpdatesDuringRefreshMariaDb(benchmark::State& state) {
+  loadRun(state, {true, kUpdates, 0, 0, 1000000, true});
+}
+BENCHMARK(BM_ServerUpdatesDuringRefreshSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerUpdatesDuringRefreshMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesBesideLoiterersSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesBesideLoiterersMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerRankingReadsSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerRankingReadsMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// InnoDB writes changed pages back in the background; the players just made are written out
+// before anything is measured (for at most a minute).
+void writeOutDirtyPages(server::Connection& db) {
+  db.execute("SET GLOBAL innodb_max_dirty_pages_pct_lwm = 0.001, innodb_max_dirty_pages_pct = 0.001");
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < until) {
+    const auto dirty = db.run("SHOW GLOBAL STATUS LIKE 'Innodb_buffer_pool_pages_dirty'", {}).rows;
+    if (dirty.empty() || std::stoll(dirty[0][1].value_or("0")) < 100) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  db.execute("SET GLOBAL innodb_max_dirty_pages_pct_lwm = DEFAULT, innodb_max_dirty_pages_pct = DEFAULT");
+}
 
 struct Storage {
   std::unique_ptr<testing::MariaDbServer> mariadb;
@@ -236,8 +296,12 @@ Storage storageWithPlayers(bool mariadb, int players, std::string& problem) {
   s.database->createSchema();
   auto db = s.database->connect();
   generatePlayers(*db, players);
-  // The generation's own log is written out now, not by the first update that is measured.
-  if (!mariadb) db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  // The generation's own writes reach the disk now, not while the first rebuild is measured.
+  if (mariadb) {
+    writeOutDirtyPages(*db);
+  } else {
+    db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
   return s;
 }
 

@@ -1,14 +1,21 @@
 // Verses completed while the server cannot be reached wait on the device and arrive, once
-// each, when it answers again, in this run or a later one.
+// each, when it answers again, in this run or a later one: with a scripted transport, and with
+// the game's own client against a real tessaly-server on both storages.
 #include "online/verse_reports.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online_fixture.h"
 #include "runtime/core/files.h"
+#include "runtime/http/curl_http.h"
+#include "server/backend_fixture.h"
+#include "server/running_server.h"
 
 namespace tessaly::testing {
 namespace {
@@ -84,6 +91,84 @@ TEST_F(VerseReports, ReportsLeftByAnEarlierRunAreReadBackAndSent) {
   sendWaitingVerseReports();  // those on their way are not sent again
   EXPECT_EQ(reportedFrom(0), (std::vector<std::string>{"1:1:1", "66:22:21"}));
 }
+
+class VerseReportsOnTheServer : public GameTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    if (GetParam() == Backend::MariaDb) {
+      if (!mariadb_) mariadb_ = std::make_unique<MariaDbServer>();
+      if (mariadb_->couldNotStart()) GTEST_SKIP() << "MariaDB could not start: " << mariadb_->problem();
+      ASSERT_EQ(mariadb_->problem(), "");
+      server::MariaDbLogin login;
+      login.socket = mariadb_->socket();
+      login.user = "root";
+      database_ = std::make_unique<server::MariaDbDatabase>(login);
+      serverSettings_ = {"database=mariadb", "mariadbSocket=" + mariadb_->socket(), "mariadbUser=root"};
+    } else {
+      database_ = std::make_unique<server::SqliteDatabase>(folder_.path() / "tessaly.sqlite", 10000);
+      serverSettings_ = {"sqliteFile=" + (folder_.path() / "tessaly.sqlite").string()};
+    }
+    serverSettings_.push_back("rankingRefreshSeconds=0");
+    database_->createSchema();
+    connection_ = database_->connect();
+    connection_->execute("DELETE FROM verse_progress");
+    setUnsetGamerVariables();
+    G.deviceID = "offline-device";
+    settings().set("serverPrefix", "http://");
+    settings().set("serverDomain", "127.0.0.1:1");  // nobody answers there
+    settings().set("checksumMultiplier", kMultiplier);
+    app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
+  }
+
+  bool runUntil(const std::function<bool()>& done, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      advance(16);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  bool noneOnTheirWay() const { return V.verseReportsOnTheirWay.empty(); }
+  TableRows stored() {
+    return connection_->run("SELECT deviceID, progress FROM verse_progress ORDER BY progress", {}).rows;
+  }
+
+  static inline std::unique_ptr<MariaDbServer> mariadb_;
+  TempFolder folder_;
+  std::vector<std::string> serverSettings_;
+  std::unique_ptr<server::Database> database_;
+  std::unique_ptr<server::Connection> connection_;
+};
+
+TEST_P(VerseReportsOnTheServer, VersesPlayedOfflineArriveOnceAfterTheServerReturns) {
+  for (const char* verse : {"43:1:1", "43:1:2", "43:1:3"}) reportVerse(verse);
+  ASSERT_TRUE(runUntil([&] { return noneOnTheirWay(); }));
+  ASSERT_EQ(waitingVerseReports().size(), 3u);
+
+  RunningServer server(serverSettings_);
+  ASSERT_TRUE(server.started()) << server.problem();
+  // One report had reached the server before, but its answer was lost on the way back.
+  ASSERT_NE(server.send("INSERT INTO verse_progress (deviceID, progress) VALUES ('offline-device', '43:1:2')")
+                .find("\"success\":true"),
+            std::string::npos);
+  settings().set("serverDomain", "127.0.0.1:" + std::to_string(server.port()));
+  advance(30000);  // the next retry
+  ASSERT_TRUE(runUntil([&] { return waitingVerseReports().empty() && noneOnTheirWay(); })) << server.log();
+  const TableRows once{{"offline-device", "43:1:1"}, {"offline-device", "43:1:2"}, {"offline-device", "43:1:3"}};
+  EXPECT_EQ(stored(), once);
+
+  // A later start finds a report still listed whose acknowledgement came as the program stopped.
+  ASSERT_EQ(rt::writeWholeFileAtomic(documents() / "verse-reports.json", R"(["43:1:3"])"), "");
+  loadWaitingVerseReports();
+  sendWaitingVerseReports();
+  ASSERT_TRUE(runUntil([&] { return waitingVerseReports().empty() && noneOnTheirWay(); })) << server.log();
+  EXPECT_EQ(stored(), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VerseReportsOnTheServer, ::testing::Values(Backend::Sqlite, Backend::MariaDb),
+                         backendName);
 
 }  // namespace
 }  // namespace tessaly::testing

@@ -133,6 +133,35 @@ TEST_P(Gateway, TheServersRankingCountsRegisteredPlayersByLevelThenAccuracyAndTi
   EXPECT_EQ(top["result"][1][1], "7");
 }
 
+// More players than SQLite copies at once (50,000), and two refreshes, so that the ranking is whole
+// across the slices and after the tables have traded places.
+TEST_P(Gateway, ARankingOfManyPlayersIsWholeAfterEveryRefresh) {
+  constexpr int kMany = 60001;
+  const std::string n = std::to_string(kMany);
+  if (GetParam() == Backend::MariaDb) {
+    connection().execute(
+        "INSERT INTO players (email, level, accuracy) SELECT 'a@x', seq % 97, seq % 89 FROM seq_1_to_" + n);
+  } else {
+    connection().execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n +
+                         ") INSERT INTO players (email, level, accuracy) SELECT 'a@x', i % 97, i % 89 FROM k");
+  }
+  connection().execute("UPDATE players SET email = '' WHERE id % 1000 = 0");
+  const std::string ranked = std::to_string(kMany - kMany / 1000);
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    ASSERT_GE(server::refreshRankingOnce(connection()), 0);
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT `rank`), MIN(`rank`), MAX(`rank`) FROM sortedplayers_cron"),
+              (TableRows{{ranked, ranked, "1", ranked}}));
+    // Each rank follows the one before it in the ranking's order.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM sortedplayers_cron a JOIN sortedplayers_cron b ON b.`rank` = a.`rank` + 1 "
+                   "JOIN players pa ON pa.id = a.id JOIN players pb ON pb.id = b.id WHERE pa.level < pb.level OR "
+                   "(pa.level = pb.level AND (pa.accuracy < pb.accuracy OR (pa.accuracy = pb.accuracy AND pa.id > "
+                   "pb.id)))"),
+              (TableRows{{"0"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM sortedplayers_cron s JOIN players p ON p.id = s.id WHERE p.email = ''"),
+              (TableRows{{"0"}}));
+  }
+}
+
 // One process of several takes the refresh for a period; the next period is anybody's.
 TEST_P(Gateway, TheRefreshLeaseIsHeldByOneProcessForItsPeriod) {
   EXPECT_TRUE(server::takeLease(connection(), "ranking", "a", 1000, 60));

@@ -72,6 +72,7 @@ TEST(StatementForms, PreparedStatementsHoldOneParameterPerValueAndNoClientText) 
     for (const FormPiece& p : form.pieces) values += p.kind != FormPiece::Kind::Text;
     for (std::size_t i = 0; i < form.sql.size(); ++i) {
       EXPECT_EQ(form.sql[i].find_first_of("{}[];"), std::string::npos) << form.sql[i];
+      EXPECT_EQ(form.sqliteSql.at(i).find_first_of("{}[];"), std::string::npos) << form.sqliteSql[i];
       marks += form.parameterCounts[i];
     }
     EXPECT_EQ(marks, values) << form.command;

@@ -54,7 +54,6 @@ class FaultyDatabase final : public server::Database {
     void begin() override { inner_->begin(); }
     void rollback() override { inner_->rollback(); }
     server::Dialect dialect() const override { return inner_->dialect(); }
-    std::vector<std::int64_t> readIds(const std::string& sql) override { return inner_->readIds(sql); }
 
    private:
     FaultyDatabase& db_;

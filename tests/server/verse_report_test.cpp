@@ -1,0 +1,62 @@
+// A verse report against a real tessaly-server on both storages: the client sends a report again
+// whenever its answer was lost, so a report the server already holds adds nothing and is still
+// answered as the first one was.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "backend_fixture.h"
+#include "online/db_commands.h"
+#include "online/shape_fill.h"
+#include "server/running_server.h"
+
+namespace tessaly::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string verseReport(const std::string& device, const std::string& verse) {
+  const std::map<std::string_view, std::string> values{{"G.deviceID", device}, {"V.newProgressReport", verse}};
+  const ShapeSource source{[&](std::string_view name) -> std::optional<SlotValue> { return values.at(name); },
+                           [](std::string_view) { return false; }};
+  std::string problem;
+  return fillShape(dbCommandAt(*findDBCommand("reportProgress")).shape, source, problem).value();
+}
+
+class VerseReport : public BackendTest {
+ protected:
+  void SetUp() override {
+    BackendTest::SetUp();
+    if (IsSkipped()) return;
+    std::vector<std::string> settings = serverSettings();
+    settings.push_back("rankingRefreshSeconds=0");
+    server_ = std::make_unique<RunningServer>(settings);
+    ASSERT_TRUE(server_->started()) << server_->problem();
+  }
+  json report(const std::string& device, const std::string& verse) {
+    return json::parse(server_->send(verseReport(device, verse)), nullptr, false);
+  }
+
+  std::unique_ptr<RunningServer> server_;
+};
+
+TEST_P(VerseReport, TheSameReportTwiceLeavesOneRowAndBothAnswersSucceed) {
+  const json first = report("dev-1", "43:3:16");
+  EXPECT_EQ(first, json::parse(R"({"success":true,"result":[1]})"));
+  EXPECT_EQ(report("dev-1", "43:3:16"), first) << "the repeat answers as the first did";
+  // Only the same verse of the same device is the same report.
+  for (const auto& [device, verse] : {std::pair{"dev-1", "43:3:17"}, {"dev-2", "43:3:16"}, {"dev-1", "43:3:16"}}) {
+    EXPECT_EQ(report(device, verse)["success"], true) << device << " " << verse;
+  }
+  EXPECT_EQ(rows("SELECT deviceID, progress FROM verse_progress ORDER BY id"),
+            (TableRows{{"dev-1", "43:3:16"}, {"dev-1", "43:3:17"}, {"dev-2", "43:3:16"}}));
+  // What the restore reads back: each verse once.
+  const json restored = json::parse(server_->send("SELECT * FROM verse_progress WHERE deviceID='dev-1'"));
+  EXPECT_EQ(restored["result"].size(), 3u) << restored.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VerseReport, ::testing::Values(Backend::Sqlite, Backend::MariaDb), backendName);
+
+}  // namespace
+}  // namespace tessaly::testing
