@@ -159,8 +159,18 @@ class MariaDbConnection final : public Connection {
     if (MYSQL_RES* result = mysql_store_result(db_)) mysql_free_result(result);
   }
 
-  void begin() override { execute("START TRANSACTION"); }
-  void rollback() override { mysql_rollback(db_); }
+  void begin() override {
+    execute("START TRANSACTION");
+    inTransaction_ = true;
+  }
+  void commit() override {
+    inTransaction_ = false;
+    execute("COMMIT");
+  }
+  void rollback() override {
+    inTransaction_ = false;
+    mysql_rollback(db_);
+  }
 
   Dialect dialect() const override { return Dialect::MariaDb; }
   bool alive() override { return mysql_ping(db_) == 0; }
@@ -200,6 +210,11 @@ class MariaDbConnection final : public Connection {
     mysql_stmt_reset(statement);
     if (code == ER_UNKNOWN_COM_ERROR) throw ConnectionLost(why, false);
     if (code == ER_LOCK_DEADLOCK) throw WriteConflict(why);
+    // A transaction of several statements that empties a table and fills it again (the client's
+    // own ranking) reads committed rows: another session's, or another node's, rows committed
+    // between its delete and its insert meet it as a duplicate key. Nothing of it stays once it is
+    // undone, so it runs again, as after a deadlock.
+    if (code == ER_DUP_ENTRY && inTransaction_) throw WriteConflict(why);
     throw DatabaseError(why);
   }
 
@@ -225,6 +240,7 @@ class MariaDbConnection final : public Connection {
   }
 
   MYSQL* db_ = nullptr;
+  bool inTransaction_ = false;
   std::map<std::string, MYSQL_STMT*> prepared_;
 };
 
