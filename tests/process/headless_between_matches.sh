@@ -19,13 +19,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 device=between-1
 
+source "$source_dir/tests/support/local_server.sh"
 # The ranking is rebuilt every second by the server's own timer.
-"$build/server/tessaly-server" --config "$source_dir/server/settings.json" --set port=0 \
-  --set rankingRefreshSeconds=1 --set "dataFolder=$work/data" >"$work/out" 2>"$work/log" &
-server_pid=$!
-for _ in $(seq 200); do grep -q ' with ' "$work/out" 2>/dev/null && break; sleep 0.05; done
-port=$(sed -n 's/.*:\([0-9]*\) with .*/\1/p' "$work/out")
-[ -n "$port" ] || { echo "the server did not start"; cat "$work/log"; exit 1; }
+start_local_server "$work/data" --set rankingRefreshSeconds=1
 db=$work/data/tessaly.sqlite
 
 # Other registered players, so the ranking has rows around the player; every page the

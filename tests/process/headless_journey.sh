@@ -15,12 +15,8 @@ trap cleanup EXIT
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 
-"$build/server/tessaly-server" --config "$source_dir/server/settings.json" --set port=0 \
-  --set "dataFolder=$work/data" >"$work/out" 2>"$work/log" &
-server_pid=$!
-for _ in $(seq 200); do grep -q ' with ' "$work/out" 2>/dev/null && break; sleep 0.05; done
-port=$(sed -n 's/.*:\([0-9]*\) with .*/\1/p' "$work/out")
-[ -n "$port" ] || { echo "the server did not start"; cat "$work/log"; exit 1; }
+source "$source_dir/tests/support/local_server.sh"
+start_local_server "$work/data"
 db=$work/data/tessaly.sqlite
 
 # Every page the row is given is written down, so the order can be read afterwards.

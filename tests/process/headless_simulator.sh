@@ -19,6 +19,7 @@ cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; w
 trap cleanup EXIT
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
+source "$source_dir/tests/support/local_server.sh"
 own_id=31415926  # the simulator's Facebook id
 
 # Other registered players: nickname, level, accuracy, Facebook id, player name, place. The
@@ -41,17 +42,11 @@ picture_port=$(sed -n 's/^port \([0-9]*\)$/\1/p' "$work/pictures.out")
 
 # run SIZE: one whole run on a server of its own; the script's points are for 540x960.
 run() {
-  local size=$1 scale data=$work/data-$1 docs=$work/docs-$1 out=$work/server-$1
+  local size=$1 scale data=$work/data-$1 docs=$work/docs-$1 server_pid port
   scale=$(( ${size%x*} / 540 ))
   rm -f "$shots/$size-"*  # what an earlier run left must not stand in for this one's
-  "$build/server/tessaly-server" --config "$source_dir/server/settings.json" --set port=0 \
-    --set rankingRefreshSeconds=1 --set "dataFolder=$data" >"$out" 2>"$out.log" &
-  local server_pid=$!
+  start_local_server "$data" --set rankingRefreshSeconds=1
   pids+=("$server_pid")
-  for _ in $(seq 200); do grep -q ' with ' "$out" 2>/dev/null && break; sleep 0.05; done
-  local port
-  port=$(sed -n 's/.*:\([0-9]*\) with .*/\1/p' "$out")
-  [ -n "$port" ] || { echo "the server did not start"; cat "$out.log"; exit 1; }
   python3 - "$data/tessaly.sqlite" "$work/others.json" <<'PY'
 import json, sqlite3, sys
 c = sqlite3.connect(sys.argv[1])

@@ -15,12 +15,8 @@ cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; wait 2>/dev/
 trap cleanup EXIT
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-"$build/server/tessaly-server" --config "$source_dir/server/settings.json" --set port=0 \
-  --set "dataFolder=$work/data" >"$work/out" 2>"$work/log" &
-server_pid=$!
-for _ in $(seq 200); do grep -q ' with ' "$work/out" 2>/dev/null && break; sleep 0.05; done
-port=$(sed -n 's/.*:\([0-9]*\) with .*/\1/p' "$work/out")
-[ -n "$port" ] || { echo "the server did not start"; cat "$work/log"; exit 1; }
+source "$source_dir/tests/support/local_server.sh"
+start_local_server "$work/data"
 metric() { curl -s "http://127.0.0.1:$port/metrics" | sed -n "s/^$1 //p"; }
 
 printf 'wait 4000\nquit\n' >"$work/start.script"

@@ -10,12 +10,8 @@ cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; wait 2>/dev/
 trap cleanup EXIT
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-"$build/server/tessaly-server" --config "$source_dir/server/settings.json" --set port=0 \
-  --set "dataFolder=$work/data" >"$work/out" 2>"$work/log" &
-server_pid=$!
-for _ in $(seq 200); do grep -q ' with ' "$work/out" 2>/dev/null && break; sleep 0.05; done
-port=$(sed -n 's/.*:\([0-9]*\) with .*/\1/p' "$work/out")
-[ -n "$port" ] || { echo "the server did not start"; cat "$work/log"; exit 1; }
+source "$source_dir/tests/support/local_server.sh"
+start_local_server "$work/data"
 endpoint="http://127.0.0.1:$port/accessTessaly/accessDatabase.php"
 
 mkdir -p "$work/docs"
@@ -30,7 +26,7 @@ drop="DROP TABLE players"
 answer=$(curl -sS "$endpoint?q=DROP+TABLE+players&checksum=$(( (${#drop} + 2) * 7 ))")
 expect "$answer" '"success":false'
 expect "$(curl -sS "$endpoint?$(query getDB_id)")" '["1",null]'
-grep -q "refused from 127.0.0.1: .*DROP TABLE players" "$work/log" || { echo "no refusal logged"; exit 1; }
+grep -q "refused from 127.0.0.1: .*DROP TABLE players" "$work/data.log" || { echo "no refusal logged"; exit 1; }
 
 expect "$(curl -sS "$endpoint?q=DROP+TABLE+players&checksum=1")" 'InvalidChecksumException'
 echo "ok"
