@@ -14,11 +14,9 @@
 #include "base/settings.h"
 #include "base/variables.h"
 #include "online/access_db.h"
-#include "online/mariadb_server.h"
 #include "runtime/http/curl_http.h"
-#include "server/mariadb_database.h"
+#include "server/backend_fixture.h"
 #include "server/running_server.h"
-#include "server/sqlite_database.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
@@ -26,28 +24,18 @@
 namespace tessaly::testing {
 namespace {
 
-enum class Store { Sqlite, MariaDb };
 constexpr int kPlayers = 40;
 
-class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface<Store> {
+class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface<Backend> {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::vector<std::string> serverSettings{"rankingRefreshSeconds=1"};
-    if (GetParam() == Store::MariaDb) {
-      if (!mariadb_) mariadb_ = std::make_unique<MariaDbServer>();
-      if (mariadb_->couldNotStart()) GTEST_SKIP() << "MariaDB could not start: " << mariadb_->problem();
-      ASSERT_EQ(mariadb_->problem(), "");
-      server::MariaDbLogin login;
-      login.socket = mariadb_->socket();
-      login.user = "root";
-      database_ = std::make_unique<server::MariaDbDatabase>(login);
-      serverSettings.insert(serverSettings.end(),
-                            {"database=mariadb", "mariadbSocket=" + mariadb_->socket(), "mariadbUser=root"});
-    } else {
-      database_ = std::make_unique<server::SqliteDatabase>(folder_.path() / "tessaly.sqlite", 10000);
-      serverSettings.push_back("sqliteFile=" + (folder_.path() / "tessaly.sqlite").string());
-    }
+    if (const std::string why = backendUnavailable(GetParam()); !why.empty()) GTEST_SKIP() << why;
+    BackendStorage storage = openBackend(GetParam(), folder_.path());
+    ASSERT_TRUE(storage.database) << storage.problem;
+    database_ = std::move(storage.database);
+    std::vector<std::string> serverSettings = std::move(storage.serverSettings);
+    serverSettings.push_back("rankingRefreshSeconds=1");
     database_->createSchema();
     connection_ = database_->connect();
     for (const char* table : {"players", "sortedplayers", "sortedplayers_cron"}) {
@@ -114,7 +102,6 @@ class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface
     return ranks;
   }
 
-  static inline std::unique_ptr<MariaDbServer> mariadb_;
   TempFolder folder_;
   std::unique_ptr<server::Database> database_;
   std::unique_ptr<server::Connection> connection_;
@@ -178,8 +165,7 @@ TEST_P(RankingOnTheServer, AServerThatStopsAnsweringLeavesThePreviousTableAndThe
   EXPECT_TRUE(V.continue_B.get()->enabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RankingOnTheServer, ::testing::Values(Store::Sqlite, Store::MariaDb),
-                         [](const auto& store) { return store.param == Store::Sqlite ? "Sqlite" : "MariaDb"; });
+INSTANTIATE_TEST_SUITE_P(Stores, RankingOnTheServer, ::testing::Values(Backend::Sqlite, Backend::MariaDb), backendName);
 
 }  // namespace
 }  // namespace tessaly::testing

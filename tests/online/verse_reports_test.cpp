@@ -96,19 +96,11 @@ class VerseReportsOnTheServer : public GameTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    if (GetParam() == Backend::MariaDb) {
-      if (!mariadb_) mariadb_ = std::make_unique<MariaDbServer>();
-      if (mariadb_->couldNotStart()) GTEST_SKIP() << "MariaDB could not start: " << mariadb_->problem();
-      ASSERT_EQ(mariadb_->problem(), "");
-      server::MariaDbLogin login;
-      login.socket = mariadb_->socket();
-      login.user = "root";
-      database_ = std::make_unique<server::MariaDbDatabase>(login);
-      serverSettings_ = {"database=mariadb", "mariadbSocket=" + mariadb_->socket(), "mariadbUser=root"};
-    } else {
-      database_ = std::make_unique<server::SqliteDatabase>(folder_.path() / "tessaly.sqlite", 10000);
-      serverSettings_ = {"sqliteFile=" + (folder_.path() / "tessaly.sqlite").string()};
-    }
+    if (const std::string why = backendUnavailable(GetParam()); !why.empty()) GTEST_SKIP() << why;
+    BackendStorage storage = openBackend(GetParam(), folder_.path());
+    ASSERT_TRUE(storage.database) << storage.problem;
+    database_ = std::move(storage.database);
+    serverSettings_ = std::move(storage.serverSettings);
     serverSettings_.push_back("rankingRefreshSeconds=0");
     database_->createSchema();
     connection_ = database_->connect();
@@ -135,7 +127,6 @@ class VerseReportsOnTheServer : public GameTest, public ::testing::WithParamInte
     return connection_->run("SELECT deviceID, progress FROM verse_progress ORDER BY progress", {}).rows;
   }
 
-  static inline std::unique_ptr<MariaDbServer> mariadb_;
   TempFolder folder_;
   std::vector<std::string> serverSettings_;
   std::unique_ptr<server::Database> database_;

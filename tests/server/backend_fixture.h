@@ -3,9 +3,11 @@
 // server (started once per test program, only when a MariaDB case runs).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "online/mariadb_server.h"
@@ -26,23 +28,52 @@ inline const std::vector<std::string> kServerTables = {"players",       "purchas
                                                        "sessions",      "verse_progress",     "reports",
                                                        "sortedplayers", "sortedplayers_cron", "player_secrets"};
 
+// The throw-away MariaDB of this test program, started by the first test that needs it.
+inline MariaDbServer& sharedMariaDb() {
+  static MariaDbServer server;
+  return server;
+}
+
+// Why `backend` cannot be used on this machine (its tests are skipped), or empty.
+inline std::string backendUnavailable(Backend backend) {
+  if (backend == Backend::Sqlite || !sharedMariaDb().couldNotStart()) return "";
+  return "MariaDB could not start: " + sharedMariaDb().problem();
+}
+
+// A storage for a test, with the settings a tessaly-server process needs to use the same one.
+struct BackendStorage {
+  std::unique_ptr<server::Database> database;  // null when it cannot be opened: `problem` says why
+  std::vector<std::string> serverSettings;
+  std::string problem;
+};
+
+// SQLite in a file in `folder`, or the shared MariaDB.
+inline BackendStorage openBackend(Backend backend, const std::filesystem::path& folder) {
+  if (backend == Backend::Sqlite) {
+    const std::string file = (folder / "tessaly.sqlite").string();
+    return {std::make_unique<server::SqliteDatabase>(file, 10000), {"sqliteFile=" + file}, ""};
+  }
+  MariaDbServer& mariadb = sharedMariaDb();
+  if (!mariadb.problem().empty()) return {nullptr, {}, mariadb.problem()};
+  server::MariaDbLogin login;
+  login.socket = mariadb.socket();
+  login.user = "root";
+  return {std::make_unique<server::MariaDbDatabase>(login),
+          {"database=mariadb", "mariadbSocket=" + mariadb.socket(), "mariadbUser=root"},
+          ""};
+}
+
 using TableRows = std::vector<std::vector<server::Cell>>;
 using DatabaseSnapshot = std::map<std::string, TableRows>;
 
 class BackendTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    if (GetParam() == Backend::MariaDb) {
-      if (!mariadb_) mariadb_ = std::make_unique<MariaDbServer>();
-      if (mariadb_->couldNotStart()) GTEST_SKIP() << "MariaDB could not start: " << mariadb_->problem();
-      ASSERT_EQ(mariadb_->problem(), "");
-      server::MariaDbLogin login;
-      login.socket = mariadb_->socket();
-      login.user = "root";
-      database_ = std::make_unique<server::MariaDbDatabase>(login);
-    } else {
-      database_ = std::make_unique<server::SqliteDatabase>(folder_.path() / "tessaly.sqlite", 10000);
-    }
+    if (const std::string why = backendUnavailable(GetParam()); !why.empty()) GTEST_SKIP() << why;
+    BackendStorage storage = openBackend(GetParam(), folder_.path());
+    ASSERT_TRUE(storage.database) << storage.problem;
+    database_ = std::move(storage.database);
+    serverSettings_ = std::move(storage.serverSettings);
     database_->createSchema();
     connection_ = database_->connect();
     for (const auto& table : kServerTables) connection_->execute("DELETE FROM " + table);
@@ -50,10 +81,7 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
   }
 
   // What a tessaly-server process needs to use the same storage.
-  std::vector<std::string> serverSettings() const {
-    if (GetParam() == Backend::Sqlite) return {"sqliteFile=" + (folder_.path() / "tessaly.sqlite").string()};
-    return {"database=mariadb", "mariadbSocket=" + mariadb_->socket(), "mariadbUser=root"};
-  }
+  std::vector<std::string> serverSettings() const { return serverSettings_; }
 
   server::Database& database() { return *database_; }
   server::Connection& connection() { return *connection_; }
@@ -65,8 +93,8 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
     return all;
   }
 
-  static inline std::unique_ptr<MariaDbServer> mariadb_;
   TempFolder folder_;
+  std::vector<std::string> serverSettings_;
   std::unique_ptr<server::Database> database_;
   std::unique_ptr<server::Connection> connection_;
 };

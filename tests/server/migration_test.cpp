@@ -49,12 +49,12 @@ TEST_P(Migration, AnOlderDatabaseServesTheNewProtocolAfterTheMigrations) {
     connection().execute("DROP DATABASE IF EXISTS tessaly_old");
     connection().execute("CREATE DATABASE tessaly_old CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin");
     server::MariaDbLogin login;
-    login.socket = mariadb_->socket();
+    login.socket = sharedMariaDb().socket();
     login.user = "root";
     login.database = "tessaly_old";
     old = std::make_unique<server::MariaDbDatabase>(login);
-    settings.insert(settings.end(), {"database=mariadb", "mariadbSocket=" + mariadb_->socket(), "mariadbUser=root",
-                                     "mariadbDatabase=tessaly_old"});
+    settings.insert(settings.end(), {"database=mariadb", "mariadbSocket=" + sharedMariaDb().socket(),
+                                     "mariadbUser=root", "mariadbDatabase=tessaly_old"});
   }
   auto db = old->connect();
   for (const auto& s :
