@@ -269,6 +269,9 @@ void landEverythingOnItsWay() {
   G.level = G.level.number() + V.levelsOnTheirWayIn;
   V.goldOnItsWayIn = V.goldOnItsWayOut = V.livesOnTheirWayIn = V.livesOnTheirWayOut = V.levelsOnTheirWayIn = 0;
   saveGame();
+  // Back from the background, the bar shows what has landed: the units still flying land nothing.
+  displayScore();
+  displayIconsIfNotOnTitleScreen();
 }
 
 void setLives(double value, const std::string& origin) {

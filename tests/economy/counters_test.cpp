@@ -147,6 +147,7 @@ TEST_F(Counters, AStopLandsWhatIsStillOnItsWayExactlyOnce) {
       EXPECT_EQ(saved.value("score", 0.0), 52) << stop.afterMs;
     }
     advance(10000);
+    EXPECT_EQ(static_cast<const rt::Text&>(*V.goldTextObj_D.get()).text(), "26") << stop.afterMs;
     EXPECT_EQ(G.goldCoins.number(), 26) << stop.afterMs;
     EXPECT_EQ(G.lives.number(), 4) << stop.afterMs;
     EXPECT_EQ(G.level.number(), 3) << stop.afterMs;
