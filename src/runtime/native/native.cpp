@@ -115,11 +115,10 @@ void Native::buildAlertView(Alert& alert, const std::string& message) {
   // Two buttons share a row when each label fits its half on one line; more, or longer
   // labels, are stacked, as phone dialogs do.
   const std::size_t count = alert.buttons.size();
-  bool row = count <= 2;
-  for (const std::string& label : alert.buttons) {
-    const float half = panelW / static_cast<float>(count);
-    if (row && display_.textEngine().layout(label, {font_, titleSize}).size.x > half - pad) row = false;
-  }
+  const float share = panelW / static_cast<float>(count);
+  const bool row = count <= 2 && std::all_of(alert.buttons.begin(), alert.buttons.end(), [&](const std::string& label) {
+                     return display_.textEngine().layout(label, {font_, titleSize}).size.x <= share - pad;
+                   });
   const float buttonsH = row ? buttonH : buttonH * static_cast<float>(count);
   auto background = display_.newRoundedRect(panel.get(), 0, 0, panelW, y + buttonsH, pad * 0.6f);
   background->name = "alertBackground";
