@@ -2,15 +2,11 @@
 // process, its own HTTP client, and the scripted store selling bundle 3.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "base/settings.h"
 #include "base/variables.h"
 #include "economy/store.h"
 #include "flow/startup.h"
-#include "runtime/http/curl_http.h"
+#include "online/game_on_a_server.h"
 #include "runtime/platform/device.h"
 #include "runtime/services/store.h"
 #include "server/running_server.h"
@@ -21,33 +17,18 @@
 namespace tessaly::testing {
 namespace {
 
-class PurchasesOnTheServer : public GameTest {
+class PurchasesOnTheServer : public GameOnAServer {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     ASSERT_TRUE(server_.started()) << server_.problem();
-    settings().set("serverPrefix", "http://");
-    settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_.port()));
-    settings().set("checksumMultiplier", 7);
-    settings().set("locationRequestToken", "whereAmI");
-    app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
+    useServer(server_.port(), "store-device-1");
     auto& device = app().device().details();
-    device.deviceID = "store-device-1";
     device.platform = "android";
     device.targetStore = "google";
     auto fake = std::make_unique<rt::FakeStore>("google");
     store_ = fake.get();
     app().setStore(std::move(fake));
-  }
-
-  bool runUntil(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (done()) return true;
-      advance(16);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
   }
 
   server::ResultRows purchases() {

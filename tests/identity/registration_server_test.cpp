@@ -2,13 +2,10 @@
 // exactly as typed (or are refused by the field checks), and nothing else in the database moves.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "base/settings.h"
 #include "flow/startup.h"
 #include "identity/registration_fields.h"
-#include "runtime/http/curl_http.h"
+#include "online/game_on_a_server.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
 #include "server/running_server.h"
@@ -19,29 +16,15 @@
 namespace tessaly::testing {
 namespace {
 
-class RegistrationOnTheServer : public GameTest {
+class RegistrationOnTheServer : public GameOnAServer {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     ASSERT_TRUE(server_.started()) << server_.problem();
-    settings().set("serverPrefix", "http://");
-    settings().set("serverDomain", "127.0.0.1:" + std::to_string(server_.port()));
-    settings().set("checksumMultiplier", 7);
-    settings().set("locationRequestToken", "whereAmI");
-    app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
-    app().device().details().deviceID = "registration-1";
+    useServer(server_.port(), "registration-1");
     entry();
     ASSERT_TRUE(runUntil([] { return G.DB_id.text() != "0" && !G.DB_id.text().empty(); }));
     runUntil([] { return false; }, 1);  // the start's own updates are through
-  }
-  bool runUntil(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (done()) return true;
-      advance(16);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
   }
   // Read straight from the server's database file, past its statement gateway.
   std::vector<std::vector<server::Cell>> rows(const std::string& sql) {
