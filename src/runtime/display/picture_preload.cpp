@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "runtime/core/files.h"
+
 namespace rt {
 
 namespace {
@@ -19,7 +21,17 @@ Uint32 textureFormatFor(const SDL_Surface& s, const std::vector<Uint32>& formats
   return formats.empty() ? s.format->format : formats.front();
 }
 
-SDL_Surface* decode(const std::filesystem::path& file, const std::shared_future<std::vector<Uint32>>& formats) {
+// A JPEG's planes when the renderer takes them. It waits to learn which renderer it is; the
+// planes decode in about a third of the RGB pixels' time (4.5 against 12 ms for the turning
+// background), which makes up for the wait.
+std::optional<JpegPlanes> planesIfTaken(const std::filesystem::path& file,
+                                        const std::shared_future<std::vector<Uint32>>& formats) {
+  const std::optional<std::string> bytes = readWholeFile(file);
+  if (!bytes || !isPlanarJpeg(*bytes) || !takesJpegPlanes(formats.get())) return std::nullopt;
+  return decodeJpegPlanes(*bytes);
+}
+
+SDL_Surface* decodeSurface(const std::filesystem::path& file, const std::shared_future<std::vector<Uint32>>& formats) {
   SDL_Surface* decoded = IMG_Load(file.c_str());
   if (!decoded) return nullptr;
   const std::vector<Uint32>& wanted = formats.get();
@@ -33,16 +45,18 @@ SDL_Surface* decode(const std::filesystem::path& file, const std::shared_future<
   return converted;
 }
 
+DecodedPicture decode(const std::filesystem::path& file, const std::shared_future<std::vector<Uint32>>& formats) {
+  DecodedPicture out;
+  out.planes = planesIfTaken(file, formats);
+  if (!out.planes) out.surface.reset(decodeSurface(file, formats));
+  return out;
+}
+
 }  // namespace
 
 PicturePreload::PicturePreload() : formatsKnown_(formats_.get_future().share()) {}
 
-PicturePreload::~PicturePreload() {
-  setTextureFormats({});
-  for (auto& [file, decoded] : pending_) {
-    if (SDL_Surface* s = decoded.get()) SDL_FreeSurface(s);
-  }
-}
+PicturePreload::~PicturePreload() { setTextureFormats({}); }
 
 void PicturePreload::start(const std::filesystem::path& file) {
   if (pending_.contains(file)) return;
@@ -58,11 +72,11 @@ void PicturePreload::setTextureFormats(std::vector<Uint32> formats) {
   formats_.set_value(std::move(formats));
 }
 
-SurfacePtr PicturePreload::take(const std::filesystem::path& file) {
+DecodedPicture PicturePreload::take(const std::filesystem::path& file) {
   auto it = pending_.find(file);
-  if (it == pending_.end()) return {nullptr, SDL_FreeSurface};
+  if (it == pending_.end()) return {};
   setTextureFormats({});  // no renderer said which: as decoded
-  SurfacePtr decoded(it->second.get(), SDL_FreeSurface);
+  DecodedPicture decoded = it->second.get();
   pending_.erase(it);
   return decoded;
 }

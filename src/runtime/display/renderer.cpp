@@ -8,6 +8,8 @@
 #include <functional>
 #include <numeric>
 
+#include "runtime/core/files.h"
+#include "runtime/display/jpeg_planes.h"
 #include "runtime/display/shape_geometry.h"
 
 namespace rt {
@@ -181,7 +183,10 @@ Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path resources, TtfTextEn
     : sdl_(sdl), resources_(std::move(resources)), text_(text), preload_(preload) {
   open(nullptr, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
-  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(sdl_, &info) != 0) return;
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The software renderer keeps its RGB pictures: it would convert YUV on every draw.
+  takesPlanes_ = !software_ && takesJpegPlanes({info.texture_formats, info.texture_formats + info.num_texture_formats});
 }
 
 Renderer::~Renderer() {
@@ -196,7 +201,7 @@ Renderer::~Renderer() {
 double Renderer::textureBytes() const {
   double bytes = static_cast<double>(textBytes_);
   for (const auto& [path, img] : images_) {
-    if (img.texture) bytes += 4.0 * img.w * img.h;
+    if (img.texture) bytes += img.bytes;
   }
   return bytes;
 }
@@ -575,7 +580,7 @@ void Renderer::send() {
 }
 
 void Renderer::endFrame() {
-  auto bytesOf = [](const ImageTexture& t) { return t.texture ? 4.0 * t.w * t.h : 0.0; };
+  auto bytesOf = [](const ImageTexture& t) { return t.texture ? t.bytes : 0.0; };
   double held = 0;
   for (const auto& [path, img] : images_) held += bytesOf(img);
   while (held > kPictureCacheBytes) {
@@ -605,9 +610,8 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     if (ec || stamp == img.failedAt) return img;
   }
-  if (inserted && preload_) {
-    if (SurfacePtr decoded = preload_->take(full)) img.texture = SDL_CreateTextureFromSurface(sdl_, decoded.get());
-  }
+  if (inserted && preload_) img.texture = textureOf(preload_->take(full));
+  if (!img.texture && takesPlanes_) img.texture = planarTexture(full);
   if (!img.texture) img.texture = IMG_LoadTexture(sdl_, full.c_str());
   if (!img.texture) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
@@ -620,7 +624,20 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
   Uint32 format = 0;
   SDL_QueryTexture(img.texture, &format, nullptr, &img.w, &img.h);
   img.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+  img.bytes = textureBytesOf(format, img.w, img.h);
   return img;
+}
+
+SDL_Texture* Renderer::textureOf(const DecodedPicture& decoded) {
+  if (decoded.planes) return createPlanarTexture(sdl_, *decoded.planes);
+  return decoded.surface ? SDL_CreateTextureFromSurface(sdl_, decoded.surface.get()) : nullptr;
+}
+
+SDL_Texture* Renderer::planarTexture(const std::filesystem::path& file) {
+  const std::optional<std::string> bytes = readWholeFile(file);
+  if (!bytes) return nullptr;
+  const std::optional<JpegPlanes> planes = decodeJpegPlanes(*bytes);
+  return planes ? createPlanarTexture(sdl_, *planes) : nullptr;
 }
 
 std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {

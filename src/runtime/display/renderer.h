@@ -55,7 +55,8 @@ class Renderer {
   void endFrame();
 
   const RenderStats& stats() const { return stats_; }
-  // Memory held by cached textures (4 bytes a pixel), for the diagnostics.
+  // Memory held by cached textures (what each format holds: RGB 4 bytes a pixel, a JPEG's
+  // planes 1.5), for the diagnostics.
   double textureBytes() const;
   void resetStats() { stats_ = {}; }
   // While set, every call sent is also appended here (the benchmark replays it).
@@ -93,6 +94,7 @@ class Renderer {
   struct ImageTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    double bytes = 0;                            // what the texture holds
     std::filesystem::file_time_type failedAt{};  // when missing: the file's time at the failed attempt
     std::uint64_t drawnInFrame = 0;
     bool opaque = false;  // no alpha in its pixels
@@ -127,6 +129,9 @@ class Renderer {
   void send();
 
   const ImageTexture& image(const std::string& path);
+  SDL_Texture* textureOf(const DecodedPicture& decoded);
+  // A 4:2:0 JPEG as a planar texture, where the renderer takes one; null otherwise.
+  SDL_Texture* planarTexture(const std::filesystem::path& file);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
 
   SDL_Renderer* sdl_;
@@ -149,8 +154,9 @@ class Renderer {
   TextLru textLru_;  // most recently used first
   std::unordered_map<TextKey, TextLru::iterator, TextKeyHash, TextKeyEqual> textIndex_;
   std::size_t textBytes_ = 0;
-  std::uint64_t frame_ = 1;  // counted by endFrame
-  bool software_ = false;    // SDL's software renderer (headless runs)
+  std::uint64_t frame_ = 1;   // counted by endFrame
+  bool software_ = false;     // SDL's software renderer (headless runs)
+  bool takesPlanes_ = false;  // JPEGs become planar YUV textures (accelerated renderers)
   // Scratch space reused from node to node.
   struct ClipCorner {
     Vec2 at, local;

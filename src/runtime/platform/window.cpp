@@ -51,7 +51,7 @@ void Runtime::openWindow() {
 
 void Runtime::setWindowIcon() {
   if (!sdl_->window || options_.windowIcon.empty()) return;
-  SurfacePtr icon = preload_->take(options_.resources / options_.windowIcon);
+  SurfacePtr icon = std::move(preload_->take(options_.resources / options_.windowIcon).surface);
   if (!icon) {
     std::fprintf(stderr, "tessaly: no window icon: cannot read %s\n", options_.windowIcon.c_str());
     return;

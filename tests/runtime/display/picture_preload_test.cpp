@@ -31,12 +31,12 @@ TEST_F(PicturePreloadTest, EachPictureIsTakenOnceInTheFormatSdlWouldPickForIt) {
   // A renderer taking a YUV format first and both kinds of 32-bit pixels.
   preload.setTextureFormats({SDL_PIXELFORMAT_YV12, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888});
 
-  rt::SurfacePtr photo = preload.take(dir_ / "photo.jpg");
+  rt::SurfacePtr photo = std::move(preload.take(dir_ / "photo.jpg").surface);
   ASSERT_TRUE(photo);
   EXPECT_EQ(photo->w, 40);
   EXPECT_EQ(photo->h, 30);
   EXPECT_EQ(photo->format->format, SDL_PIXELFORMAT_RGB888);  // no alpha in a JPEG
-  rt::SurfacePtr icon = preload.take(dir_ / "icon.png");
+  rt::SurfacePtr icon = std::move(preload.take(dir_ / "icon.png").surface);
   ASSERT_TRUE(icon);
   EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(icon->format->format));
   EXPECT_NE(icon->format->format, SDL_PIXELFORMAT_YV12);
@@ -46,11 +46,27 @@ TEST_F(PicturePreloadTest, EachPictureIsTakenOnceInTheFormatSdlWouldPickForIt) {
   EXPECT_FALSE(preload.take(dir_ / "never-started.png"));
 }
 
+TEST_F(PicturePreloadTest, ForARendererTakingPlanarYuvAJpegKeepsItsPlanes) {
+  rt::PicturePreload preload;
+  for (const char* file : {"photo.jpg", "icon.png"}) preload.start(dir_ / file);
+  preload.setTextureFormats({SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_IYUV});
+
+  rt::DecodedPicture photo = preload.take(dir_ / "photo.jpg");
+  EXPECT_FALSE(photo.surface);
+  ASSERT_TRUE(photo.planes);
+  EXPECT_EQ(photo.planes->width, 40);
+  EXPECT_EQ(photo.planes->height, 30);
+  rt::DecodedPicture icon = preload.take(dir_ / "icon.png");
+  EXPECT_FALSE(icon.planes);
+  ASSERT_TRUE(icon.surface);
+  EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(icon.surface->format->format));
+}
+
 TEST_F(PicturePreloadTest, WithoutARendererThePicturesStayAsDecoded) {
   {
     rt::PicturePreload preload;
     preload.start(dir_ / "photo.jpg");
-    rt::SurfacePtr photo = preload.take(dir_ / "photo.jpg");
+    rt::SurfacePtr photo = std::move(preload.take(dir_ / "photo.jpg").surface);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->format->format, SDL_PIXELFORMAT_RGB24);
   }
