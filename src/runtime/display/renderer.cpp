@@ -22,6 +22,10 @@ constexpr std::size_t kTextCacheBytes = std::size_t{32} << 20;
 // at 1080 × 1920 fit; a screen's large pictures (an advertisement, the prize wheel) go once
 // it has gone.
 constexpr double kPictureCacheBytes = 16 << 20;
+// Where JPEGs are kept as their planes the turning background holds 4.7 MB instead of 12.4:
+// the budget is smaller by as much, so that the room left for other pictures stays the same
+// (the match's icons still push the advertisement's planes out once its screen has gone).
+constexpr double kPlanarPictureCacheBytes = 8 << 20;
 constexpr float kPi = 3.14159265358979f;
 // A textured triangle's area in SDL's fixed point (4 × pixels) times its largest texel
 // coordinate overflows the software renderer's arithmetic from about 2^30 (a full-screen
@@ -583,7 +587,8 @@ void Renderer::endFrame() {
   auto bytesOf = [](const ImageTexture& t) { return t.texture ? t.bytes : 0.0; };
   double held = 0;
   for (const auto& [path, img] : images_) held += bytesOf(img);
-  while (held > kPictureCacheBytes) {
+  const double budget = takesPlanes_ ? kPlanarPictureCacheBytes : kPictureCacheBytes;
+  while (held > budget) {
     auto oldest = images_.end();
     for (auto it = images_.begin(); it != images_.end(); ++it) {
       if (!it->second.texture || it->second.drawnInFrame == frame_) continue;

@@ -154,6 +154,31 @@ TEST_P(PlanarPictureGpuTest, JpegPlanesLookAsTheirRgbPixels) {
   }
 }
 
+TEST_P(PlanarPictureGpuTest, AnAdvertisementsPlanesGoOnceTheNextScreensPicturesNeedTheRoom) {
+  // A white picture of 1200 × 1200 (5.8 MB) stands for the match's icons.
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1200, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(white, (resources_ / "images/icons.png").c_str()), 0);
+  SDL_FreeSurface(white);
+  auto engine = std::make_unique<rt::TtfTextEngine>(resources_);
+  rt::TtfTextEngine& text = *engine;
+  rt::Display display(kW, kH, std::move(engine));
+  turningBackground(display, ".jpg", 0);
+  advert(display, ".jpg");
+  rt::Renderer renderer(sdl_, resources_, text);
+  constexpr double kBackgroundPlanes = 1620.0 * 1920 * 1.5, kAdvertPlanes = 1000.0 * 1600 * 1.5,
+                   kIcons = 4.0 * 1200 * 1200;
+  renderer.draw(display.stage());
+  renderer.endFrame();
+  EXPECT_EQ(renderer.textureBytes(), kBackgroundPlanes + kAdvertPlanes);
+
+  display.stage().children().back()->removeSelf();
+  display.newImage(nullptr, "images/icons.png", 0, 0, 100, 100);
+  renderer.draw(display.stage());
+  renderer.endFrame();
+  EXPECT_EQ(renderer.textureBytes(), kBackgroundPlanes + kIcons) << "the advertisement went";
+}
+
 INSTANTIATE_TEST_SUITE_P(AcceleratedRenderers, PlanarPictureGpuTest, ::testing::Values("opengl", "opengles2"),
                          [](const auto& param) { return std::string(param.param); });
 
