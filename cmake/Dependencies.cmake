@@ -4,7 +4,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)  # only to keep its messages off the terminal
 find_package(CLI11 2.1 REQUIRED)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)  # the audio runtime's mp3 decoder
-pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)  # JPEG pictures kept as their planes
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)  # JPEG pictures kept as their planes
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)  # the machine's id, app-specific
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)  # desktop notifications (reminders)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)  # the session's Secret Service
@@ -15,5 +15,5 @@ find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(tessaly_deps INTERFACE)
-target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::TURBOJPEG PkgConfig::SYSTEMD PkgConfig::LIBNOTIFY PkgConfig::LIBSECRET
+target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::JPEG PkgConfig::SYSTEMD PkgConfig::LIBNOTIFY PkgConfig::LIBSECRET
                       PkgConfig::ALSA CLI11::CLI11 nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)

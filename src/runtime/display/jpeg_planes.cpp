@@ -1,64 +1,105 @@
 #include "runtime/display/jpeg_planes.h"
 
-#include <turbojpeg.h>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include <algorithm>
-#include <memory>
+#include <csetjmp>
 
 namespace rt {
 
 namespace {
 
-using Decompressor = std::unique_ptr<void, decltype(&tjDestroy)>;
-
-struct Header {
-  int width = 0, height = 0;
+struct ErrorJump {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
 };
 
-std::optional<Header> planarHeader(tjhandle tj, std::string_view file) {
-  if (file.size() < 4 || static_cast<unsigned char>(file[0]) != 0xFF || static_cast<unsigned char>(file[1]) != 0xD8)
-    return std::nullopt;
-  int w = 0, h = 0, sampling = 0, colourspace = 0;
-  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  if (tjDecompressHeader3(tj, data, file.size(), &w, &h, &sampling, &colourspace) != 0) return std::nullopt;
-  if (sampling != TJSAMP_420 || colourspace != TJCS_YCbCr || w <= 0 || h <= 0) return std::nullopt;
-  return Header{w, h};
+[[noreturn]] void jumpOnError(j_common_ptr jpeg) { std::longjmp(reinterpret_cast<ErrorJump*>(jpeg->err)->jump, 1); }
+
+// A warning (level -1) means damaged data: the RGB decoder's own handling of it is kept.
+void jumpOnWarning(j_common_ptr jpeg, int level) {
+  if (level < 0) jumpOnError(jpeg);
 }
 
-Decompressor decompressor() { return {tjInitDecompress(), tjDestroy}; }
+bool isPlanar(const jpeg_decompress_struct& jpeg) {
+  const jpeg_component_info* c = jpeg.comp_info;
+  return jpeg.jpeg_color_space == JCS_YCbCr && jpeg.num_components == 3 && c[0].h_samp_factor == 2 &&
+         c[0].v_samp_factor == 2 && c[1].h_samp_factor == 1 && c[1].v_samp_factor == 1 && c[2].h_samp_factor == 1 &&
+         c[2].v_samp_factor == 1;
+}
+
+// libjpeg writes its planes sixteen luma rows (one row of 16 × 16 blocks) at a time and in
+// whole blocks, so each plane is made that much larger than the picture.
+void layOut(JpegPlanes& out, int width, int height) {
+  const int blocksAcross = (width + 15) / 16, blocksDown = (height + 15) / 16;
+  const int pitch[3] = {16 * blocksAcross, 8 * blocksAcross, 8 * blocksAcross};
+  const int rows[3] = {16 * blocksDown, 8 * blocksDown, 8 * blocksDown};
+  std::size_t total = 0;
+  for (int i = 0; i < 3; ++i) {
+    out.pitch[i] = pitch[i];
+    out.offset[i] = total;
+    total += static_cast<std::size_t>(pitch[i]) * static_cast<std::size_t>(rows[i]);
+  }
+  out.width = width;
+  out.height = height;
+  out.bytes.resize(total);
+}
+
+// Reads the header, and with `planes` the whole picture into them. False on any error or
+// warning, or when the file is not a colour JPEG with 4:2:0 chroma. Nothing here has a
+// destructor: an error leaves through longjmp.
+bool readJpeg(std::string_view file, JpegPlanes* planes) {
+  if (file.size() < 4 || static_cast<unsigned char>(file[0]) != 0xFF || static_cast<unsigned char>(file[1]) != 0xD8)
+    return false;
+  jpeg_decompress_struct jpeg{};
+  ErrorJump errors{};
+  jpeg.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = jumpOnError;
+  errors.manager.emit_message = jumpOnWarning;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&jpeg);
+    return false;
+  }
+  jpeg_create_decompress(&jpeg);
+  jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
+  const bool planar = jpeg_read_header(&jpeg, TRUE) == JPEG_HEADER_OK && isPlanar(jpeg);
+  if (!planar || !planes) {
+    jpeg_destroy_decompress(&jpeg);
+    return planar;
+  }
+  jpeg.raw_data_out = TRUE;
+  jpeg_start_decompress(&jpeg);
+  layOut(*planes, static_cast<int>(jpeg.image_width), static_cast<int>(jpeg.image_height));
+  JSAMPROW luma[16], blue[8], red[8];
+  JSAMPARRAY rows[3] = {luma, blue, red};
+  unsigned char* base[3] = {planes->bytes.data() + planes->offset[0], planes->bytes.data() + planes->offset[1],
+                            planes->bytes.data() + planes->offset[2]};
+  while (jpeg.output_scanline < jpeg.output_height) {
+    const std::size_t y = jpeg.output_scanline;
+    for (std::size_t r = 0; r < 16; ++r) luma[r] = base[0] + (y + r) * static_cast<std::size_t>(planes->pitch[0]);
+    for (std::size_t r = 0; r < 8; ++r) {
+      blue[r] = base[1] + (y / 2 + r) * static_cast<std::size_t>(planes->pitch[1]);
+      red[r] = base[2] + (y / 2 + r) * static_cast<std::size_t>(planes->pitch[2]);
+    }
+    if (jpeg_read_raw_data(&jpeg, rows, 16) == 0) jumpOnError(reinterpret_cast<j_common_ptr>(&jpeg));
+  }
+  jpeg_finish_decompress(&jpeg);
+  jpeg_destroy_decompress(&jpeg);
+  return true;
+}
 
 }  // namespace
 
-bool isPlanarJpeg(std::string_view file) {
-  Decompressor tj = decompressor();
-  return tj && planarHeader(tj.get(), file).has_value();
-}
+bool isPlanarJpeg(std::string_view file) { return readJpeg(file, nullptr); }
 
 std::optional<JpegPlanes> decodeJpegPlanes(std::string_view file) {
-  Decompressor tj = decompressor();
-  if (!tj) return std::nullopt;
-  const std::optional<Header> header = planarHeader(tj.get(), file);
-  if (!header) return std::nullopt;
-  JpegPlanes out;
-  out.width = header->width;
-  out.height = header->height;
-  std::size_t total = 0;
-  for (int i = 0; i < 3; ++i) {
-    // The luma plane is padded to whole chroma samples (an even size).
-    out.pitch[i] = tjPlaneWidth(i, out.width, TJSAMP_420);
-    out.offset[i] = total;
-    total +=
-        static_cast<std::size_t>(out.pitch[i]) * static_cast<std::size_t>(tjPlaneHeight(i, out.height, TJSAMP_420));
-  }
-  out.bytes.resize(total);
-  unsigned char* planes[3] = {out.bytes.data() + out.offset[0], out.bytes.data() + out.offset[1],
-                              out.bytes.data() + out.offset[2]};
-  const auto* data = reinterpret_cast<const unsigned char*>(file.data());
-  // A warning means damaged data: the RGB decoder's own handling of it is kept.
-  if (tjDecompressToYUVPlanes(tj.get(), data, file.size(), planes, out.width, out.pitch, out.height,
-                              TJFLAG_STOPONWARNING) != 0)
-    return std::nullopt;
-  return out;
+  JpegPlanes planes;
+  if (!readJpeg(file, &planes)) return std::nullopt;
+  return planes;
 }
 
 bool takesJpegPlanes(const std::vector<Uint32>& textureFormats) {

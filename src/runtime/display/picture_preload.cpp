@@ -22,7 +22,7 @@ Uint32 textureFormatFor(const SDL_Surface& s, const std::vector<Uint32>& formats
 }
 
 // A JPEG's planes when the renderer takes them. It waits to learn which renderer it is; the
-// planes decode in about a third of the RGB pixels' time (4.5 against 12 ms for the turning
+// planes decode in about a third of the RGB pixels' time (4 against 12 ms for the turning
 // background), which makes up for the wait.
 std::optional<JpegPlanes> planesIfTaken(const std::filesystem::path& file,
                                         const std::shared_future<std::vector<Uint32>>& formats) {
