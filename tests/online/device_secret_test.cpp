@@ -12,6 +12,7 @@
 #include "online/url_encode.h"
 #include "online_fixture.h"
 #include "runtime/core/files.h"
+#include "runtime/core/off_loop.h"
 #include "runtime/services/secret_store.h"
 
 namespace tessaly::testing {
@@ -225,6 +226,27 @@ TEST_F(SecretServiceDeviceSecret, AnotherDevicesOrServersSecretOrAMalformedOneIs
   store().kept[{{"device", "dev-1"}, {"server", "https://www.tessaly.example"}}] = "not a secret";
   startWithStore(true);
   EXPECT_EQ(sentSecret(), std::nullopt);
+}
+
+TEST_F(SecretServiceDeviceSecret, AStoreThatMayTakeLongIsAskedOffTheLoopWhileRequestsWaitInOrder) {
+  store().kept[{{"device", "dev-1"}, {"server", "https://www.tessaly.example"}}] = kSecret;
+  startWithStore(true);
+  store().slow = true;
+  const std::size_t before = sent();
+  accessDB(dbParams("reportSession"));
+  accessDB(dbParams("getLocation"));  // not the database's: it needs no secret and goes at once
+  accessDB(dbParams("getDB_id"));
+  ASSERT_EQ(sent(), before + 1);
+  EXPECT_NE(url(before).find("returnIPandLocation"), std::string::npos) << url(before);
+
+  app().offLoop().waitForRunning();
+  advance(16);
+  ASSERT_EQ(sent(), before + 3);
+  EXPECT_NE(url(before + 1).find("session"), std::string::npos) << "in the order made: " << url(before + 1);
+  EXPECT_EQ(http().requests()[before + 1].header("X-Tessaly-Device-Secret"), kSecret);
+  EXPECT_EQ(http().requests()[before + 2].header("X-Tessaly-Device-Secret"), kSecret);
+  EXPECT_EQ(store().lookups, 1);
+  EXPECT_EQ(sentSecret(), kSecret) << "then known: sent at once";
 }
 
 TEST_F(SecretServiceDeviceSecret, AStoreThatStopsAnsweringIsAskedAgainLater) {
