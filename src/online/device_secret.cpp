@@ -8,6 +8,7 @@
 #include "online/db_request.h"
 #include "program_info.h"
 #include "runtime/core/files.h"
+#include "runtime/core/loop.h"
 #include "runtime/core/off_loop.h"
 #include "runtime/runtime.h"
 #include "runtime/services/secret_store.h"
@@ -32,7 +33,15 @@ struct SecretOwner {
 struct FoundSecret {
   std::optional<SecretOwner> owner;
   std::optional<std::string> secret;
+  std::optional<rt::Millis> askAgainAt;  // set when the store did not answer
 };
+// A store that did not answer is asked again after this long, not for every request (each
+// asking of a session without a bus starts a process to look for one).
+constexpr rt::Millis kAskSilentStoreAgainAfter = 60000;
+
+bool stillCurrent(const FoundSecret& found, const SecretOwner& owner) {
+  return found.owner == owner && (!found.askAgainAt || rt::app().loop().now() < *found.askAgainAt);
+}
 FoundSecret& found() {
   static FoundSecret secret;
   return secret;
@@ -104,7 +113,8 @@ FoundSecret answerOf(const SecretOwner& owner, const rt::SecretLookup& lookup) {
     case rt::SecretLookup::Outcome::NotFound: return {owner, std::nullopt};
     case rt::SecretLookup::Outcome::Unavailable: break;
   }
-  return {};  // no answer is not "none": a later request asks again
+  // No answer is not "none": the store is asked again a while later.
+  return {owner, std::nullopt, rt::app().loop().now() + kAskSilentStoreAgainAfter};
 }
 
 FoundSecret findSecret(const SecretOwner& owner) {
@@ -139,7 +149,7 @@ bool isDeviceSecret(std::string_view text) {
 std::optional<std::string> heldDeviceSecret() {
   FoundSecret& now = found();
   const SecretOwner owner = ownerNow();
-  if (now.owner != owner) now = findSecret(owner);
+  if (!stillCurrent(now, owner)) now = findSecret(owner);
   return now.secret;
 }
 
@@ -177,7 +187,7 @@ void withDatabaseRequestHeaders(std::function<void(DatabaseHeaders)> send) {
   rt::SecretStore& store = rt::app().secretStore();
   const SecretOwner owner = ownerNow();
   FoundSecret& now = found();
-  if (now.owner != owner && store.mayTakeLong()) {
+  if (!stillCurrent(now, owner) && store.mayTakeLong()) {
     if (auto known = foundWithoutLookup(owner)) {
       now = *known;
     } else {

@@ -22,7 +22,8 @@ inline constexpr std::string_view kSecretHeader = "X-Tessaly-Device-Secret";
 // 64 lower-case hexadecimal digits, the only form the server gives.
 bool isDeviceSecret(std::string_view text);
 
-// The secret this device holds, if any; asked of the store once per run while it answers.
+// The secret this device holds, if any; asked of the store once per run while it answers, and
+// a minute after it last did not.
 std::optional<std::string> heldDeviceSecret();
 
 // Keeps `secret` (already checked) for this and later runs: in the Secret Service, else in the

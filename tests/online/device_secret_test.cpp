@@ -254,7 +254,11 @@ TEST_F(SecretServiceDeviceSecret, AStoreThatStopsAnsweringIsAskedAgainLater) {
   startWithStore(false);
   EXPECT_EQ(sentSecret(), std::nullopt);
   store().answering = true;
+  EXPECT_EQ(sentSecret(), std::nullopt) << "not asked again for every request";
+  EXPECT_EQ(store().lookups, 1);
+  advance(60000);
   EXPECT_EQ(sentSecret(), kSecret) << "no answer is not taken for no secret";
+  EXPECT_EQ(store().lookups, 2);
 }
 
 }  // namespace
