@@ -1,12 +1,15 @@
 #include "online/verse_reports.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/variables.h"
 #include "online/access_db.h"
+#include "runtime/core/files.h"
+#include "runtime/runtime.h"
 #include "state/file_ops.h"
 #include "state/verse_text.h"
 
@@ -19,9 +22,41 @@ constexpr const char* kReportsFile = "verse-reports.json";
 constexpr double kFirstRetry = 30000;
 constexpr double kLongestRetry = 600000;
 
+// One report a line, as a JSON text: a new report is added at the end of the file, so that
+// playing offline for long does not write the whole list again for every verse. Earlier runs
+// wrote one JSON list; it is still read.
+std::string lineOf(const std::string& verse) {
+  if (std::all_of(verse.begin(), verse.end(), [](char c) { return (c >= '0' && c <= '9') || c == ':'; })) {
+    return '"' + verse + "\"\n";
+  }
+  return nlohmann::json(verse).dump() + '\n';  // not a verse text: the next start drops it
+}
+
 void save() {
-  nlohmann::json list = V.waitingVerseReports;
-  saveFile({.filename = kReportsFile, .contents = list.dump()});
+  V.verseReportsSavePending = false;
+  std::string lines;
+  for (const std::string& verse : V.waitingVerseReports) lines += lineOf(verse);
+  saveFile({.filename = kReportsFile, .contents = lines});
+}
+
+void addToFile(const std::string& verse) {
+  const auto path = rt::app().files().pathFor(kReportsFile, rt::Folder::Documents);
+  const std::string problem = path ? rt::appendToFileDurably(*path, lineOf(verse)) : "no documents folder";
+  if (!problem.empty()) {
+    zprint('a', "error saving file:", kReportsFile, " (", problem, ")");
+    save();  // the whole list, as before
+  }
+}
+
+// The file as it stands at the end of this frame: the acknowledgements that come in together
+// (all the waiting reports once a connection is back) write it once. Until then a report
+// already taken may still be in the file; sent again at the next start, the server keeps it once.
+void saveSoon() {
+  if (V.verseReportsSavePending) return;
+  V.verseReportsSavePending = true;
+  go2(Step{0, "save verse reports", [] {
+             if (V.verseReportsSavePending) save();
+           }});
 }
 
 void retryLater() {
@@ -44,10 +79,13 @@ void send(const std::string& verse) {
     auto& away = V.verseReportsOnTheirWay;
     away.erase(std::remove(away.begin(), away.end(), verse), away.end());
     if (!answered) return retryLater();
+    const bool wasOffline = V.verseReportRetryDelay > 0;
     V.verseReportRetryDelay = 0;
     auto& waiting = V.waitingVerseReports;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), verse), waiting.end());
-    save();
+    V.waitingVerseReportSet.erase(verse);
+    saveSoon();
+    if (wasOffline) sendWaitingVerseReports();  // the connection is back: the others follow
   };
   accessDB(params);
 }
@@ -55,35 +93,59 @@ void send(const std::string& verse) {
 }  // namespace
 
 void reportVerse(const std::string& verse) {
-  if (std::find(V.waitingVerseReports.begin(), V.waitingVerseReports.end(), verse) == V.waitingVerseReports.end()) {
+  if (V.waitingVerseReportSet.insert(verse).second) {
     V.waitingVerseReports.push_back(verse);
-    save();
+    addToFile(verse);
   }
   send(verse);
 }
 
 void sendWaitingVerseReports() {
+  // Without a connection one report asks first, so that a device offline for weeks does not
+  // send its thousands of reports at every retry; once it is taken, the others follow.
+  const bool probe = V.verseReportRetryDelay > 0;
+  const std::unordered_set<std::string> away(V.verseReportsOnTheirWay.begin(), V.verseReportsOnTheirWay.end());
+  if (probe && !away.empty()) return;  // one is asking already
   const std::vector<std::string> waiting = V.waitingVerseReports;
   for (const std::string& verse : waiting) {
-    const auto& away = V.verseReportsOnTheirWay;
-    if (std::find(away.begin(), away.end(), verse) == away.end()) send(verse);
+    if (away.contains(verse)) continue;
+    send(verse);
+    if (probe) return;
   }
 }
 
 void loadWaitingVerseReports() {
   V.waitingVerseReports.clear();
+  V.waitingVerseReportSet.clear();
   const auto text = loadFile({.filename = kReportsFile});
   if (!text) return;
-  const nlohmann::json list = parseBoundedJson(*text);
-  if (!list.is_array()) {
-    zprint('D', kReportsFile, " is not a list; the reports in it are dropped");
-    return;
-  }
-  for (const auto& entry : list) {
-    if (entry.is_string() && parseVerseText(entry.get<std::string>())) {
+  auto keep = [](const nlohmann::json& entry) {
+    if (!entry.is_string() || !parseVerseText(entry.get<std::string>())) return false;
+    if (V.waitingVerseReportSet.insert(entry.get<std::string>()).second) {
       V.waitingVerseReports.push_back(entry.get<std::string>());
     }
+    return true;
+  };
+  bool rewrite = false;
+  const auto first = text->find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && (*text)[first] == '[') {
+    const nlohmann::json list = parseBoundedJson(*text);
+    if (!list.is_array()) {
+      zprint('D', kReportsFile, " is not a list; the reports in it are dropped");
+      return;
+    }
+    for (const auto& entry : list) keep(entry);
+    rewrite = true;  // into lines, so that the next report can be added at the end
+  } else {
+    // Only whole lines: the end of a line being added when the game stopped is dropped, and
+    // the file written again so that the next report starts a line of its own.
+    std::size_t start = 0;
+    for (std::size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1) {
+      if (!keep(parseBoundedJson(std::string_view(*text).substr(start, end - start)))) rewrite = true;
+    }
+    if (start < text->size()) rewrite = true;
   }
+  if (rewrite) save();
   zprint('D', V.waitingVerseReports.size(), " verse reports wait from an earlier run");
 }
 
