@@ -62,8 +62,12 @@ void PicturePreload::start(const std::filesystem::path& file) {
   if (pending_.contains(file)) return;
   // The format libraries are set up here, on the caller's thread, not by two decoders at once.
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-  pending_.emplace(file,
-                   std::async(std::launch::async, [file, formats = formatsKnown_] { return decode(file, formats); }));
+  pending_.emplace(file, std::async(std::launch::async, [file, formats = formatsKnown_] {
+                     DecodedPicture decoded = decode(file, formats);
+                     // SDL frees its per-thread error text only on threads it started itself.
+                     SDL_TLSCleanup();
+                     return decoded;
+                   }));
 }
 
 void PicturePreload::setTextureFormats(std::vector<Uint32> formats) {
