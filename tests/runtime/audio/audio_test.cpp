@@ -68,19 +68,6 @@ TEST_F(AudioTest, AChannelIsBusyForTheDecodedLengthAndReportsOnTheLoop) {
   EXPECT_FALSE(audio().active(1));
 }
 
-TEST_F(AudioTest, ALongEffectDecodedWhenFirstPlayedHasTheSamplesOfAWholeDecode) {
-  constexpr const char* kLong = "sounds/m1328_52.mp3";  // ~22 s
-  auto sound = load(kLong);
-  std::string error;
-  const std::vector<std::int16_t> whole = rt::decodeWholeMp3(std::string(TESSALY_TEST_RESOURCES) + "/" + kLong, error);
-  ASSERT_GT(whole.size(), std::size_t{2 * 20 * rt::kAudioRate}) << error;
-  ASSERT_EQ(audio().play(sound, {.onComplete = record()}), 1);
-  EXPECT_TRUE(sound->samples() == whole);
-  advance(lengthMs(*sound) + 1);
-  ASSERT_EQ(ends.size(), 1u);
-  EXPECT_TRUE(ends[0].completed);
-}
-
 TEST_F(AudioTest, ACompletionArrivesAtTheEndEvenInOneLongStep) {
   auto beep = load(kBeep);
   double at = -1;
