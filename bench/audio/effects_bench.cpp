@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -101,9 +102,10 @@ BENCHMARK(BM_EffectsDecodedWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Ten seconds of output with the ten playing endlessly, in the feeder's chunks.
 void renderTen(benchmark::State& state, const std::vector<rt::SoundRef>& ten) {
-  double cpu = 0;
+  double cpu = 0, growth = 0;
   std::vector<float> out(static_cast<std::size_t>(kFeedChunk) * rt::kAudioChannels);
   for (auto _ : state) {
+    const double before = residentMB();
     rt::Mixer mixer;
     int channel = 1;
     for (const auto& sound : ten) {
@@ -113,8 +115,12 @@ void renderTen(benchmark::State& state, const std::vector<rt::SoundRef>& ten) {
     const double start = threadCpuSeconds();
     for (std::int64_t done = 0; done < kMixFrames; done += kFeedChunk) mixer.render(out.data(), kFeedChunk);
     cpu += threadCpuSeconds() - start;
+    // The ten plays' decoders (for effects kept as mp3): the first pass grows the heap, later
+    // ones reuse it.
+    growth = std::max(growth, residentMB() - before);
     benchmark::DoNotOptimize(out.data());
   }
+  state.counters["rss_growth_MB"] = growth;
   const double outputSeconds = static_cast<double>(state.iterations() * kMixFrames) / rt::kAudioRate;
   state.counters["core_percent"] = 100.0 * cpu / outputSeconds;
   state.SetItemsProcessed(state.iterations() * kMixFrames);
