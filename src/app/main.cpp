@@ -1,4 +1,6 @@
 // tessaly: the game. In a window by default; headless with a driver script for checks.
+#include <malloc.h>
+
 #include <fstream>
 #include <iostream>
 
@@ -30,6 +32,10 @@ void moveEarlierSaves(const std::filesystem::path& documents) {
 
 int main(int argc, char** argv) {
   using namespace tessaly;
+  // Textures of a software GL and decoded pictures are big blocks: mapped each on its own, what
+  // a screen lets go of goes back to the system. Left to itself, glibc raises this threshold
+  // after the first big block freed and keeps every later one in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   std::cout << line.out;
   std::cerr << line.err;

@@ -261,7 +261,7 @@ struct Variables {
   // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,
   // and the retry while the server cannot be reached.
   std::vector<std::string> waitingVerseReports, verseReportsOnTheirWay;
-  bool verseReportRetryPending = false;
+  bool verseReportRetryPending = false, verseReportsSavePending = false;
   double verseReportRetryDelay = 0;
 
   // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.

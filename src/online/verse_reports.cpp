@@ -1,6 +1,7 @@
 #include "online/verse_reports.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/bounded_json.h"
 #include "base/diagnostics.h"
@@ -20,8 +21,20 @@ constexpr double kFirstRetry = 30000;
 constexpr double kLongestRetry = 600000;
 
 void save() {
+  V.verseReportsSavePending = false;
   nlohmann::json list = V.waitingVerseReports;
   saveFile({.filename = kReportsFile, .contents = list.dump()});
+}
+
+// The file as it stands at the end of this frame: the acknowledgements that come in together
+// (all the waiting reports once a connection is back) write it once. Until then a report
+// already taken may still be in the file; sent again at the next start, the server keeps it once.
+void saveSoon() {
+  if (V.verseReportsSavePending) return;
+  V.verseReportsSavePending = true;
+  go2(Step{0, "save verse reports", [] {
+             if (V.verseReportsSavePending) save();
+           }});
 }
 
 void retryLater() {
@@ -44,10 +57,12 @@ void send(const std::string& verse) {
     auto& away = V.verseReportsOnTheirWay;
     away.erase(std::remove(away.begin(), away.end(), verse), away.end());
     if (!answered) return retryLater();
+    const bool wasOffline = V.verseReportRetryDelay > 0;
     V.verseReportRetryDelay = 0;
     auto& waiting = V.waitingVerseReports;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), verse), waiting.end());
-    save();
+    saveSoon();
+    if (wasOffline) sendWaitingVerseReports();  // the connection is back: the others follow
   };
   accessDB(params);
 }
@@ -63,10 +78,16 @@ void reportVerse(const std::string& verse) {
 }
 
 void sendWaitingVerseReports() {
+  // Without a connection one report asks first, so that a device offline for weeks does not
+  // send its thousands of reports at every retry; once it is taken, the others follow.
+  const bool probe = V.verseReportRetryDelay > 0;
+  const std::unordered_set<std::string> away(V.verseReportsOnTheirWay.begin(), V.verseReportsOnTheirWay.end());
+  if (probe && !away.empty()) return;  // one is asking already
   const std::vector<std::string> waiting = V.waitingVerseReports;
   for (const std::string& verse : waiting) {
-    const auto& away = V.verseReportsOnTheirWay;
-    if (std::find(away.begin(), away.end(), verse) == away.end()) send(verse);
+    if (away.contains(verse)) continue;
+    send(verse);
+    if (probe) return;
   }
 }
 

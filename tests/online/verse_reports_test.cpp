@@ -52,22 +52,28 @@ TEST_F(VerseReports, ReportsMadeOfflineArriveOnceTheServerAnswersAgain) {
   EXPECT_EQ(waitingVerseReports().size(), 3u);
   EXPECT_EQ(savedFile(), R"(["43:1:1","43:1:2","43:1:3"])");
 
-  // Still no server at the first retry: the pause before the next one doubles.
+  // Still no server at the first retry, where one report asks for all: the pause before the
+  // next one doubles.
   std::size_t retry = sent();
   advance(30000);
-  ASSERT_EQ(reportedFrom(retry).size(), 3u);
-  for (std::size_t i = retry; i < sent(); ++i) http().fail(i, "no connection");
+  ASSERT_EQ(reportedFrom(retry), std::vector<std::string>{"43:1:1"});
+  http().fail(retry, "no connection");
   retry = sent();
-  advance(1);  // the failures come in with the next frame
+  advance(1);  // the failure comes in with the next frame
   advance(59000);
   EXPECT_EQ(reportedFrom(retry), std::vector<std::string>{});
   advance(1200);
 
-  // Then the server answers again; one answer is lost on the way back and is sent again.
-  ASSERT_EQ(reportedFrom(retry), (std::vector<std::string>{"43:1:1", "43:1:2", "43:1:3"}));
+  // Then the server answers again: once the first is taken the others follow; one answer is
+  // lost on the way back and is sent again.
+  ASSERT_EQ(reportedFrom(retry), std::vector<std::string>{"43:1:1"});
   http().answer(retry, kAcknowledged);
-  http().fail(retry + 1, "connection reset");
+  advance(100);
+  ASSERT_EQ(reportedFrom(retry + 1), (std::vector<std::string>{"43:1:2", "43:1:3"}));
+  EXPECT_EQ(savedFile(), R"(["43:1:2","43:1:3"])");
   http().answer(retry + 2, kAcknowledged);
+  advance(100);
+  http().fail(retry + 1, "connection reset");
   advance(100);
   EXPECT_EQ(waitingVerseReports(), std::vector<std::string>{"43:1:2"});
   const std::size_t again = sent();

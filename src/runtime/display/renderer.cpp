@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::size_t kTextCacheEntries = 2048;
 constexpr std::size_t kTextCacheBytes = std::size_t{32} << 20;
+// Lines of text kept as textures once no longer shown: the words of a screen and those of the
+// last screens fit; past it, lines not drawn for half a second go (the splash's and the
+// advertisement's stay no longer than their screens).
+constexpr std::size_t kIdleTextBytes = std::size_t{4} << 20;
+constexpr std::uint64_t kTextIdleFrames = 30;
 // Pictures kept as textures once no longer shown: the turning background and a screen's icons
 // at 1080 × 1920 fit; a screen's large pictures (an advertisement, the prize wheel) go once
 // it has gone.
@@ -590,6 +595,11 @@ void Renderer::endFrame() {
     SDL_DestroyTexture(oldest->second.texture);
     images_.erase(oldest);
   }
+  // The least recently drawn lines are at the back.
+  while (textBytes_ > kIdleTextBytes && !textLru_.empty() &&
+         textLru_.back().second.drawnInFrame + kTextIdleFrames <= frame_) {
+    dropLeastRecentText();
+  }
   ++frame_;
 }
 
@@ -630,10 +640,12 @@ std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {
 const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::string& text) {
   if (auto it = textIndex_.find(TextKeyView{font, text}); it != textIndex_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second);
+    it->second->second.drawnInFrame = frame_;
     return it->second->second;
   }
   // Drawn once in white; the fill colour tints it through the vertex colours.
   TextTexture t;
+  t.drawnInFrame = frame_;
   if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
     t.texture = SDL_CreateTextureFromSurface(sdl_, s);
     t.w = s->w;
@@ -649,17 +661,21 @@ const Renderer::TextTexture& Renderer::textTexture(TTF_Font* font, const std::st
   textLru_.emplace_front(key, t);
   textIndex_.emplace(std::move(key), textLru_.begin());
   while (textLru_.size() > 1 && (textLru_.size() > kTextCacheEntries || textBytes_ > kTextCacheBytes)) {
-    TextTexture& old = textLru_.back().second;
-    if (old.texture) {
-      send();  // it may still be waiting in a batch
-      if (batch_->texture == old.texture) batch_->texture = nullptr;
-      SDL_DestroyTexture(old.texture);
-    }
-    textBytes_ -= static_cast<std::size_t>(old.w) * static_cast<std::size_t>(old.h) * 4;
-    textIndex_.erase(textLru_.back().first);
-    textLru_.pop_back();
+    dropLeastRecentText();
   }
   return textLru_.front().second;
+}
+
+void Renderer::dropLeastRecentText() {
+  TextTexture& old = textLru_.back().second;
+  if (old.texture) {
+    send();  // it may still be waiting in a batch
+    if (batch_->texture == old.texture) batch_->texture = nullptr;
+    SDL_DestroyTexture(old.texture);
+  }
+  textBytes_ -= static_cast<std::size_t>(old.w) * static_cast<std::size_t>(old.h) * 4;
+  textIndex_.erase(textLru_.back().first);
+  textLru_.pop_back();
 }
 
 }  // namespace rt

@@ -51,7 +51,8 @@ class Renderer {
   void draw(const Node& root);
 
   // Ends a frame (after its draws): pictures beyond the cache's budget that this frame did not
-  // draw let go of their textures, those drawn longest ago first; they load again when shown.
+  // draw let go of their textures, those drawn longest ago first, and so do lines of text
+  // beyond theirs not drawn for a while; they load again when shown.
   void endFrame();
 
   const RenderStats& stats() const { return stats_; }
@@ -88,6 +89,7 @@ class Renderer {
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    std::uint64_t drawnInFrame = 0;
   };
   using TextLru = std::list<std::pair<TextKey, TextTexture>>;
   struct ImageTexture {
@@ -128,6 +130,7 @@ class Renderer {
 
   const ImageTexture& image(const std::string& path);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
+  void dropLeastRecentText();
 
   SDL_Renderer* sdl_;
   std::filesystem::path resources_;

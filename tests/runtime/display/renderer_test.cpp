@@ -216,6 +216,40 @@ TEST_F(RendererTest, PicturesNoLongerShownGiveUpTheirTexturesBeyondTheBudget) {
   EXPECT_EQ(at(5, 5).g, 255) << "white, not the missing picture's magenta";
 }
 
+TEST_F(RendererTest, LinesNotDrawnForHalfASecondGiveUpTheirTexturesBeyondTheBudget) {
+  // Four lines of about 1.7 MB each as textures: more than the idle budget of 4 MB.
+  TextStyle style{"fonts/Missing.ttf", 200, 0, TextAlign::Left};
+  std::vector<std::shared_ptr<Text>> lines;
+  for (const char* words : {"In the beginning", "was the Word, and", "the Word was with", "God, and the Word"}) {
+    lines.push_back(display_->newText(nullptr, words, 0, 0, style));
+  }
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      render();
+      renderer_->endFrame();
+    }
+  };
+  frames(1);
+  const double all = renderer_->textureBytes();
+  ASSERT_GT(all, 5.0 * (1 << 20));
+
+  for (std::size_t i = 1; i < lines.size(); ++i) lines[i]->visible = false;
+  frames(29);
+  EXPECT_EQ(renderer_->textureBytes(), all) << "hidden for less than half a second: all kept";
+  frames(1);
+  const double kept = renderer_->textureBytes();
+  EXPECT_LT(kept, all);
+  EXPECT_LE(kept, 4.0 * (1 << 20)) << "the idle lines go down to the budget";
+  EXPECT_GT(kept, all / 4) << "an idle line that fits the budget stays";
+
+  lines[0]->visible = false;
+  lines[1]->visible = true;  // gone, and drawn again: rendered again
+  renderer_->resetStats();
+  render();
+  EXPECT_EQ(renderer_->stats().drawCalls, 1u);
+  EXPECT_GT(renderer_->textureBytes(), kept);
+}
+
 TEST_F(RendererTest, AnOpaquePictureIsCopiedAndWhatItHidesOfTheScreenIsNotSentNoPixelChanging) {
   // A JPEG has no alpha: turned at any angle, large enough to cover the screen, over a red
   // square that it hides completely.
