@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/anim/transitions.h"
@@ -261,6 +262,7 @@ struct Variables {
   // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,
   // and the retry while the server cannot be reached.
   std::vector<std::string> waitingVerseReports, verseReportsOnTheirWay;
+  std::unordered_set<std::string> waitingVerseReportSet;  // the same as waitingVerseReports
   bool verseReportRetryPending = false, verseReportsSavePending = false;
   double verseReportRetryDelay = 0;
 

@@ -81,24 +81,31 @@ void accessDB(const DBParamsRef& params) {
   const int p = *position;
   auto reply = params->onReply;
   const bool post = request->goesByPost();
-  networkRequest({
-      .url = post ? request->postUrl() : request->url(),
-      .headers = request->toDatabase ? databaseRequestHeaders() : std::vector<std::pair<std::string, std::string>>{},
-      .formBody = post ? std::optional<std::string>(request->query) : std::nullopt,
-      .listener =
-          [p, reply](const NetworkEvent& event) {
-            const bool answered = handleDBAnswer(p, event.isError ? "" : event.response);
-            if (reply) reply(answered);
-          },
-      .onError =
-          [p, reply] {
-            go2(Step(20, "answer without connection", [p, reply] {
-              handleDBAnswer(p, " ");
-              if (reply) reply(false);
-            }));
-            showNoInternetNotice();
-          },
-  });
+  auto sendWith = [p, reply, post, request = *request](DatabaseHeaders headers) {
+    networkRequest({
+        .url = post ? request.postUrl() : request.url(),
+        .headers = std::move(headers),
+        .formBody = post ? std::optional<std::string>(request.query) : std::nullopt,
+        .listener =
+            [p, reply](const NetworkEvent& event) {
+              const bool answered = handleDBAnswer(p, event.isError ? "" : event.response);
+              if (reply) reply(answered);
+            },
+        .onError =
+            [p, reply] {
+              go2(Step(20, "answer without connection", [p, reply] {
+                handleDBAnswer(p, " ");
+                if (reply) reply(false);
+              }));
+              showNoInternetNotice();
+            },
+    });
+  };
+  if (request->toDatabase) {
+    withDatabaseRequestHeaders(std::move(sendWith));
+  } else {
+    sendWith({});
+  }
 }
 
 }  // namespace tessaly

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "base/diagnostics.h"
 #include "online/db_request.h"
 #include "program_info.h"
 #include "runtime/core/files.h"
+#include "runtime/core/loop.h"
+#include "runtime/core/off_loop.h"
 #include "runtime/runtime.h"
 #include "runtime/services/secret_store.h"
 #include "state/gamer_record.h"
@@ -30,7 +33,15 @@ struct SecretOwner {
 struct FoundSecret {
   std::optional<SecretOwner> owner;
   std::optional<std::string> secret;
+  std::optional<rt::Millis> askAgainAt;  // set when the store did not answer
 };
+// A store that did not answer is asked again after this long, not for every request (each
+// asking of a session without a bus starts a process to look for one).
+constexpr rt::Millis kAskSilentStoreAgainAfter = 60000;
+
+bool stillCurrent(const FoundSecret& found, const SecretOwner& owner) {
+  return found.owner == owner && (!found.askAgainAt || rt::app().loop().now() < *found.askAgainAt);
+}
 FoundSecret& found() {
   static FoundSecret secret;
   return secret;
@@ -73,9 +84,10 @@ bool removeSecretFile(const std::filesystem::path& folder) {
   return !ec;
 }
 
-// Where the owner's secret is now. A secret in the file was kept while no store answered, so
-// it is the newest: it goes into the store, and the file goes only once the store has it.
-FoundSecret findSecret(const SecretOwner& owner) {
+// Where the owner's secret is without asking the store, or nothing when only the store can
+// tell. A secret in the file was kept while no store answered, so it is the newest: it goes
+// into the store, and the file goes only once the store has it.
+std::optional<FoundSecret> foundWithoutLookup(const SecretOwner& owner) {
   rt::SecretStore& store = rt::app().secretStore();
   auto fromFile = readSecretFile(owner.folder);
   if (fromFile) {
@@ -84,12 +96,15 @@ FoundSecret findSecret(const SecretOwner& owner) {
       zprint('D', "the device secret moved from its file into the Secret Service",
              removed ? "" : "; the file could not be removed");
     }
-    return {owner, fromFile};
+    return FoundSecret{owner, fromFile};
   }
   const auto& run = runSecret();
-  if (!run.secret.empty() && run.folder == owner.folder) return {owner, run.secret};
-  if (owner.attributes.empty()) return {};
-  const rt::SecretLookup lookup = store.lookup(owner.attributes);
+  if (!run.secret.empty() && run.folder == owner.folder) return FoundSecret{owner, run.secret};
+  if (owner.attributes.empty()) return FoundSecret{};
+  return std::nullopt;
+}
+
+FoundSecret answerOf(const SecretOwner& owner, const rt::SecretLookup& lookup) {
   switch (lookup.outcome) {
     case rt::SecretLookup::Outcome::Found:
       if (isDeviceSecret(lookup.secret)) return {owner, lookup.secret};
@@ -98,7 +113,30 @@ FoundSecret findSecret(const SecretOwner& owner) {
     case rt::SecretLookup::Outcome::NotFound: return {owner, std::nullopt};
     case rt::SecretLookup::Outcome::Unavailable: break;
   }
-  return {};  // no answer is not "none": a later request asks again
+  // No answer is not "none": the store is asked again a while later.
+  return {owner, std::nullopt, rt::app().loop().now() + kAskSilentStoreAgainAfter};
+}
+
+FoundSecret findSecret(const SecretOwner& owner) {
+  if (auto known = foundWithoutLookup(owner)) return *known;
+  return answerOf(owner, rt::app().secretStore().lookup(owner.attributes));
+}
+
+DatabaseHeaders headersWith(std::optional<std::string> secret) {
+  DatabaseHeaders headers{{std::string(kProtocolHeader), std::string(kProtocolVersion)}};
+  if (secret) headers.emplace_back(std::string(kSecretHeader), std::move(*secret));
+  return headers;
+}
+
+// Requests waiting while the store is asked off the loop. Held by the lookup's answer: if the
+// runtime goes before it comes back, they go with it.
+struct WaitingForTheStore {
+  SecretOwner owner;
+  std::vector<std::function<void(DatabaseHeaders)>> sends;
+};
+std::weak_ptr<WaitingForTheStore>& waitingForTheStore() {
+  static std::weak_ptr<WaitingForTheStore> waiting;
+  return waiting;
 }
 
 }  // namespace
@@ -111,7 +149,7 @@ bool isDeviceSecret(std::string_view text) {
 std::optional<std::string> heldDeviceSecret() {
   FoundSecret& now = found();
   const SecretOwner owner = ownerNow();
-  if (now.owner != owner) now = findSecret(owner);
+  if (!stillCurrent(now, owner)) now = findSecret(owner);
   return now.secret;
 }
 
@@ -139,11 +177,34 @@ bool keepDeviceSecret(const std::string& secret) {
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> databaseRequestHeaders() {
-  std::vector<std::pair<std::string, std::string>> headers{
-      {std::string(kProtocolHeader), std::string(kProtocolVersion)}};
-  if (auto secret = heldDeviceSecret()) headers.emplace_back(std::string(kSecretHeader), std::move(*secret));
-  return headers;
+DatabaseHeaders databaseRequestHeaders() { return headersWith(heldDeviceSecret()); }
+
+void withDatabaseRequestHeaders(std::function<void(DatabaseHeaders)> send) {
+  if (auto waiting = waitingForTheStore().lock()) {
+    waiting->sends.push_back(std::move(send));  // in line behind those asked first
+    return;
+  }
+  rt::SecretStore& store = rt::app().secretStore();
+  const SecretOwner owner = ownerNow();
+  FoundSecret& now = found();
+  if (!stillCurrent(now, owner) && store.mayTakeLong()) {
+    if (auto known = foundWithoutLookup(owner)) {
+      now = *known;
+    } else {
+      auto waiting = std::make_shared<WaitingForTheStore>(WaitingForTheStore{owner, {}});
+      waiting->sends.push_back(std::move(send));
+      waitingForTheStore() = waiting;
+      rt::app().offLoop().run<rt::SecretLookup>(
+          [&store, attributes = owner.attributes] { return store.lookup(attributes); },
+          [waiting](rt::SecretLookup lookup) {
+            found() = answerOf(waiting->owner, lookup);
+            waitingForTheStore().reset();
+            for (auto& waitingSend : waiting->sends) waitingSend(headersWith(found().secret));
+          });
+      return;
+    }
+  }
+  send(databaseRequestHeaders());
 }
 
 }  // namespace tessaly

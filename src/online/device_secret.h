@@ -6,6 +6,7 @@
 // address; where none answers, in the config folder in a file only the user may read
 // ("device-secret", 0600 in a 0700 folder). A secret found in that file once a service answers
 // moves into the service, and the file is removed once the service has confirmed it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,14 +22,21 @@ inline constexpr std::string_view kSecretHeader = "X-Tessaly-Device-Secret";
 // 64 lower-case hexadecimal digits, the only form the server gives.
 bool isDeviceSecret(std::string_view text);
 
-// The secret this device holds, if any; asked of the store once per run while it answers.
+// The secret this device holds, if any; asked of the store once per run while it answers, and
+// a minute after it last did not.
 std::optional<std::string> heldDeviceSecret();
 
 // Keeps `secret` (already checked) for this and later runs: in the Secret Service, else in the
 // file; false when neither could take it (it is then held for this run only).
 bool keepDeviceSecret(const std::string& secret);
 
+using DatabaseHeaders = std::vector<std::pair<std::string, std::string>>;
+
 // The headers of a request to the database script.
-std::vector<std::pair<std::string, std::string>> databaseRequestHeaders();
+DatabaseHeaders databaseRequestHeaders();
+// Hands `send` those headers: at once where the secret is known or the store answers at once;
+// else once the store has answered, asked off the loop's thread (a keyring waiting to be
+// unlocked holds nothing but these requests), the requests made meanwhile in the order made.
+void withDatabaseRequestHeaders(std::function<void(DatabaseHeaders)> send);
 
 }  // namespace tessaly

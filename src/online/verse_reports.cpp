@@ -8,6 +8,8 @@
 #include "base/go2.h"
 #include "base/variables.h"
 #include "online/access_db.h"
+#include "runtime/core/files.h"
+#include "runtime/runtime.h"
 #include "state/file_ops.h"
 #include "state/verse_text.h"
 
@@ -20,10 +22,30 @@ constexpr const char* kReportsFile = "verse-reports.json";
 constexpr double kFirstRetry = 30000;
 constexpr double kLongestRetry = 600000;
 
+// One report a line, as a JSON text: a new report is added at the end of the file, so that
+// playing offline for long does not write the whole list again for every verse. Earlier runs
+// wrote one JSON list; it is still read.
+std::string lineOf(const std::string& verse) {
+  if (std::all_of(verse.begin(), verse.end(), [](char c) { return (c >= '0' && c <= '9') || c == ':'; })) {
+    return '"' + verse + "\"\n";
+  }
+  return nlohmann::json(verse).dump() + '\n';  // not a verse text: the next start drops it
+}
+
 void save() {
   V.verseReportsSavePending = false;
-  nlohmann::json list = V.waitingVerseReports;
-  saveFile({.filename = kReportsFile, .contents = list.dump()});
+  std::string lines;
+  for (const std::string& verse : V.waitingVerseReports) lines += lineOf(verse);
+  saveFile({.filename = kReportsFile, .contents = lines});
+}
+
+void addToFile(const std::string& verse) {
+  const auto path = rt::app().files().pathFor(kReportsFile, rt::Folder::Documents);
+  const std::string problem = path ? rt::appendToFileDurably(*path, lineOf(verse)) : "no documents folder";
+  if (!problem.empty()) {
+    zprint('a', "error saving file:", kReportsFile, " (", problem, ")");
+    save();  // the whole list, as before
+  }
 }
 
 // The file as it stands at the end of this frame: the acknowledgements that come in together
@@ -61,6 +83,7 @@ void send(const std::string& verse) {
     V.verseReportRetryDelay = 0;
     auto& waiting = V.waitingVerseReports;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), verse), waiting.end());
+    V.waitingVerseReportSet.erase(verse);
     saveSoon();
     if (wasOffline) sendWaitingVerseReports();  // the connection is back: the others follow
   };
@@ -70,9 +93,9 @@ void send(const std::string& verse) {
 }  // namespace
 
 void reportVerse(const std::string& verse) {
-  if (std::find(V.waitingVerseReports.begin(), V.waitingVerseReports.end(), verse) == V.waitingVerseReports.end()) {
+  if (V.waitingVerseReportSet.insert(verse).second) {
     V.waitingVerseReports.push_back(verse);
-    save();
+    addToFile(verse);
   }
   send(verse);
 }
@@ -93,18 +116,36 @@ void sendWaitingVerseReports() {
 
 void loadWaitingVerseReports() {
   V.waitingVerseReports.clear();
+  V.waitingVerseReportSet.clear();
   const auto text = loadFile({.filename = kReportsFile});
   if (!text) return;
-  const nlohmann::json list = parseBoundedJson(*text);
-  if (!list.is_array()) {
-    zprint('D', kReportsFile, " is not a list; the reports in it are dropped");
-    return;
-  }
-  for (const auto& entry : list) {
-    if (entry.is_string() && parseVerseText(entry.get<std::string>())) {
+  auto keep = [](const nlohmann::json& entry) {
+    if (!entry.is_string() || !parseVerseText(entry.get<std::string>())) return false;
+    if (V.waitingVerseReportSet.insert(entry.get<std::string>()).second) {
       V.waitingVerseReports.push_back(entry.get<std::string>());
     }
+    return true;
+  };
+  bool rewrite = false;
+  const auto first = text->find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && (*text)[first] == '[') {
+    const nlohmann::json list = parseBoundedJson(*text);
+    if (!list.is_array()) {
+      zprint('D', kReportsFile, " is not a list; the reports in it are dropped");
+      return;
+    }
+    for (const auto& entry : list) keep(entry);
+    rewrite = true;  // into lines, so that the next report can be added at the end
+  } else {
+    // Only whole lines: the end of a line being added when the game stopped is dropped, and
+    // the file written again so that the next report starts a line of its own.
+    std::size_t start = 0;
+    for (std::size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1) {
+      if (!keep(parseBoundedJson(std::string_view(*text).substr(start, end - start)))) rewrite = true;
+    }
+    if (start < text->size()) rewrite = true;
   }
+  if (rewrite) save();
   zprint('D', V.waitingVerseReports.size(), " verse reports wait from an earlier run");
 }
 

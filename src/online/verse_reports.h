@@ -1,8 +1,8 @@
 #pragma once
 // The verses completed and not yet acknowledged by the server. Each is kept in a small file
-// (verse-reports.json in the documents folder) from the moment it is completed until the
-// server has answered its report with success, so verses played without a connection reach
-// the server once it answers again, at a later start if need be.
+// (verse-reports.json in the documents folder, one report a line) from the moment it is
+// completed until the server has answered its report with success, so verses played without
+// a connection reach the server once it answers again, at a later start if need be.
 #include <string>
 #include <vector>
 

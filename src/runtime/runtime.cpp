@@ -15,6 +15,7 @@
 #include "runtime/audio/audio.h"
 #include "runtime/audio/speech.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/off_loop.h"
 #include "runtime/display/display.h"
 #include "runtime/display/picture_preload.h"
 #include "runtime/display/renderer.h"
@@ -93,6 +94,7 @@ Runtime::Runtime(RuntimeOptions options)
   display_ = std::make_unique<Display>(static_cast<float>(w), static_cast<float>(h), std::move(text));
   renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef, preload_.get());
   loop_ = std::make_unique<Loop>();
+  offLoop_ = std::make_unique<OffLoop>(*loop_);
   if (!options_.headless) keepSoundLibrariesQuiet();
   audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless ? Audio::Device::Null : Audio::Device::Platform);
   input_ = std::make_unique<Input>(*display_);
@@ -118,6 +120,7 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
+  offLoop_.reset();
   // Objects may hold callbacks into the game; drop them before the subsystems go.
   notifications_.reset();
   loop_->timers().clear();
@@ -138,7 +141,10 @@ void Runtime::setAppleSignIn(std::unique_ptr<AppleSignIn> service) { appleSignIn
 void Runtime::setNotifications(std::unique_ptr<Notifications> service) { notifications_ = std::move(service); }
 void Runtime::setRateDialog(std::unique_ptr<RateDialog> service) { rateDialog_ = std::move(service); }
 void Runtime::setShareSheet(std::unique_ptr<ShareSheet> service) { shareSheet_ = std::move(service); }
-void Runtime::setSecretStore(std::unique_ptr<SecretStore> store) { secretStore_ = std::move(store); }
+void Runtime::setSecretStore(std::unique_ptr<SecretStore> store) {
+  offLoop_->waitForRunning();  // a lookup may still be asking the store that goes
+  secretStore_ = std::move(store);
+}
 
 void Runtime::setHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
 

@@ -19,6 +19,7 @@ namespace rt {
 
 class Display;
 class Loop;
+class OffLoop;
 class Input;
 class Native;
 class Device;
@@ -79,6 +80,7 @@ class Runtime {
   Trace& trace() { return trace_; }
   Display& display() { return *display_; }
   Loop& loop() { return *loop_; }
+  OffLoop& offLoop() { return *offLoop_; }
   Input& input() { return *input_; }
   Native& native() { return *native_; }
   Device& device() { return *device_; }
@@ -136,6 +138,7 @@ class Runtime {
   Color background_{0, 0, 0, 1};
   std::unique_ptr<Display> display_;
   std::unique_ptr<Loop> loop_;
+  std::unique_ptr<OffLoop> offLoop_;  // reset first when the runtime goes: its work may use the services
   std::unique_ptr<Input> input_;
   std::unique_ptr<Native> native_;
   std::unique_ptr<Device> device_;

@@ -12,6 +12,7 @@
 #include "online/url_encode.h"
 #include "online_fixture.h"
 #include "runtime/core/files.h"
+#include "runtime/core/off_loop.h"
 #include "runtime/services/secret_store.h"
 
 namespace tessaly::testing {
@@ -227,12 +228,37 @@ TEST_F(SecretServiceDeviceSecret, AnotherDevicesOrServersSecretOrAMalformedOneIs
   EXPECT_EQ(sentSecret(), std::nullopt);
 }
 
+TEST_F(SecretServiceDeviceSecret, AStoreThatMayTakeLongIsAskedOffTheLoopWhileRequestsWaitInOrder) {
+  store().kept[{{"device", "dev-1"}, {"server", "https://www.tessaly.example"}}] = kSecret;
+  startWithStore(true);
+  store().slow = true;
+  const std::size_t before = sent();
+  accessDB(dbParams("reportSession"));
+  accessDB(dbParams("getLocation"));  // not the database's: it needs no secret and goes at once
+  accessDB(dbParams("getDB_id"));
+  ASSERT_EQ(sent(), before + 1);
+  EXPECT_NE(url(before).find("returnIPandLocation"), std::string::npos) << url(before);
+
+  app().offLoop().waitForRunning();
+  advance(16);
+  ASSERT_EQ(sent(), before + 3);
+  EXPECT_NE(url(before + 1).find("session"), std::string::npos) << "in the order made: " << url(before + 1);
+  EXPECT_EQ(http().requests()[before + 1].header("X-Tessaly-Device-Secret"), kSecret);
+  EXPECT_EQ(http().requests()[before + 2].header("X-Tessaly-Device-Secret"), kSecret);
+  EXPECT_EQ(store().lookups, 1);
+  EXPECT_EQ(sentSecret(), kSecret) << "then known: sent at once";
+}
+
 TEST_F(SecretServiceDeviceSecret, AStoreThatStopsAnsweringIsAskedAgainLater) {
   store().kept[{{"device", "dev-1"}, {"server", "https://www.tessaly.example"}}] = kSecret;
   startWithStore(false);
   EXPECT_EQ(sentSecret(), std::nullopt);
   store().answering = true;
+  EXPECT_EQ(sentSecret(), std::nullopt) << "not asked again for every request";
+  EXPECT_EQ(store().lookups, 1);
+  advance(60000);
   EXPECT_EQ(sentSecret(), kSecret) << "no answer is not taken for no secret";
+  EXPECT_EQ(store().lookups, 2);
 }
 
 }  // namespace

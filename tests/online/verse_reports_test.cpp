@@ -50,7 +50,7 @@ TEST_F(VerseReports, ReportsMadeOfflineArriveOnceTheServerAnswersAgain) {
   for (std::size_t i = 0; i < 3; ++i) http().fail(i, "no connection");
   advance(100);
   EXPECT_EQ(waitingVerseReports().size(), 3u);
-  EXPECT_EQ(savedFile(), R"(["43:1:1","43:1:2","43:1:3"])");
+  EXPECT_EQ(savedFile(), "\"43:1:1\"\n\"43:1:2\"\n\"43:1:3\"\n");
 
   // Still no server at the first retry, where one report asks for all: the pause before the
   // next one doubles.
@@ -70,7 +70,7 @@ TEST_F(VerseReports, ReportsMadeOfflineArriveOnceTheServerAnswersAgain) {
   http().answer(retry, kAcknowledged);
   advance(100);
   ASSERT_EQ(reportedFrom(retry + 1), (std::vector<std::string>{"43:1:2", "43:1:3"}));
-  EXPECT_EQ(savedFile(), R"(["43:1:2","43:1:3"])");
+  EXPECT_EQ(savedFile(), "\"43:1:2\"\n\"43:1:3\"\n");
   http().answer(retry + 2, kAcknowledged);
   advance(100);
   http().fail(retry + 1, "connection reset");
@@ -82,7 +82,7 @@ TEST_F(VerseReports, ReportsMadeOfflineArriveOnceTheServerAnswersAgain) {
   http().answer(sent() - 1, kAcknowledged);
   advance(100);
   EXPECT_TRUE(waitingVerseReports().empty());
-  EXPECT_EQ(savedFile(), "[]");
+  EXPECT_EQ(savedFile(), "");
   const std::size_t after = sent();
   advance(600000);
   EXPECT_EQ(reportedFrom(after), std::vector<std::string>{}) << "nothing is sent twice once acknowledged";
@@ -93,9 +93,21 @@ TEST_F(VerseReports, ReportsLeftByAnEarlierRunAreReadBackAndSent) {
             "");
   loadWaitingVerseReports();
   EXPECT_EQ(waitingVerseReports(), (std::vector<std::string>{"1:1:1", "66:22:21"}));
+  EXPECT_EQ(savedFile(), "\"1:1:1\"\n\"66:22:21\"\n") << "the list of an earlier version, now a report a line";
   sendWaitingVerseReports();
   sendWaitingVerseReports();  // those on their way are not sent again
   EXPECT_EQ(reportedFrom(0), (std::vector<std::string>{"1:1:1", "66:22:21"}));
+}
+
+TEST_F(VerseReports, TheEndOfALineBeingAddedWhenTheGameStoppedIsDropped) {
+  // "43:1:12" was being added: only "43:1:1 had reached the disk, a verse of its own.
+  ASSERT_EQ(rt::writeWholeFileAtomic(documents() / "verse-reports.json", "\"1:1:1\"\n5\n\"43:1:1"), "");
+  loadWaitingVerseReports();
+  EXPECT_EQ(waitingVerseReports(), std::vector<std::string>{"1:1:1"});
+  reportVerse("2:2:2");
+  EXPECT_EQ(savedFile(), "\"1:1:1\"\n\"2:2:2\"\n") << "the next report starts a line of its own";
+  loadWaitingVerseReports();
+  EXPECT_EQ(waitingVerseReports(), (std::vector<std::string>{"1:1:1", "2:2:2"}));
 }
 
 class VerseReportsOnTheServer : public GameTest, public ::testing::WithParamInterface<Backend> {

@@ -54,22 +54,30 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
 namespace {
 
 // Writes `contents` to the open `fd` of `temp`, flushes it and renames it over `path`.
-std::string finishThroughTemp(int fd, const std::filesystem::path& temp, const std::filesystem::path& path,
-                              std::string_view contents) {
-  std::error_code ec;
+// Writes all of `contents`; on failure closes `fd` and says why.
+std::string writeAll(int fd, const std::filesystem::path& path, std::string_view contents) {
   const char* data = contents.data();
   std::size_t left = contents.size();
   while (left > 0) {
     const ssize_t n = ::write(fd, data, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const std::string reason = std::string("cannot write ") + temp.string() + ": " + std::strerror(errno);
+      const std::string reason = std::string("cannot write ") + path.string() + ": " + std::strerror(errno);
       ::close(fd);
-      std::filesystem::remove(temp, ec);
       return reason;
     }
     data += n;
     left -= static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+std::string finishThroughTemp(int fd, const std::filesystem::path& temp, const std::filesystem::path& path,
+                              std::string_view contents) {
+  std::error_code ec;
+  if (std::string reason = writeAll(fd, temp, contents); !reason.empty()) {
+    std::filesystem::remove(temp, ec);
+    return reason;
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     std::filesystem::remove(temp, ec);
@@ -112,6 +120,21 @@ std::string writePrivateFileAtomic(const std::filesystem::path& path, std::strin
   }
   if (fd < 0) return std::string("cannot create ") + temp.string() + ": " + std::strerror(errno);
   return finishThroughTemp(fd, temp, path, contents);
+}
+
+std::string appendToFileDurably(const std::filesystem::path& path, std::string_view contents) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string("cannot open ") + path.string() + ": " + std::strerror(errno);
+  if (std::string reason = writeAll(fd, path, contents); !reason.empty()) return reason;
+  if (::fsync(fd) != 0) {
+    const std::string reason = std::string("cannot flush ") + path.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    return reason;
+  }
+  if (::close(fd) != 0) return std::string("cannot close ") + path.string() + ": " + std::strerror(errno);
+  return {};
 }
 
 }  // namespace rt

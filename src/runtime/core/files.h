@@ -39,4 +39,8 @@ std::string writeWholeFileAtomic(const std::filesystem::path& path, std::string_
 // followed), so nothing planted in its place receives the contents.
 std::string writePrivateFileAtomic(const std::filesystem::path& path, std::string_view contents);
 
+// Adds `contents` at the end of the file (made when missing), flushed to disk. A crash may
+// leave the end of it written in part. Returns an empty text on success, otherwise the reason.
+std::string appendToFileDurably(const std::filesystem::path& path, std::string_view contents);
+
 }  // namespace rt

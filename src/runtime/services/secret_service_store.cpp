@@ -40,6 +40,8 @@ class SecretServiceStore final : public SecretStore {
     return stored && !error;
   }
 
+  bool mayTakeLong() const override { return true; }
+
  private:
   // The schema names every attribute as text; a service keeps items of other schemas apart.
   // Its list of attributes ends with an empty entry.

@@ -27,6 +27,9 @@ class SecretStore {
   // Keeps `secret` under the attributes, replacing what was kept there; true only once the
   // store has confirmed it. `label` is what the user's keyring manager shows.
   virtual bool store(const SecretAttributes& attributes, const std::string& label, const std::string& secret) = 0;
+  // True where a call may take long (a round trip to another process, a keyring waiting to be
+  // unlocked): callers ask it off the loop's thread. Calls may then come from any one thread.
+  virtual bool mayTakeLong() const { return false; }
 };
 
 // A store that never answers: headless runs, and builds for machines without the service.
@@ -57,7 +60,10 @@ class FakeSecretStore final : public SecretStore {
     return true;
   }
 
+  bool mayTakeLong() const override { return slow; }
+
   bool answering = true;
+  bool slow = false;  // asked off the loop's thread, as the Secret Service is
   std::map<SecretAttributes, std::string> kept;
   std::map<SecretAttributes, std::string> labels;
   int lookups = 0, stores = 0;
