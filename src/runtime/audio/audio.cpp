@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,6 @@ namespace {
 constexpr std::int64_t kFeedAhead = 1536;
 constexpr std::int64_t kFeedChunk = 256;
 constexpr auto kFeedInterval = std::chrono::milliseconds(5);
-// An effect longer than this (by its header) is decoded when it first plays, not at loading:
-// held decoded it would take megabytes for a sound seldom or never played (the first play
-// waits for its decoding).
-constexpr std::int64_t kDecodeWhenPlayedFrames = 10 * kAudioRate;
 
 std::int64_t framesFor(Millis ms) {
   return static_cast<std::int64_t>(std::llround(std::max(ms, 0.0) * kAudioRate / 1000.0));
@@ -99,20 +94,21 @@ std::shared_ptr<const Sound> Audio::loadSound(std::string_view name) {
     error_ = "audio: not a resource name: " + std::string(name);
     return nullptr;
   }
-  // The header says now whether the file is there and is mp3; the decoding waits its turn.
-  const auto header = Mp3Stream::open(*path, error_, false);
-  if (!header) return nullptr;
-  if (header->frames() > kDecodeWhenPlayedFrames) {
-    return std::make_shared<Sound>(std::string(name), std::async(std::launch::deferred, [file = *path] {
-                                                        std::string error;
-                                                        return decodeWholeMp3(file, error);
-                                                      }).share());
+  auto bytes = readWholeFile(*path);
+  if (!bytes) {
+    error_ = "audio: cannot read " + path->string();
+    return nullptr;
   }
-  return std::make_shared<Sound>(std::string(name), decoder_.decode(*path));
+  // Kept as read: each play decodes its own pass from the bytes as it is mixed. The scan
+  // reads only the frames' headers, in memory, for the exact length the channels' bookkeeping
+  // needs; it also refuses what is not mp3 now rather than at its first play.
+  auto mp3 = std::make_shared<const Mp3Bytes>(std::move(*bytes));
+  const auto scanned = Mp3Stream::open(mp3, path->string(), error_, true);
+  if (!scanned) return nullptr;
+  return std::make_shared<Sound>(std::string(name), std::move(mp3), scanned->frames());
 }
 
 int Audio::play(const std::shared_ptr<const Sound>& sound, Play how) {
-  // Waits here, outside the lock, for a sound still being decoded.
   if (!sound || sound->frames() == 0) {
     error_ = "audio: no sound to play";
     return 0;

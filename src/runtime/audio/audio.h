@@ -1,8 +1,8 @@
 #pragma once
-// Audio: 32 numbered channels (1 … 32), each with its own volume. Effects are decoded whole
-// when loaded; music is streamed from its file while it plays, so several tracks can play
-// (and cross-fade) at once for the cost of their decoders. Completion callbacks run on the
-// loop, at the start of a frame, never on the audio thread.
+// Audio: 32 numbered channels (1 … 32), each with its own volume. Effects are kept as their
+// mp3 bytes and each play decodes them as it is mixed; music is streamed from its file while
+// it plays, so several tracks can play (and cross-fade) at once for the cost of their decoders. Completion callbacks
+// run on the loop, at the start of a frame, never on the audio thread.
 //
 // With a device, a feeder thread mixes (and so decodes) a few tens of milliseconds ahead
 // into a lock-free ring; the device's callback only copies out of that ring, so it never
@@ -25,7 +25,6 @@
 #include <thread>
 #include <unordered_map>
 
-#include "runtime/audio/decode_worker.h"
 #include "runtime/audio/mixer.h"
 #include "runtime/audio/sample_ring.h"
 #include "runtime/core/clock.h"
@@ -66,9 +65,8 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // An effect from the resources ("sounds/click.mp3"), decoded whole on the worker thread
-  // (one longer than ten seconds when it first plays); null at once when the file is missing
-  // or not mp3.
+  // An effect from the resources ("sounds/click.mp3"): its bytes, read once and shared by
+  // every play, and its length; null when the file is missing or not mp3.
   std::shared_ptr<const Sound> loadSound(std::string_view name);
   // Starts an effect; the channel it plays on, or 0 when none is free or the call is wrong.
   int play(const std::shared_ptr<const Sound>& sound, Play how);
@@ -117,7 +115,6 @@ class Audio {
 
   Loop& loop_;
   const Files& files_;
-  DecodeWorker decoder_;
   // Guards the mixer between the loop's calls and the feeder; the device never takes it.
   mutable std::mutex mutex_;
   mutable Mixer mixer_;

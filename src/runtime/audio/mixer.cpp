@@ -1,6 +1,7 @@
 #include "runtime/audio/mixer.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace rt {
@@ -77,9 +78,10 @@ std::int64_t Mixer::mixFrames(Slot& s, float* out, std::int64_t frames, std::int
   Voice& v = s.voice;
   const std::int16_t* src = nullptr;
   std::int64_t got = frames;
-  if (v.sound) {
+  if (v.sound && !v.sound->mp3()) {
     src = v.sound->samples().data() + v.position * kAudioChannels;
   } else {
+    if (!v.stream && !openDecoder(v)) return 0;
     scratch_.resize(static_cast<std::size_t>(frames) * kAudioChannels);
     got = v.stream->read(scratch_.data(), frames);
     src = scratch_.data();
@@ -91,6 +93,26 @@ std::int64_t Mixer::mixFrames(Slot& s, float* out, std::int64_t frames, std::int
     out[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * g;
   }
   return got;
+}
+
+// A sound kept as mp3 gets its decoder when it is first mixed (the null device never decodes)
+// and a fresh one for every pass, so that each pass decodes exactly as the first did.
+bool Mixer::openDecoder(Voice& v) {
+  std::string error;  // bytes that opened at loading and fail now just end the voice
+  v.stream = Mp3Stream::open(v.sound->mp3(), v.name, error, false);
+  if (!v.stream) return false;
+  // Mixed for the first time part-way (it was only advanced before): decode up to there.
+  constexpr std::int64_t kPiece = 4096;
+  scratch_.resize(static_cast<std::size_t>(kPiece) * kAudioChannels);
+  for (std::int64_t left = v.position; left > 0;) {
+    const std::int64_t got = v.stream->read(scratch_.data(), std::min(left, kPiece));
+    if (got == 0) {
+      v.stream.reset();
+      return false;
+    }
+    left -= got;
+  }
+  return true;
 }
 
 bool Mixer::advance(Slot& s, float* out, std::int64_t frames, std::int64_t& played, bool& completed) {
@@ -113,7 +135,9 @@ bool Mixer::advance(Slot& s, float* out, std::int64_t frames, std::int64_t& play
       }
       if (v.loops > 0) --v.loops;
       v.position = 0;
-      if (v.stream && out && !v.stream->rewind()) {
+      if (v.sound) {
+        v.stream.reset();  // the next pass decodes afresh
+      } else if (v.stream && out && !v.stream->rewind()) {
         completed = true;
         return true;
       }

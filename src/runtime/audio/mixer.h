@@ -26,7 +26,8 @@ struct MixerEnd {
 
 class Mixer {
  public:
-  // What to start on a channel: an effect in memory or a stream (exactly one of the two).
+  // What to start on a channel: a sound in memory (samples or mp3 bytes) or a stream (exactly
+  // one of the two).
   struct Source {
     std::string name;
     std::shared_ptr<const Sound> sound;
@@ -65,6 +66,7 @@ class Mixer {
     std::uint64_t id = 0;  // 0: the channel is free
     std::string name;
     std::shared_ptr<const Sound> sound;
+    // The stream played, or the decoder of this pass of a sound kept as mp3.
     std::unique_ptr<Mp3Stream> stream;
     std::int64_t length = 0;  // frames per pass
     std::int64_t position = 0;
@@ -87,6 +89,8 @@ class Mixer {
   bool advance(Slot& s, float* out, std::int64_t frames, std::int64_t& played, bool& completed);
   // Decodes and adds `frames` of the voice at its position; the frames it had.
   std::int64_t mixFrames(Slot& s, float* out, std::int64_t frames, std::int64_t startClock);
+  // Opens a decoder over the voice's mp3 bytes, at its position; false when none opens.
+  bool openDecoder(Voice& v);
 
   std::array<Slot, kAudioChannelCount> slots_;
   std::int64_t clock_ = 0;

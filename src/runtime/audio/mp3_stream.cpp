@@ -2,14 +2,51 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
 namespace rt {
 
+namespace {
+
+// Bytes in memory read as a file: mpg123 reads and seeks through them with the two below.
+struct MemoryReader {
+  std::shared_ptr<const Mp3Bytes> bytes;
+  std::size_t at = 0;
+};
+
+mpg123_ssize_t readMemory(void* io, void* out, std::size_t count) {
+  auto& reader = *static_cast<MemoryReader*>(io);
+  const std::size_t n = std::min(count, reader.bytes->size() - reader.at);
+  if (n > 0) std::memcpy(out, reader.bytes->data() + reader.at, n);
+  reader.at += n;
+  return static_cast<mpg123_ssize_t>(n);
+}
+
+off_t seekMemory(void* io, off_t offset, int whence) {
+  auto& reader = *static_cast<MemoryReader*>(io);
+  const auto size = static_cast<off_t>(reader.bytes->size());
+  off_t from = 0;
+  switch (whence) {
+    case SEEK_SET: from = 0; break;
+    case SEEK_CUR: from = static_cast<off_t>(reader.at); break;
+    case SEEK_END: from = size; break;
+    default: return -1;
+  }
+  if (offset < -from || offset > size - from) return -1;
+  reader.at = static_cast<std::size_t>(from + offset);
+  return from + offset;
+}
+
+}  // namespace
+
 struct Mp3Stream::Handle {
   mpg123_handle* mh = nullptr;
+  MemoryReader memory;  // the source of a stream over bytes in memory
   ~Handle() {
     if (!mh) return;
     mpg123_close(mh);
@@ -65,7 +102,7 @@ Mp3Stream::Mp3Stream(std::unique_ptr<Handle> handle, std::int64_t frames, bool e
 
 Mp3Stream::~Mp3Stream() = default;
 
-std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, std::string& error, bool exact) {
+std::unique_ptr<Mp3Stream::Handle> Mp3Stream::newHandle(std::string& error) {
   initOnce();
   int err = MPG123_OK;
   auto handle = std::make_unique<Handle>();
@@ -78,38 +115,67 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, st
   // One output format whatever the file holds: mpg123 converts rate and channel count.
   mpg123_format_none(handle->mh);
   mpg123_format(handle->mh, kAudioRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  return handle;
+}
+
+std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::filesystem::path& path, std::string& error, bool exact) {
+  auto handle = newHandle(error);
+  if (!handle) return nullptr;
   if (mpg123_open(handle->mh, path.c_str()) != MPG123_OK) {
     error = "mp3: cannot open " + path.string() + ": " + mpg123_strerror(handle->mh);
     return nullptr;
   }
+  const std::int64_t known = exact ? knownLength(path) : 0;
+  auto stream = finishOpen(std::move(handle), path.string(), error, exact, known);
+  if (stream && exact && known <= 0) rememberLength(path, stream->frames());
+  return stream;
+}
+
+std::unique_ptr<Mp3Stream> Mp3Stream::open(std::shared_ptr<const Mp3Bytes> bytes, const std::string& name,
+                                           std::string& error, bool exact) {
+  if (!bytes) {
+    error = "mp3: no bytes for " + name;
+    return nullptr;
+  }
+  auto handle = newHandle(error);
+  if (!handle) return nullptr;
+  handle->memory.bytes = std::move(bytes);
+  if (mpg123_replace_reader_handle(handle->mh, readMemory, seekMemory, nullptr) != MPG123_OK ||
+      mpg123_open_handle(handle->mh, &handle->memory) != MPG123_OK) {
+    error = "mp3: cannot open " + name + ": " + mpg123_strerror(handle->mh);
+    return nullptr;
+  }
+  return finishOpen(std::move(handle), name, error, exact, 0);
+}
+
+std::unique_ptr<Mp3Stream> Mp3Stream::finishOpen(std::unique_ptr<Handle> handle, const std::string& name,
+                                                 std::string& error, bool exact, std::int64_t length) {
   if (!exact) {
     // The first frame's header says whether this is mp3 at all.
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_getformat(handle->mh, &rate, &channels, &encoding) != MPG123_OK) {
-      error = "mp3: cannot read " + path.string() + ": " + mpg123_strerror(handle->mh);
+      error = "mp3: cannot read " + name + ": " + mpg123_strerror(handle->mh);
       return nullptr;
     }
     const off_t estimate = mpg123_length(handle->mh);
     return std::unique_ptr<Mp3Stream>(
         new Mp3Stream(std::move(handle), estimate > 0 ? static_cast<std::int64_t>(estimate) : 0, false));
   }
-  std::int64_t length = knownLength(path);
   if (length <= 0) {
     // Only a scan gives the exact length of every kind of file (a header's is an estimate for
-    // some); it reads the whole file, so each track is scanned once per run.
+    // some); it reads the whole file, so each track file is scanned once per run.
     if (mpg123_scan(handle->mh) != MPG123_OK) {
-      error = "mp3: cannot read " + path.string() + ": " + mpg123_strerror(handle->mh);
+      error = "mp3: cannot read " + name + ": " + mpg123_strerror(handle->mh);
       return nullptr;
     }
     length = static_cast<std::int64_t>(mpg123_length(handle->mh));
-    rememberLength(path, length);
   }
   if (length <= 0) {
-    error = "mp3: no audio in " + path.string();
+    error = "mp3: no audio in " + name;
     return nullptr;
   }
-  return std::unique_ptr<Mp3Stream>(new Mp3Stream(std::move(handle), static_cast<std::int64_t>(length), true));
+  return std::unique_ptr<Mp3Stream>(new Mp3Stream(std::move(handle), length, true));
 }
 
 std::int64_t Mp3Stream::read(std::int16_t* out, std::int64_t count) {

@@ -1,7 +1,8 @@
 #pragma once
-// One mp3 file opened for decoding a piece at a time, always as 44.1 kHz stereo 16-bit
-// (mpg123 converts other rates and mono on the way). Music plays from such a stream, so a
-// track costs the decoder's state, not its whole decoded length.
+// One mp3 file, or its bytes in memory, opened for decoding a piece at a time, always as
+// 44.1 kHz stereo 16-bit (mpg123 converts other rates and mono on the way). Music plays from
+// a stream over its file and each play of an effect from one over the effect's bytes, so a
+// sound playing costs the decoder's state, not its whole decoded length.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,10 @@ class Mp3Stream {
   // later opens reuse that length); without, only the header is read and frames() is the
   // header's estimate, or 0 when it gives none.
   static std::unique_ptr<Mp3Stream> open(const std::filesystem::path& path, std::string& error, bool exact = true);
+  // The same over bytes in memory, which the stream shares (and keeps) while it is open;
+  // `name` names them in errors. With `exact` they are scanned (cheap: they are in memory).
+  static std::unique_ptr<Mp3Stream> open(std::shared_ptr<const Mp3Bytes> bytes, const std::string& name,
+                                         std::string& error, bool exact);
   ~Mp3Stream();
   Mp3Stream(const Mp3Stream&) = delete;
   Mp3Stream& operator=(const Mp3Stream&) = delete;
@@ -34,6 +39,12 @@ class Mp3Stream {
  private:
   struct Handle;
   Mp3Stream(std::unique_ptr<Handle> handle, std::int64_t frames, bool exact);
+  // A decoder set to the one output format; null with `error` set when none can be made.
+  static std::unique_ptr<Handle> newHandle(std::string& error);
+  // Reads the first frame's header (and with `exact` scans the whole stream) of a handle
+  // whose source is open; `length` is a known exact length, or 0.
+  static std::unique_ptr<Mp3Stream> finishOpen(std::unique_ptr<Handle> handle, const std::string& name,
+                                               std::string& error, bool exact, std::int64_t length);
   std::unique_ptr<Handle> handle_;
   std::int64_t frames_ = 0;
   bool exact_ = true;

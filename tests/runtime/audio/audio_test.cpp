@@ -68,19 +68,6 @@ TEST_F(AudioTest, AChannelIsBusyForTheDecodedLengthAndReportsOnTheLoop) {
   EXPECT_FALSE(audio().active(1));
 }
 
-TEST_F(AudioTest, ALongEffectDecodedWhenFirstPlayedHasTheSamplesOfAWholeDecode) {
-  constexpr const char* kLong = "sounds/m1328_52.mp3";  // ~22 s
-  auto sound = load(kLong);
-  std::string error;
-  const std::vector<std::int16_t> whole = rt::decodeWholeMp3(std::string(TESSALY_TEST_RESOURCES) + "/" + kLong, error);
-  ASSERT_GT(whole.size(), std::size_t{2 * 20 * rt::kAudioRate}) << error;
-  ASSERT_EQ(audio().play(sound, {.onComplete = record()}), 1);
-  EXPECT_TRUE(sound->samples() == whole);
-  advance(lengthMs(*sound) + 1);
-  ASSERT_EQ(ends.size(), 1u);
-  EXPECT_TRUE(ends[0].completed);
-}
-
 TEST_F(AudioTest, ACompletionArrivesAtTheEndEvenInOneLongStep) {
   auto beep = load(kBeep);
   double at = -1;
@@ -166,36 +153,42 @@ TEST_F(AudioTest, ChannelsOutsideOneToThirtyTwoAreRefused) {
 }
 
 // With a device, the output comes out of the feeder's ring: the device's side only copies,
-// and what it hears is the mixed track, sample for sample.
-TEST_F(AudioTest, TheDeviceHearsTheTrackMixedAheadByTheFeeder) {
+// and what it hears is the mixed file, sample for sample, streamed as music or played as a
+// loaded effect (decoded by the feeder as it mixes).
+TEST_F(AudioTest, TheDeviceHearsTheFileMixedAheadByTheFeeder) {
   const std::string path = std::string(TESSALY_TEST_RESOURCES) + "/" + kJingle;
   std::string error;
   const auto whole = rt::decodeWholeMp3(path, error);
   ASSERT_FALSE(whole.empty()) << error;
-  rt::Audio device(loop(), app().files(), rt::Audio::Device::Pulled);
-  ASSERT_FALSE(device.nullDevice());
-  device.setVolume(3, 0.5);
-  ASSERT_EQ(device.playStream(kJingle, {.channel = 3}), 3) << device.lastError();
+  for (const bool asEffect : {false, true}) {
+    SCOPED_TRACE(asEffect ? "effect" : "stream");
+    rt::Audio device(loop(), app().files(), rt::Audio::Device::Pulled);
+    ASSERT_FALSE(device.nullDevice());
+    device.setVolume(3, 0.5);
+    const int channel =
+        asEffect ? device.play(device.loadSound(kJingle), {.channel = 3}) : device.playStream(kJingle, {.channel = 3});
+    ASSERT_EQ(channel, 3) << device.lastError();
 
-  // Collect a second of sound after whatever silence was queued before the start.
-  constexpr std::size_t kWanted = rt::kAudioRate * rt::kAudioChannels;
-  std::vector<float> heard, piece(512 * rt::kAudioChannels);
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (heard.size() < kWanted && std::chrono::steady_clock::now() < giveUp) {
-    const std::size_t got = device.pull(piece.data(), 512);
-    for (std::size_t i = 0; i < got * rt::kAudioChannels; ++i) {
-      if (!heard.empty() || piece[i] != 0) heard.push_back(piece[i]);
+    // Collect a second of sound after whatever silence was queued before the start.
+    constexpr std::size_t kWanted = rt::kAudioRate * rt::kAudioChannels;
+    std::vector<float> heard, piece(512 * rt::kAudioChannels);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (heard.size() < kWanted && std::chrono::steady_clock::now() < giveUp) {
+      const std::size_t got = device.pull(piece.data(), 512);
+      for (std::size_t i = 0; i < got * rt::kAudioChannels; ++i) {
+        if (!heard.empty() || piece[i] != 0) heard.push_back(piece[i]);
+      }
+      if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(heard.size(), kWanted);
+    const auto first = std::find_if(whole.begin(), whole.end(), [](std::int16_t v) { return v != 0; });
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < kWanted; ++i) {
+      const float expected = static_cast<float>(first[static_cast<std::ptrdiff_t>(i)]) * 0.5f / 32768.0f;
+      if (std::abs(heard[i] - expected) > 1e-6f) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0u);
   }
-  ASSERT_GE(heard.size(), kWanted);
-  const auto first = std::find_if(whole.begin(), whole.end(), [](std::int16_t v) { return v != 0; });
-  std::size_t mismatches = 0;
-  for (std::size_t i = 0; i < kWanted; ++i) {
-    const float expected = static_cast<float>(first[static_cast<std::ptrdiff_t>(i)]) * 0.5f / 32768.0f;
-    if (std::abs(heard[i] - expected) > 1e-6f) ++mismatches;
-  }
-  EXPECT_EQ(mismatches, 0u);
 }
 
 // The mixer as a real device drives it: a streamed track sounds exactly like the same file
