@@ -3,9 +3,16 @@
 # through Mesa's llvmpipe, on a virtual X display) look as their RGB pixels do.
 set -euo pipefail
 build=$1
-command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed (scripts/deps)"; exit 77; }
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed (scripts/deps)"; exit 77; }
+work=$(mktemp -d)
+# Xvfb picks a free display itself: other runs on the machine start virtual displays too.
+Xvfb -displayfd 3 -screen 0 1920x2200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 # Mesa's and D-Bus's allocations still held at exit (dlopened drivers) are not the game's:
 # under the sanitizers only memory errors count here.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" TESSALY_GPU_PICTURES=1 SDL_VIDEODRIVER=x11 \
-  xvfb-run -a -s "-screen 0 1920x2200x24" \
+  DISPLAY=":$(head -1 "$work/display")" \
   "$build/tests/tessaly_tests" --gtest_filter='AcceleratedRenderers/PlanarPictureGpuTest.*' --gtest_brief=1

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,7 +55,8 @@ class PlanarPictureGpuTest : public ::testing::TestWithParam<const char*> {
     ASSERT_EQ(h, kH);
 
     // The pictures as the game ships them, and each one's RGB pixels as a PNG.
-    resources_ = std::filesystem::path(::testing::TempDir()) / ("planar-" + std::string(GetParam()));
+    resources_ = std::filesystem::path(::testing::TempDir()) /
+                 ("planar-" + std::string(GetParam()) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(resources_ / "images");
     for (const char* name : {kBackground, kAdvert}) {
       const std::string jpeg = std::string(name) + ".jpg";
