@@ -21,18 +21,10 @@ Uint32 textureFormatFor(const SDL_Surface& s, const std::vector<Uint32>& formats
   return formats.empty() ? s.format->format : formats.front();
 }
 
-// A JPEG's planes when the renderer takes them. It waits to learn which renderer it is; the
-// planes decode in about a third of the RGB pixels' time (4 against 12 ms for the turning
-// background), which makes up for the wait.
-std::optional<JpegPlanes> planesIfTaken(const std::filesystem::path& file,
-                                        const std::shared_future<std::vector<Uint32>>& formats) {
-  const std::optional<std::string> bytes = readWholeFile(file);
-  if (!bytes || !isPlanarJpeg(*bytes) || !takesJpegPlanes(formats.get())) return std::nullopt;
-  return decodeJpegPlanes(*bytes);
-}
-
-SDL_Surface* decodeSurface(const std::filesystem::path& file, const std::shared_future<std::vector<Uint32>>& formats) {
-  SDL_Surface* decoded = IMG_Load(file.c_str());
+SDL_Surface* decodeSurface(const std::filesystem::path& file, const std::string& bytes,
+                           const std::shared_future<std::vector<Uint32>>& formats) {
+  SDL_Surface* decoded =
+      IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, imageType(file).c_str());
   if (!decoded) return nullptr;
   const std::vector<Uint32>& wanted = formats.get();
   // A palette or a colour key is left to SDL, which turns them into alpha its own way.
@@ -45,14 +37,24 @@ SDL_Surface* decodeSurface(const std::filesystem::path& file, const std::shared_
   return converted;
 }
 
+// A 4:2:0 JPEG becomes its planes when the renderer takes them. It waits to learn which
+// renderer it is; the planes decode in about a third of the RGB pixels' time (4 against 12 ms
+// for the turning background), which makes up for the wait.
 DecodedPicture decode(const std::filesystem::path& file, const std::shared_future<std::vector<Uint32>>& formats) {
   DecodedPicture out;
-  out.planes = planesIfTaken(file, formats);
-  if (!out.planes) out.surface.reset(decodeSurface(file, formats));
+  const std::optional<std::string> bytes = readWholeFile(file);
+  if (!bytes) return out;
+  if (isPlanarJpeg(*bytes) && takesJpegPlanes(formats.get())) out.planes = decodeJpegPlanes(*bytes);
+  if (!out.planes) out.surface.reset(decodeSurface(file, *bytes, formats));
   return out;
 }
 
 }  // namespace
+
+std::string imageType(const std::filesystem::path& file) {
+  const std::string extension = file.extension().string();
+  return extension.empty() ? extension : extension.substr(1);
+}
 
 PicturePreload::PicturePreload() : formatsKnown_(formats_.get_future().share()) {}
 

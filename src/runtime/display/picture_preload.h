@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/display/jpeg_planes.h"
@@ -26,6 +27,9 @@ struct DecodedPicture {
   std::optional<JpegPlanes> planes;
   explicit operator bool() const { return surface || planes; }
 };
+
+// The type SDL_image reads a file's bytes as, from its name ("jpg", "png"), as IMG_Load does.
+std::string imageType(const std::filesystem::path& file);
 
 class PicturePreload {
  public:

@@ -626,8 +626,7 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
     if (ec || stamp == img.failedAt) return img;
   }
   if (inserted && preload_) img.texture = textureOf(preload_->take(full));
-  if (!img.texture && takesPlanes_) img.texture = planarTexture(full);
-  if (!img.texture) img.texture = IMG_LoadTexture(sdl_, full.c_str());
+  if (!img.texture) img.texture = loadTexture(full);
   if (!img.texture) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     img.failedAt = ec ? std::filesystem::file_time_type::min() : stamp;
@@ -648,11 +647,16 @@ SDL_Texture* Renderer::textureOf(const DecodedPicture& decoded) {
   return decoded.surface ? SDL_CreateTextureFromSurface(sdl_, decoded.surface.get()) : nullptr;
 }
 
-SDL_Texture* Renderer::planarTexture(const std::filesystem::path& file) {
+SDL_Texture* Renderer::loadTexture(const std::filesystem::path& file) {
+  if (!takesPlanes_) return IMG_LoadTexture(sdl_, file.c_str());
+  // Read once: as planes when it is a 4:2:0 JPEG, else as SDL_image reads any picture.
   const std::optional<std::string> bytes = readWholeFile(file);
-  if (!bytes) return nullptr;
-  const std::optional<JpegPlanes> planes = decodeJpegPlanes(*bytes);
-  return planes ? createPlanarTexture(sdl_, *planes) : nullptr;
+  if (!bytes) return IMG_LoadTexture(sdl_, file.c_str());  // which says why
+  if (const std::optional<JpegPlanes> planes = decodeJpegPlanes(*bytes)) {
+    if (SDL_Texture* planar = createPlanarTexture(sdl_, *planes)) return planar;
+  }
+  return IMG_LoadTextureTyped_RW(sdl_, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
+                                 imageType(file).c_str());
 }
 
 std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {

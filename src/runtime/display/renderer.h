@@ -132,8 +132,9 @@ class Renderer {
 
   const ImageTexture& image(const std::string& path);
   SDL_Texture* textureOf(const DecodedPicture& decoded);
-  // A 4:2:0 JPEG as a planar texture, where the renderer takes one; null otherwise.
-  SDL_Texture* planarTexture(const std::filesystem::path& file);
+  // The picture in the file as a texture: a 4:2:0 JPEG as a planar one where the renderer
+  // takes those; null when it cannot be read.
+  SDL_Texture* loadTexture(const std::filesystem::path& file);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
   void dropLeastRecentText();
 
