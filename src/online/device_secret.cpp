@@ -186,25 +186,21 @@ void withDatabaseRequestHeaders(std::function<void(DatabaseHeaders)> send) {
   }
   rt::SecretStore& store = rt::app().secretStore();
   const SecretOwner owner = ownerNow();
-  FoundSecret& now = found();
-  if (!stillCurrent(now, owner) && store.mayTakeLong()) {
-    if (auto known = foundWithoutLookup(owner)) {
-      now = *known;
-    } else {
-      auto waiting = std::make_shared<WaitingForTheStore>(WaitingForTheStore{owner, {}});
-      waiting->sends.push_back(std::move(send));
-      waitingForTheStore() = waiting;
-      rt::app().offLoop().run<rt::SecretLookup>(
-          [&store, attributes = owner.attributes] { return store.lookup(attributes); },
-          [waiting](rt::SecretLookup lookup) {
-            found() = answerOf(waiting->owner, lookup);
-            waitingForTheStore().reset();
-            for (auto& waitingSend : waiting->sends) waitingSend(headersWith(found().secret));
-          });
-      return;
-    }
+  if (stillCurrent(found(), owner) || !store.mayTakeLong()) return send(databaseRequestHeaders());
+  if (auto known = foundWithoutLookup(owner)) {
+    found() = *known;
+    return send(headersWith(known->secret));
   }
-  send(databaseRequestHeaders());
+  auto waiting = std::make_shared<WaitingForTheStore>(WaitingForTheStore{owner, {}});
+  waiting->sends.push_back(std::move(send));
+  waitingForTheStore() = waiting;
+  rt::app().offLoop().run<rt::SecretLookup>(
+      [&store, attributes = owner.attributes] { return store.lookup(attributes); },
+      [waiting](rt::SecretLookup lookup) {
+        found() = answerOf(waiting->owner, lookup);
+        waitingForTheStore().reset();
+        for (auto& waitingSend : waiting->sends) waitingSend(headersWith(found().secret));
+      });
 }
 
 }  // namespace tessaly
