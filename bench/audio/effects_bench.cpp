@@ -6,12 +6,9 @@
 // mixer per second of output, × 100). Run the memory benchmarks one at a time
 // (--benchmark_filter): memory freed by one is reused by the next.
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +18,13 @@
 #include "runtime/audio/mp3_stream.h"
 #include "runtime/core/files.h"
 #include "runtime/core/loop.h"
+#include "support/process_figures.h"
 
 namespace {
+
+using tessaly::bench::residentMB;
+using tessaly::bench::resourcePath;
+using tessaly::bench::threadCpuMs;
 
 // Every effect the game loads at its start (src/audio/sound_effects.cpp).
 const char* const kEffects[] = {
@@ -43,21 +45,6 @@ const char* const kTen[] = {"sounds/firework1.mp3", "sounds/firework2.mp3", "sou
                             "sounds/gong-a.mp3"};
 constexpr std::int64_t kMixFrames = 10 * rt::kAudioRate;  // ten seconds of output
 constexpr std::int64_t kFeedChunk = 256;                  // what the feeder renders at a time
-
-std::string path(const char* name) { return std::string(TESSALY_BENCH_RESOURCES) + "/" + name; }
-
-double residentMB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double threadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A null-device audio over the built resources, as headless runs have it.
 struct NullAudio {
@@ -91,7 +78,7 @@ void BM_EffectsDecodedWhole(benchmark::State& state) {
     std::vector<rt::SoundRef> sounds;
     for (const char* name : kEffects) {
       std::string error;
-      sounds.push_back(std::make_shared<rt::Sound>(name, rt::decodeWholeMp3(path(name), error)));
+      sounds.push_back(std::make_shared<rt::Sound>(name, rt::decodeWholeMp3(resourcePath(name), error)));
       if (sounds.back()->frames() == 0) return state.SkipWithError(error.c_str());
     }
     growth += residentMB() - before;
@@ -112,9 +99,9 @@ void renderTen(benchmark::State& state, const std::vector<rt::SoundRef>& ten) {
       mixer.start(channel, static_cast<std::uint64_t>(channel), {sound->name, sound, nullptr}, -1, 0);
       ++channel;
     }
-    const double start = threadCpuSeconds();
+    const double start = threadCpuMs();
     for (std::int64_t done = 0; done < kMixFrames; done += kFeedChunk) mixer.render(out.data(), kFeedChunk);
-    cpu += threadCpuSeconds() - start;
+    cpu += (threadCpuMs() - start) / 1000.0;
     // The ten plays' decoders (for effects kept as mp3): the first pass grows the heap, later
     // ones reuse it.
     growth = std::max(growth, residentMB() - before);
@@ -141,7 +128,7 @@ void BM_TenEffectsMixedDecodedWhole(benchmark::State& state) {
   std::vector<rt::SoundRef> ten;
   for (const char* name : kTen) {
     std::string error;
-    ten.push_back(std::make_shared<rt::Sound>(name, rt::decodeWholeMp3(path(name), error)));
+    ten.push_back(std::make_shared<rt::Sound>(name, rt::decodeWholeMp3(resourcePath(name), error)));
     if (ten.back()->frames() == 0) return state.SkipWithError(error.c_str());
   }
   renderTen(state, ten);

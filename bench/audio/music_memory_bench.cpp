@@ -2,29 +2,22 @@
 // files (as the game plays them) against the same tracks decoded whole. The counters are the
 // growth of the resident set while the three play, in MB.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "runtime/audio/mixer.h"
 #include "runtime/audio/mp3_stream.h"
+#include "support/process_figures.h"
 
 namespace {
+
+using tessaly::bench::residentMB;
+using tessaly::bench::resourcePath;
 
 const char* const kTracks[] = {"sounds/m2331_02.mp3", "sounds/m2215_05_A.mp3", "sounds/m3104_07.mp3"};
 constexpr std::int64_t kMixFrames = 10 * rt::kAudioRate;  // ten seconds of output
 constexpr int kDeviceFrames = 1024;
-
-std::string path(const char* track) { return std::string(TESSALY_BENCH_RESOURCES) + "/" + track; }
-
-double residentMB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Mixes ten seconds of the three channels in device-sized pieces.
 void mix(rt::Mixer& mixer) {
@@ -46,7 +39,7 @@ void BM_ThreeTracksStreamed(benchmark::State& state) {
     std::string error;
     int channel = 1;
     for (const char* track : kTracks) {
-      auto stream = rt::Mp3Stream::open(path(track), error);
+      auto stream = rt::Mp3Stream::open(resourcePath(track), error);
       if (!stream) return state.SkipWithError(error.c_str());
       mixer.start(channel, static_cast<std::uint64_t>(channel), {track, nullptr, std::move(stream)}, -1, 0);
       ++channel;
@@ -66,7 +59,7 @@ void BM_ThreeTracksDecodedWhole(benchmark::State& state) {
     std::string error;
     int channel = 1;
     for (const char* track : kTracks) {
-      auto sound = std::make_shared<rt::Sound>(track, rt::decodeWholeMp3(path(track), error));
+      auto sound = std::make_shared<rt::Sound>(track, rt::decodeWholeMp3(resourcePath(track), error));
       if (sound->samples().empty()) return state.SkipWithError(error.c_str());
       mixer.start(channel, static_cast<std::uint64_t>(channel), {track, sound, nullptr}, -1, 0);
       ++channel;

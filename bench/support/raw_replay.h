@@ -5,7 +5,6 @@
 // frame, recorded beforehand from the same start, so neither side draws more than the other.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <functional>
@@ -14,6 +13,7 @@
 
 #include "runtime/display/renderer.h"
 #include "support/median.h"
+#include "support/process_figures.h"
 
 namespace tessaly::bench {
 
@@ -36,14 +36,6 @@ struct SceneFrames {
   std::function<void()> restart;
   int frames = 1;
 };
-
-// The CPU time this thread has used, in ms: time the machine's other work takes from us while
-// a frame is drawn does not count (the machine is shared).
-inline double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // Records the calls of each frame of the cycle (after a first frame that fills the caches),
 // then times every frame against the replay of its own calls, starting the cycle over
