@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "game_on_a_server.h"
 #include "online_fixture.h"
 #include "runtime/core/files.h"
 #include "runtime/http/curl_http.h"
@@ -110,10 +108,10 @@ TEST_F(VerseReports, TheEndOfALineBeingAddedWhenTheGameStoppedIsDropped) {
   EXPECT_EQ(waitingVerseReports(), (std::vector<std::string>{"1:1:1", "2:2:2"}));
 }
 
-class VerseReportsOnTheServer : public GameTest, public ::testing::WithParamInterface<Backend> {
+class VerseReportsOnTheServer : public GameOnAServer, public ::testing::WithParamInterface<Backend> {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    GameOnAServer::SetUp();
     if (const std::string why = backendUnavailable(GetParam()); !why.empty()) GTEST_SKIP() << why;
     BackendStorage storage = openBackend(GetParam(), folder_.path());
     ASSERT_TRUE(storage.database) << storage.problem;
@@ -131,15 +129,6 @@ class VerseReportsOnTheServer : public GameTest, public ::testing::WithParamInte
     app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
   }
 
-  bool runUntil(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (done()) return true;
-      advance(16);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   bool noneOnTheirWay() const { return V.verseReportsOnTheirWay.empty(); }
   TableRows stored() {
     return connection_->run("SELECT deviceID, progress FROM verse_progress ORDER BY progress", {}).rows;
