@@ -1,8 +1,9 @@
 #pragma once
 // Audio: 32 numbered channels (1 … 32), each with its own volume. Effects are kept as their
 // mp3 bytes and each play decodes them as it is mixed; music is streamed from its file while
-// it plays, so several tracks can play (and cross-fade) at once for the cost of their decoders. Completion callbacks
-// run on the loop, at the start of a frame, never on the audio thread.
+// it plays, so several tracks can play (and cross-fade) at once for the cost of their
+// decoders. Completion callbacks run on the loop, at the start of a frame, never on the audio
+// thread.
 //
 // With a device, a feeder thread mixes (and so decodes) a few tens of milliseconds ahead
 // into a lock-free ring; the device's callback only copies out of that ring, so it never

@@ -53,7 +53,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
 
 namespace {
 
-// Writes `contents` to the open `fd` of `temp`, flushes it and renames it over `path`.
 // Writes all of `contents`; on failure closes `fd` and says why.
 std::string writeAll(int fd, const std::filesystem::path& path, std::string_view contents) {
   const char* data = contents.data();
@@ -72,6 +71,7 @@ std::string writeAll(int fd, const std::filesystem::path& path, std::string_view
   return {};
 }
 
+// Writes `contents` to the open `fd` of `temp`, flushes it and renames it over `path`.
 std::string finishThroughTemp(int fd, const std::filesystem::path& temp, const std::filesystem::path& path,
                               std::string_view contents) {
   std::error_code ec;
