@@ -6,7 +6,9 @@ build=$1
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed (scripts/deps)"; exit 77; }
 work=$(mktemp -d)
 # Xvfb picks a free display itself: other runs on the machine start virtual displays too.
-Xvfb -displayfd 3 -screen 0 1920x2200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# -noreset: each test closes its connection, and a server resetting after its last client
+# refuses the next test's for a moment.
+Xvfb -displayfd 3 -screen 0 1920x2200x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
