@@ -11,11 +11,13 @@ trap 'rm -rf "$work"' EXIT
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
 build=$1 work=$2
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it once it takes connections.
+Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb ${dunst:-} 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+display=":$(head -1 "$work/display")"
 DISPLAY=$display dunst -conf /dev/null >"$work/dunst.log" 2>&1 &
 dunst=$!
 for _ in $(seq 50); do dunstctl count displayed >/dev/null 2>&1 && break; sleep 0.1; done
