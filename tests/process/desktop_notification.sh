@@ -23,13 +23,15 @@ dunst=$!
 for _ in $(seq 50); do dunstctl count displayed >/dev/null 2>&1 && break; sleep 0.1; done
 TESSALY_LIVE_NOTIFICATIONS=1 SDL_VIDEODRIVER=dummy "$build/tests/tessaly_tests" \
   --gtest_filter='DesktopNotificationsLive.*' --gtest_brief=1
-sleep 0.3
-# A closed notification goes to dunst's history, where its text can be read back.
-dunstctl close-all
-sleep 0.2
-dunstctl history >"$work/history.json"
-grep -q "Come Back and Play More Bible Now!" "$work/history.json" ||
-  { echo "dunst did not receive the reminder"; cat "$work/history.json"; exit 1; }
+# A closed notification goes to dunst's history, where its text can be read back. dunst
+# shows and closes on its own loop, so the check asks again for up to five seconds.
+received() {
+  dunstctl close-all
+  dunstctl history >"$work/history.json"
+  grep -q "Come Back and Play More Bible Now!" "$work/history.json"
+}
+for _ in $(seq 50); do received && break; sleep 0.1; done
+received || { echo "dunst did not receive the reminder"; cat "$work/history.json"; exit 1; }
 echo "dunst received the reminder"
 INNER
 dbus-run-session -- bash "$work/session.sh" "$build" "$work"
