@@ -34,10 +34,9 @@ class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface
     BackendStorage storage = openBackend(GetParam(), folder_.path());
     ASSERT_TRUE(storage.database) << storage.problem;
     database_ = std::move(storage.database);
+    connection_ = std::move(storage.connection);
     std::vector<std::string> serverSettings = std::move(storage.serverSettings);
     serverSettings.push_back("rankingRefreshSeconds=1");
-    database_->createSchema();
-    connection_ = database_->connect();
     for (const char* table : {"players", "sortedplayers", "sortedplayers_cron"}) {
       connection_->execute(std::string("DELETE FROM ") + table);
     }

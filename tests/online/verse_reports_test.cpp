@@ -116,10 +116,9 @@ class VerseReportsOnTheServer : public GameOnAServer, public ::testing::WithPara
     BackendStorage storage = openBackend(GetParam(), folder_.path());
     ASSERT_TRUE(storage.database) << storage.problem;
     database_ = std::move(storage.database);
+    connection_ = std::move(storage.connection);
     serverSettings_ = std::move(storage.serverSettings);
     serverSettings_.push_back("rankingRefreshSeconds=0");
-    database_->createSchema();
-    connection_ = database_->connect();
     connection_->execute("DELETE FROM verse_progress");
     setUnsetGamerVariables();
     G.deviceID = "offline-device";

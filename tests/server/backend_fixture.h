@@ -40,27 +40,34 @@ inline std::string backendUnavailable(Backend backend) {
   return "MariaDB could not start: " + sharedMariaDb().problem();
 }
 
-// A storage for a test, with the settings a tessaly-server process needs to use the same one.
+// A storage for a test, its schema made and a connection to it, with the settings a
+// tessaly-server process needs to use the same one.
 struct BackendStorage {
   std::unique_ptr<server::Database> database;  // null when it cannot be opened: `problem` says why
+  std::unique_ptr<server::Connection> connection;
   std::vector<std::string> serverSettings;
   std::string problem;
 };
 
 // SQLite in a file in `folder`, or the shared MariaDB.
 inline BackendStorage openBackend(Backend backend, const std::filesystem::path& folder) {
+  BackendStorage storage;
   if (backend == Backend::Sqlite) {
     const std::string file = (folder / "tessaly.sqlite").string();
-    return {std::make_unique<server::SqliteDatabase>(file, 10000), {"sqliteFile=" + file}, ""};
+    storage.database = std::make_unique<server::SqliteDatabase>(file, 10000);
+    storage.serverSettings = {"sqliteFile=" + file};
+  } else {
+    MariaDbServer& mariadb = sharedMariaDb();
+    if (!mariadb.problem().empty()) return {nullptr, nullptr, {}, mariadb.problem()};
+    server::MariaDbLogin login;
+    login.socket = mariadb.socket();
+    login.user = "root";
+    storage.database = std::make_unique<server::MariaDbDatabase>(login);
+    storage.serverSettings = {"database=mariadb", "mariadbSocket=" + mariadb.socket(), "mariadbUser=root"};
   }
-  MariaDbServer& mariadb = sharedMariaDb();
-  if (!mariadb.problem().empty()) return {nullptr, {}, mariadb.problem()};
-  server::MariaDbLogin login;
-  login.socket = mariadb.socket();
-  login.user = "root";
-  return {std::make_unique<server::MariaDbDatabase>(login),
-          {"database=mariadb", "mariadbSocket=" + mariadb.socket(), "mariadbUser=root"},
-          ""};
+  storage.database->createSchema();
+  storage.connection = storage.database->connect();
+  return storage;
 }
 
 using TableRows = std::vector<std::vector<server::Cell>>;
@@ -73,9 +80,8 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
     BackendStorage storage = openBackend(GetParam(), folder_.path());
     ASSERT_TRUE(storage.database) << storage.problem;
     database_ = std::move(storage.database);
+    connection_ = std::move(storage.connection);
     serverSettings_ = std::move(storage.serverSettings);
-    database_->createSchema();
-    connection_ = database_->connect();
     for (const auto& table : kServerTables) connection_->execute("DELETE FROM " + table);
     connection_->execute("DELETE FROM server_leases");
   }
