@@ -8,11 +8,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "backend_fixture.h"
-#include "online/db_commands.h"
-#include "online/shape_fill.h"
 #include "server/ranking_refresher.h"
-#include "server/running_server.h"
+#include "server_on_a_backend.h"
 
 namespace tessaly::testing {
 namespace {
@@ -20,55 +17,31 @@ namespace {
 using nlohmann::json;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
-// The statement the client builds for `command` with these values (every other value "1").
-std::string statement(const char* command, const std::map<std::string, std::string>& values,
-                      const std::vector<std::string>& conditions = {}) {
-  const ShapeSource source{
-      [&](std::string_view name) -> std::optional<SlotValue> {
-        if (name.starts_with("players")) return 5.0;
-        const auto found = values.find(std::string(name));
-        return found == values.end() ? std::string("1") : found->second;
-      },
-      [&](std::string_view c) { return std::find(conditions.begin(), conditions.end(), c) != conditions.end(); }};
-  std::string problem;
-  return fillShape(dbCommandAt(*findDBCommand(command)).shape, source, problem).value();
-}
-
 Headers newProtocol(const std::string& secret = "") {
   Headers h{{server::kProtocolHeader, server::kProtocolWithSecrets}};
   if (!secret.empty()) h.emplace_back(server::kSecretHeader, secret);
   return h;
 }
 
-class DeviceSecret : public BackendTest {
+class DeviceSecret : public ServerOnABackend {
  protected:
-  void SetUp() override {
-    BackendTest::SetUp();
-    if (IsSkipped()) return;
-    std::vector<std::string> settings = serverSettings();
-    settings.push_back("rankingRefreshSeconds=0");  // the snapshots compare the ranking too
-    server_ = std::make_unique<RunningServer>(settings);
-    ASSERT_TRUE(server_->started()) << server_->problem();
-  }
   json send(const std::string& text, const Headers& headers = {}) {
     return json::parse(server_->send(text, headers), nullptr, false);
   }
   // A new device's row through the new protocol: its id and secret.
   std::pair<std::string, std::string> newDevice(const std::string& device) {
-    const json created = send(statement("createRecord", {{"G.deviceID", device}}), newProtocol());
+    const json created = send(clientStatement("createRecord", {{"G.deviceID", device}}), newProtocol());
     EXPECT_EQ(created["success"], true) << created.dump();
     const std::string secret = created.value(server::kSecretAnswerKey, "");
     EXPECT_EQ(secret.size(), 64u) << created.dump();
-    const json found = send(statement("getDB_id", {{"G.deviceID", device}}), newProtocol(secret));
+    const json found = send(clientStatement("getDB_id", {{"G.deviceID", device}}), newProtocol(secret));
     EXPECT_EQ(found.value(server::kSecretAnswerKey, ""), "") << "a secret is issued once";
     return {found["result"][1][0].get<std::string>(), secret};
   }
-
-  std::unique_ptr<RunningServer> server_;
 };
 
 TEST_P(DeviceSecret, WithoutTheRowsSecretNothingOfTheRowIsReadOrChanged) {
-  ASSERT_EQ(send(statement("createRecord", {{"G.deviceID", "dev-legacy"}}))["success"], true);  // old protocol
+  ASSERT_EQ(send(clientStatement("createRecord", {{"G.deviceID", "dev-legacy"}}))["success"], true);  // old protocol
   const auto [mine, mySecret] = newDevice("dev-mine");
   const auto [theirs, theirSecret] = newDevice("dev-theirs");
   connection().execute("INSERT INTO verse_progress (deviceID, progress) VALUES ('dev-theirs', '43:3:16')");
@@ -77,23 +50,23 @@ TEST_P(DeviceSecret, WithoutTheRowsSecretNothingOfTheRowIsReadOrChanged) {
   const std::map<std::string, std::string> them{{"G.DB_id", theirs}, {"G.deviceID", "dev-theirs"}};
   const std::map<std::string, std::string> meWritingTheirDevice{{"G.DB_id", mine}, {"G.deviceID", "dev-theirs"}};
   const std::vector<std::string> attacks = {
-      statement("getDB_id", them),
-      statement("restoreDeviceRecord", them),
-      statement("getBestFinishedAccuracy", them),
-      statement("restoreProgress", them),
-      statement("sumTotalPurchase", them, {"byDevice"}),
-      statement("updateMainGameVariables", them),
-      statement("sendRegistrationInfo", {{"G.DB_id", theirs}, {"G.email", "evil@x"}}),
-      statement("createFirstFields", them),
-      statement("sendLocation", them),
-      statement("setBestFinishedAccuracy", them),
-      statement("reportPage", them),
-      statement("reportProgress", {{"G.deviceID", "dev-theirs"}, {"V.newProgressReport", "1:1:1"}}),
-      statement("reportSession", them),
-      statement("reportPurchase", them),
-      statement("createRecord", them),
-      statement("updateMainGameVariables", meWritingTheirDevice),  // taking over their device id
-      statement("updateMainGameVariables", {{"G.DB_id", mine}, {"G.deviceID", "dev-legacy"}}),  // or an older one
+      clientStatement("getDB_id", them),
+      clientStatement("restoreDeviceRecord", them),
+      clientStatement("getBestFinishedAccuracy", them),
+      clientStatement("restoreProgress", them),
+      clientStatement("sumTotalPurchase", them, {"byDevice"}),
+      clientStatement("updateMainGameVariables", them),
+      clientStatement("sendRegistrationInfo", {{"G.DB_id", theirs}, {"G.email", "evil@x"}}),
+      clientStatement("createFirstFields", them),
+      clientStatement("sendLocation", them),
+      clientStatement("setBestFinishedAccuracy", them),
+      clientStatement("reportPage", them),
+      clientStatement("reportProgress", {{"G.deviceID", "dev-theirs"}, {"V.newProgressReport", "1:1:1"}}),
+      clientStatement("reportSession", them),
+      clientStatement("reportPurchase", them),
+      clientStatement("createRecord", them),
+      clientStatement("updateMainGameVariables", meWritingTheirDevice),  // taking over their device id
+      clientStatement("updateMainGameVariables", {{"G.DB_id", mine}, {"G.deviceID", "dev-legacy"}}),  // or an older one
   };
   const DatabaseSnapshot before = snapshot();
   const Headers callers[] = {{}, newProtocol(), newProtocol(mySecret), newProtocol(std::string(64, 'a'))};
@@ -110,23 +83,24 @@ TEST_P(DeviceSecret, WithoutTheRowsSecretNothingOfTheRowIsReadOrChanged) {
   for (std::size_t k = 0; k + 2 < attacks.size(); ++k) {  // the last two write into my row
     EXPECT_EQ(send(attacks[k], newProtocol(theirSecret))["success"], true) << attacks[k];
   }
-  EXPECT_EQ(send(statement("restoreDeviceRecord", {{"G.DB_id", mine}}), newProtocol(mySecret))["success"], true);
+  EXPECT_EQ(send(clientStatement("restoreDeviceRecord", {{"G.DB_id", mine}}), newProtocol(mySecret))["success"], true);
   // A second row of the same device takes the device's secret rather than a new one.
-  const json again = send(statement("createRecord", {{"G.deviceID", "dev-mine"}}), newProtocol(mySecret));
+  const json again = send(clientStatement("createRecord", {{"G.deviceID", "dev-mine"}}), newProtocol(mySecret));
   EXPECT_EQ(again["success"], true);
   EXPECT_FALSE(again.contains(server::kSecretAnswerKey));
-  EXPECT_EQ(send(statement("getDB_id", {{"G.deviceID", "dev-mine"}}), newProtocol(mySecret))["result"].size(), 3u);
+  EXPECT_EQ(send(clientStatement("getDB_id", {{"G.deviceID", "dev-mine"}}), newProtocol(mySecret))["result"].size(),
+            3u);
 }
 
 TEST_P(DeviceSecret, AnOlderRowIsOpenUntilItsDeviceClaimsItAndAPendingClaimCanBeRepeated) {
-  const json created = send(statement("createRecord", {{"G.deviceID", "dev-old"}}));  // the old protocol
+  const json created = send(clientStatement("createRecord", {{"G.deviceID", "dev-old"}}));  // the old protocol
   ASSERT_EQ(created["success"], true);
   EXPECT_FALSE(created.contains(server::kSecretAnswerKey));
   const std::string id = rows("SELECT id FROM players")[0][0].value();
-  const std::string restore = statement("restoreDeviceRecord", {{"G.DB_id", id}});
+  const std::string restore = clientStatement("restoreDeviceRecord", {{"G.DB_id", id}});
   EXPECT_EQ(send(restore)["success"], true);
 
-  const std::string lookup = statement("getDB_id", {{"G.deviceID", "dev-old"}});
+  const std::string lookup = clientStatement("getDB_id", {{"G.deviceID", "dev-old"}});
   const json claimed = send(lookup, newProtocol());
   ASSERT_EQ(claimed["success"], true);
   EXPECT_EQ(claimed["result"][1][0], id);
@@ -150,22 +124,23 @@ TEST_P(DeviceSecret, AnOlderRowIsOpenUntilItsDeviceClaimsItAndAPendingClaimCanBe
 
 TEST_P(DeviceSecret, ValuesThatNameNobodyFindNobody) {
   for (int k = 0; k < 3; ++k) {
-    send(statement("createRecord", {{"G.deviceID", "d" + std::to_string(k)}}));
+    send(clientStatement("createRecord", {{"G.deviceID", "d" + std::to_string(k)}}));
   }
   connection().execute("UPDATE players SET iOSplayerID = '', email = 'someone@x'");
   connection().execute("UPDATE players SET iOSplayerID = 'none', deviceID = '' WHERE deviceID = 'd0'");
   const DatabaseSnapshot before = snapshot();
   for (const char* nobody : {"", "none", "0"}) {
     const std::map<std::string, std::string> v{{"G.iOSplayerID", nobody}, {"G.deviceID", nobody}, {"G.page", "9"}};
-    EXPECT_EQ(send(statement("findIDfromIOSplayerID", v))["result"], json::parse(R"([["id","email"]])")) << nobody;
-    EXPECT_EQ(send(statement("getDB_id", v))["result"], json::parse(R"([["id","email"]])")) << nobody;
-    EXPECT_EQ(send(statement("sumTotalPurchase", v, {"byPlayer"}))["result"][1], json::parse("[null]"));
-    EXPECT_EQ(send(statement("reportPage", v))["result"], json({0})) << nobody;
+    EXPECT_EQ(send(clientStatement("findIDfromIOSplayerID", v))["result"], json::parse(R"([["id","email"]])"))
+        << nobody;
+    EXPECT_EQ(send(clientStatement("getDB_id", v))["result"], json::parse(R"([["id","email"]])")) << nobody;
+    EXPECT_EQ(send(clientStatement("sumTotalPurchase", v, {"byPlayer"}))["result"][1], json::parse("[null]"));
+    EXPECT_EQ(send(clientStatement("reportPage", v))["result"], json({0})) << nobody;
   }
   EXPECT_EQ(snapshot(), before);
   // A Game Center id that names a player gives its record id, not its e-mail.
   connection().execute("UPDATE players SET iOSplayerID = 'G:42' WHERE deviceID = 'd1'");
-  const json found = send(statement("findIDfromIOSplayerID", {{"G.iOSplayerID", "G:42"}}));
+  const json found = send(clientStatement("findIDfromIOSplayerID", {{"G.iOSplayerID", "G:42"}}));
   ASSERT_EQ(found["result"].size(), 2u);
   EXPECT_TRUE(found["result"][1][1].is_null());
 }
@@ -174,13 +149,13 @@ TEST_P(DeviceSecret, RankingReadsArePublicAndShowADeviceIdOnlyToItsOwner) {
   const auto [id, secret] = newDevice("dev-ranked");
   connection().execute("UPDATE players SET email = 'r@x', nickName = 'Ranked', level = 3, accuracy = 50");
   ASSERT_GE(server::refreshRankingOnce(connection()), 0);
-  const std::string top = statement("getTopPlayerFromCronRank", {{"G.deviceID", "dev-ranked"}});
+  const std::string top = clientStatement("getTopPlayerFromCronRank", {{"G.deviceID", "dev-ranked"}});
   const json stranger = send(top);
   ASSERT_EQ(stranger["success"], true);
   EXPECT_EQ(stranger["result"][1][3], "Ranked");
   EXPECT_EQ(stranger["result"][1][7], "");
   EXPECT_EQ(send(top, newProtocol(secret))["result"][1][7], "dev-ranked");
-  const json range = send(statement("rankPlayersAndGetRange", {{"G.DB_id", id}, {"G.deviceID", "x"}}));
+  const json range = send(clientStatement("rankPlayersAndGetRange", {{"G.DB_id", id}, {"G.deviceID", "x"}}));
   EXPECT_EQ(range["result"].size(), 2u);
 }
 

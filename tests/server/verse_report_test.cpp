@@ -3,42 +3,22 @@
 // answered as the first one was.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <nlohmann/json.hpp>
 
-#include "backend_fixture.h"
-#include "online/db_commands.h"
-#include "online/shape_fill.h"
-#include "server/running_server.h"
+#include "server_on_a_backend.h"
 
 namespace tessaly::testing {
 namespace {
 
 using nlohmann::json;
 
-std::string verseReport(const std::string& device, const std::string& verse) {
-  const std::map<std::string_view, std::string> values{{"G.deviceID", device}, {"V.newProgressReport", verse}};
-  const ShapeSource source{[&](std::string_view name) -> std::optional<SlotValue> { return values.at(name); },
-                           [](std::string_view) { return false; }};
-  std::string problem;
-  return fillShape(dbCommandAt(*findDBCommand("reportProgress")).shape, source, problem).value();
-}
-
-class VerseReport : public BackendTest {
+class VerseReport : public ServerOnABackend {
  protected:
-  void SetUp() override {
-    BackendTest::SetUp();
-    if (IsSkipped()) return;
-    std::vector<std::string> settings = serverSettings();
-    settings.push_back("rankingRefreshSeconds=0");
-    server_ = std::make_unique<RunningServer>(settings);
-    ASSERT_TRUE(server_->started()) << server_->problem();
-  }
   json report(const std::string& device, const std::string& verse) {
-    return json::parse(server_->send(verseReport(device, verse)), nullptr, false);
+    const std::string sent =
+        clientStatement("reportProgress", {{"G.deviceID", device}, {"V.newProgressReport", verse}});
+    return json::parse(server_->send(sent), nullptr, false);
   }
-
-  std::unique_ptr<RunningServer> server_;
 };
 
 TEST_P(VerseReport, TheSameReportTwiceLeavesOneRowAndBothAnswersSucceed) {
