@@ -233,6 +233,9 @@ class MariaDbConnection final : public Connection {
       mysql_stmt_close(statement);
       if (code == ER_PARSE_ERROR) throw PrepareError("cannot prepare: " + why);
       if (isLost(code)) throw ConnectionLost("cannot prepare: " + why, false);
+      // A cluster undoes a transaction for another node's write between its statements; the
+      // next one to be prepared is the first to hear of it.
+      if (code == ER_LOCK_DEADLOCK) throw WriteConflict("cannot prepare: " + why);
       throw DatabaseError("cannot prepare: " + why);
     }
     prepared_.emplace(sql, statement);

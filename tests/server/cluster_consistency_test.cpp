@@ -52,6 +52,7 @@ class ClusterConsistency : public ::testing::Test {
   void uniqueIdsAndNoConflictsForWritersOnBoth();
   void oneRankingRebuildPerPeriod();
   void ranksStayUniqueWithRebuildsOnBoth();
+  void aTransactionUndoneBetweenItsStatementsIsAConflict();
 
   std::unique_ptr<server::Connection> node(int n) {
     server::MariaDbLogin login;
@@ -69,6 +70,7 @@ TEST_F(ClusterConsistency, WhatOneDatabaseGaveHoldsOnTheCluster) {
   uniqueIdsAndNoConflictsForWritersOnBoth();
   oneRankingRebuildPerPeriod();
   ranksStayUniqueWithRebuildsOnBoth();
+  aTransactionUndoneBetweenItsStatementsIsAConflict();
 }
 
 void ClusterConsistency::readAfterWriteAcrossServers() {
@@ -189,6 +191,23 @@ void ClusterConsistency::ranksStayUniqueWithRebuildsOnBoth() {
       EXPECT_EQ(counts.at(2), counts.at(0)) << table << " on node " << n;
     }
   }
+}
+
+// Node 2 commits a write to a row that an open transaction on node 1 holds: node 1 undoes the
+// transaction, and its next statement is refused as it is prepared. That refusal is a conflict
+// the server runs the statement again for, not an error it answers with.
+void ClusterConsistency::aTransactionUndoneBetweenItsStatementsIsAConflict() {
+  SCOPED_TRACE("a transaction undone between its statements");
+  node(1)->run("INSERT INTO players (deviceID) VALUES ('contested')", {});
+  auto mine = node(1);
+  mine->begin();
+  mine->run("UPDATE players SET page=1 WHERE deviceID='contested'", {});
+  node(2)->run("UPDATE players SET page=2 WHERE deviceID='contested'", {});
+  // Node 1 has applied node 2's write (causal reads), so it has undone the transaction.
+  ASSERT_EQ(node(1)->run("SELECT page FROM players WHERE deviceID='contested'", {}).rows.at(0).at(0), "2");
+  EXPECT_THROW(mine->run("SELECT page FROM players WHERE deviceID='contested' AND page > 0", {}),
+               server::WriteConflict);
+  mine->rollback();
 }
 
 }  // namespace
