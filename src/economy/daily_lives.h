@@ -8,8 +8,7 @@ namespace tessaly {
 // Today as G.lastDayPlayed keeps it: two-digit day, two-digit month, four-digit year
 // ("05032026"). The first four digits are the day-and-month text of earlier versions.
 std::string todaysDayText();
-// Whether a stored G.lastDayPlayed names today. A stored text of earlier versions holds only
-// day and month; it counts as today when those match, since its year is unknown.
+// Whether a stored G.lastDayPlayed names today, by the whole date.
 bool isToday(const std::string& lastDayPlayed);
 // Records today as the last day played and saves the record (no free lives until tomorrow).
 void markTodayAsLastDayPlayed();

@@ -7,8 +7,8 @@
 #include "base/go2.h"
 #include "base/screen_registry.h"
 #include "base/variables.h"
-#include "economy/calendar_day.h"
 #include "economy/counters.h"
+#include "economy/daily_lives.h"
 #include "economy/store.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
@@ -126,10 +126,7 @@ void getMoreLivesAndGold(const std::string& item, const std::string& origin, boo
   rt::trace("screen", "getMoreLivesAndGold " + item + " " + origin);
   V.goHereAfterPurchase = supportForm ? V.goHereAfterSupportUsScreen : std::string();
   if (G.buyer.number() == 0 && V.currentMusic != V.moneyMusic) playMusic(V.moneyMusic, -1);
-  if (item == "Lives") {
-    G.lastDayPlayed = dayAndMonthToday();
-    saveGame();
-  }
+  if (item == "Lives") markTodayAsLastDayPlayed();
   Offer offer = buildOffer(item, supportForm);
   MessageParams window;
   window.text = offer.heading;

@@ -1,5 +1,5 @@
-// The daily free lives against the whole date, including texts written by earlier versions
-// that hold only day and month.
+// The daily free lives against the whole date, on every path that writes the day, including
+// texts written by earlier versions that hold only day and month.
 #include "economy/daily_lives.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +7,17 @@
 #include <chrono>
 #include <ctime>
 
+#include "base/screen_registry.h"
 #include "base/variables.h"
+#include "screens/screen_fixture.h"
 #include "state/gamer_record.h"
-#include "support/game_fixture.h"
 
 namespace {
 
 using tessaly::G;
+using tessaly::V;
 
-class DailyLives : public tessaly::testing::GameTest {
+class DailyLives : public tessaly::testing::ScreenTest {
  protected:
   // Noon local time on that day, so no time zone moves it to another date.
   void today(int year, int month, int day) {
@@ -39,15 +41,17 @@ TEST_F(DailyLives, FiveLivesComeOnlyWhenNoneAreLeftOnANewDate) {
     double lives;
     const char* lastDayPlayed;
     double livesAfter;
+    const char* lastDayPlayedAfter;
     const char* why;
   } cases[] = {
-      {0, "05032026", 0, "already today"},
-      {0, "04032026", 5, "yesterday"},
-      {0, "05032025", 5, "the same day a year earlier"},
-      {0, "0", 5, "never"},
-      {0, "0503", 0, "an earlier version's text for today's day and month: its year is unknown"},
-      {0, "0403", 5, "an earlier version's text for another day"},
-      {1, "04032026", 1, "a life is left"},
+      {0, "05032026", 0, "05032026", "already today"},
+      {0, "04032026", 5, "05032026", "yesterday"},
+      {0, "05032025", 5, "05032026", "the same day a year earlier"},
+      {0, "0", 5, "05032026", "never"},
+      {0, "0503", 0, "05032026", "an earlier version's text for today's day and month: it may be today"},
+      {0, "0403", 5, "05032026", "an earlier version's text for another day"},
+      {1, "04032026", 1, "04032026", "a life is left"},
+      {1, "0603", 1, "06032025", "an earlier version's day still to come this year came last year"},
   };
   today(2026, 3, 5);
   for (const Case& c : cases) {
@@ -55,8 +59,33 @@ TEST_F(DailyLives, FiveLivesComeOnlyWhenNoneAreLeftOnANewDate) {
     G.lastDayPlayed = c.lastDayPlayed;
     tessaly::addLivesEveryDayIfZero();
     EXPECT_EQ(G.lives.number(), c.livesAfter) << c.why;
-    EXPECT_EQ(G.lastDayPlayed.text(), c.livesAfter > c.lives ? "05032026" : c.lastDayPlayed) << c.why;
+    EXPECT_EQ(G.lastDayPlayed.text(), c.lastDayPlayedAfter) << c.why;
   }
+}
+
+TEST_F(DailyLives, AnEarlierVersionsDayAndMonthIsNotTodayAYearLater) {
+  G.lives = 0;
+  G.lastDayPlayed = "0301";
+  today(2027, 1, 3);
+  open("titleScreen");
+  EXPECT_EQ(G.lives.number(), 0);  // it may have been written this morning
+  today(2028, 1, 3);
+  open("titleScreen");
+  EXPECT_EQ(G.lives.number(), 5);
+}
+
+TEST_F(DailyLives, TheLivesWindowBlocksItsOwnDateAndNotTheSameDayOfTheNextYear) {
+  today(2026, 1, 3);
+  G.lives = 0;
+  G.goldCoins = 0;
+  tessaly::openScreen("getMoreLivesAndGold", {"Lives", "AddToLives"});
+  ASSERT_EQ(tap("5 FREE Lives Tomorrow"), "");
+  advance(600);
+  ASSERT_TRUE(V.G_title);
+  EXPECT_EQ(G.lives.number(), 0);  // the window's day is today
+  today(2027, 1, 3);
+  open("titleScreen");
+  EXPECT_EQ(G.lives.number(), 5);
 }
 
 TEST_F(DailyLives, TheLivesOfferDayBlocksTheGiftUntilTomorrow) {

@@ -9,6 +9,7 @@
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
+#include "economy/daily_lives.h"
 #include "online/online_fixture.h"
 #include "online/url_encode.h"
 #include "screens/more_lives_and_gold.h"
@@ -88,7 +89,7 @@ TEST_F(OfferWindow, ATradePaysOnceAddsTheLivesAndIsReported) {
   G.registration = 1;
   G.DB_id = "42";
   openScreen("getMoreLivesAndGold", {"Lives", "AddToLives"});
-  EXPECT_EQ(G.lastDayPlayed.text().size(), 4u);  // today: the free lives come on a later day
+  EXPECT_EQ(G.lastDayPlayed.text(), tessaly::todaysDayText());  // the free lives come on a later day
   ASSERT_EQ(driver().tap("11 Lives for 100 Gold"), "");
   EXPECT_NE(driver().tap("11 Lives for 100 Gold"), "");  // the window is gone at the first tap
   advance(10000);
