@@ -185,10 +185,10 @@ void addToScore(double amount) {
   scoreStep(amount);
 }
 
+double spendableGold() { return gold() - V.goldOnItsWayOut; }
+
 bool addToGold(int amount) {
-  // Coins of earlier payments still on their way out are spent already.
-  const double available = gold() - V.goldOnItsWayOut;
-  if (amount <= 0 && available + amount < 0) {
+  if (amount <= 0 && spendableGold() + amount < 0) {
     zprint('$', "addToGold refused: ", amount, " with ", gold(), " gold");
     openScreen("getMoreLivesAndGold", {"Gold", "addToGold"});
     return false;

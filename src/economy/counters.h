@@ -14,6 +14,10 @@ void addToScore(double amount);
 // offer window for gold and returns false. Otherwise true at once, before any coin has moved.
 bool addToGold(int amount);
 
+// What a payment may spend now: the gold held less the coins of earlier payments still on their
+// way out, which are spent though the bar still counts them.
+double spendableGold();
+
 void addToLives(int amount, const std::string& origin = "");
 
 void addToLevel(int amount);

@@ -47,7 +47,7 @@ void trade(std::size_t i) {
 
 void addPurchaseLivesWithGoldOptionsIfAvailable(Offer& offer) {
   for (std::size_t i = 0; i < V.livesForGold.size() && i < V.goldCostForLives.size(); ++i) {
-    if (gold() < V.goldCostForLives[i]) continue;
+    if (spendableGold() < V.goldCostForLives[i]) continue;
     offer.affordableTrades.push_back(static_cast<int>(i));
     offer.choices.push_back(
         {std::to_string(V.livesForGold[i]) + " Lives for " + std::to_string(V.goldCostForLives[i]) + " Gold",

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
 #include "economy/daily_lives.h"
+#include "match/match_fixture.h"
+#include "match/power_ups.h"
 #include "online/online_fixture.h"
 #include "online/url_encode.h"
 #include "screens/more_lives_and_gold.h"
@@ -111,6 +114,42 @@ TEST_F(OfferWindow, ATradeNoLongerAffordableGivesNoLives) {
   EXPECT_EQ(G.goldCoins.number(), 40);
   EXPECT_EQ(tradesReported(), 0);
   EXPECT_TRUE(messageTitle().starts_with("Out of Gold."));
+}
+
+// The last life lost while the coins of a power-up are still flying out: the window lists a trade
+// only when the gold left after that payment covers it.
+class OfferWindowInAMatch : public MatchTest {
+ protected:
+  void loseTheLastLifeJustAfterAnHourglass(int gold) {
+    G.goldCoins = gold;
+    G.lives = 1;
+    G.registration = 1;
+    openMatch();
+    tapIcon(kHourglassIcon);  // 5 gold, one coin leaving every 250 ms
+    tapAnswer(wrongAnswer());
+    advance(300);
+    ASSERT_EQ(G.lives.number(), 0);
+    ASSERT_TRUE(messageTitle().starts_with("Out of Lives."));
+  }
+};
+
+TEST_F(OfferWindowInAMatch, ATradeThePaymentWouldRefuseIsNotOffered) {
+  loseTheLastLifeJustAfterAnHourglass(53);
+  EXPECT_GT(G.goldCoins.number(), 50);  // the bar still shows enough
+  const auto choices = messageChoices();
+  EXPECT_EQ(std::count(choices.begin(), choices.end(), "5 Lives for 50 Gold"), 0);
+  EXPECT_EQ(choices.back(), "5 FREE Lives Tomorrow");
+  advance(2000);
+  EXPECT_EQ(G.goldCoins.number(), 48);
+}
+
+TEST_F(OfferWindowInAMatch, ATradeThatStaysAffordableIsOfferedAndPaid) {
+  loseTheLastLifeJustAfterAnHourglass(57);
+  ASSERT_EQ(tap("5 Lives for 50 Gold"), "");
+  advance(10000);
+  EXPECT_EQ(G.goldCoins.number(), 2);
+  EXPECT_EQ(G.lives.number(), 5);
+  EXPECT_TRUE(messageTitle().empty()) << messageTitle();
 }
 
 }  // namespace
