@@ -1,6 +1,5 @@
 #include "match/continue_button.h"
 
-#include <cmath>
 #include <memory>
 
 #include "audio/music.h"
@@ -10,6 +9,7 @@
 #include "base/go2.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
+#include "economy/level_due.h"
 #include "effects/rotating_circles.h"
 #include "identity/facebook.h"
 #include "match/completion.h"
@@ -52,9 +52,8 @@ bool raisedBottom() { return V.isIOS == 1 || processFlags.simulator; }
 float buttonBottom() { return f(V.H) - f(V.H01 + (raisedBottom() ? 0.017 * V.H : 0)); }
 
 void leaveFullProgress() {
-  const int target = static_cast<int>(std::floor(G.screensPlayed.number() / 3));
-  if (target > G.level.number() && V.level_D && G.lives.number() >= 1) {
-    goToScreen("levelUpScreen", 1, {std::to_string(target)});
+  if (const auto level = nextLevelUpDue()) {
+    goToScreen("levelUpScreen", 1, {std::to_string(*level)});
   } else {
     go2(Step{1, "go2AfterProgressRankingScreen", go2AfterProgressRankingScreen});
   }

@@ -9,6 +9,7 @@
 #include "base/screen_transitions.h"
 #include "base/variables.h"
 #include "economy/counters.h"
+#include "economy/level_due.h"
 #include "economy/wheel_prizes.h"
 #include "online/report_page.h"
 #include "runtime/core/loop.h"
@@ -38,6 +39,11 @@ void L_goHereAfterSpin() {
     saveGame();
     V.goHereAfterSupportUsScreen = "matchScreen";
     openScreen("supportUsScreen", {"L_goHereAfterSpin"});
+    return;
+  }
+  // A level left due after a skipped celebration gets its own screen and spin before play.
+  if (const auto next = nextLevelUpDue()) {
+    goToScreen("levelUpScreen", 1000, {std::to_string(*next)});
     return;
   }
   goToScreen("matchScreen", 1000);

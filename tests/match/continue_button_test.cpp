@@ -93,7 +93,7 @@ TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) 
   struct Case {
     int screens, level;
     const char* opens;
-  } cases[] = {{6, 1, "levelUpScreen 2"}, {6, 2, "matchScreen"}, {9, 1, "levelUpScreen 3"}};
+  } cases[] = {{6, 1, "levelUpScreen 2"}, {6, 2, "matchScreen"}, {9, 1, "levelUpScreen 2"}, {9, 2, "levelUpScreen 3"}};
   tessaly::displayIcons();  // the level icon is on screen
   for (const Case& c : cases) {
     G.screensPlayed = c.screens;

@@ -1,0 +1,17 @@
+#include "economy/level_due.h"
+
+#include <cmath>
+
+#include "base/variables.h"
+#include "state/gamer_record.h"
+
+namespace tessaly {
+
+std::optional<int> nextLevelUpDue() {
+  const int earned = static_cast<int>(std::floor(G.screensPlayed.number() / 3));
+  const int reached = static_cast<int>(G.level.number()) + V.levelsOnTheirWayIn;
+  if (earned <= reached || !V.level_D || G.lives.number() < 1) return std::nullopt;
+  return reached + 1;
+}
+
+}  // namespace tessaly
