@@ -97,6 +97,12 @@ void buildFullProgressContent(rt::Group& view, float top, float bottom) {
   auto title = display.newText(&view, "Progress", f(0.25 * V.W), top, {V.fonts[3], f(V.mainFontSize)});
   title->name = "progressTitle";
   title->anchorX = 0.5f;
+  // On a screen taller than 16:9 the font outgrows the left half, where the title stands
+  // beside the meter: it is set smaller until it fits there.
+  const float room = f(0.5 * V.W - 2 * V.W01);
+  if (const float width = title->boxSize().x; width > room) {
+    title->setSize(std::floor(f(V.mainFontSize) * room / width));
+  }
   title->fill = rt::Paint::solid(1, 1, 0);
   V.progressTitle_D = title;
   overallMeter(view, top);

@@ -71,7 +71,7 @@ TEST_P(FullProgress, TheRowsEndAboveTheRingsOfTheRoundButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FullProgress,
                          ::testing::Values(Size{540, 960}, Size{768, 1024}, Size{1080, 1920}, Size{1024, 768},
-                                           Size{480, 640}),
+                                           Size{480, 640}, Size{720, 1600}, Size{1080, 2400}),
                          [](const ::testing::TestParamInfo<Size>& size) {
                            return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });
