@@ -20,9 +20,11 @@ namespace {
 constexpr const char* kPowerUpKeys[][2] = {
     {"F1", kBibleIcon}, {"F2", kHourglassIcon}, {"F3", kBombIcon}, {"F4", kBoltIcon}};
 
-// An offer window over the match takes the keys: the answers under it are not pressed.
+// An offer window or the Bible reading over the match takes the keys: the answers and the
+// power-ups under it are neither pressed nor badged.
 bool matchShowing() {
-  return V.G_match.present() && !V.G_message.present() && V.passage && !V.wordDisplayTextAsAnswerHilightes_D.empty();
+  return V.G_match.present() && !V.G_message.present() && !V.readMode && V.passage &&
+         !V.wordDisplayTextAsAnswerHilightes_D.empty();
 }
 
 bool startsWith(std::string_view word, std::string_view letters) {

@@ -78,6 +78,18 @@ void bookBar(rt::Group& view, int book, float left, float y, float r, float name
   text->anchorX = 0.5f;
 }
 
+// The continue button's ring reaches above its picture (the Bible button beside it is as
+// large): the rows end above the ring, measured untilted about its centre.
+float roundButtonsTop() {
+  if (const auto* ring = static_cast<const rt::Image*>(V.continueCircles_D.get())) {
+    const rt::Bounds b = ring->contentBounds();
+    const float scale = std::hypot(ring->screenTransform().a, ring->screenTransform().b);
+    return (b.yMin + b.yMax) / 2 - ring->height * scale / 2;
+  }
+  if (const auto* button = V.continue_B.get()) return button->contentBounds().yMin;
+  return f(V.H90);
+}
+
 }  // namespace
 
 void buildFullProgressContent(rt::Group& view, float top, float bottom) {
@@ -85,13 +97,20 @@ void buildFullProgressContent(rt::Group& view, float top, float bottom) {
   auto title = display.newText(&view, "Progress", f(0.25 * V.W), top, {V.fonts[3], f(V.mainFontSize)});
   title->name = "progressTitle";
   title->anchorX = 0.5f;
+  // On a screen taller than 16:9 the font outgrows the left half, where the title stands
+  // beside the meter: it is set smaller until it fits there.
+  const float room = f(0.5 * V.W - 2 * V.W01);
+  if (const float width = title->boxSize().x; width > room) {
+    title->setSize(std::floor(f(V.mainFontSize) * room / width));
+  }
   title->fill = rt::Paint::solid(1, 1, 0);
   V.progressTitle_D = title;
   overallMeter(view, top);
 
   const float areaTop = top + title->boxSize().y + f(V.H01);
   const float areaBottom = bottom - f(V.H02);
-  const float r = (areaBottom - areaTop) / kRows + 1;
+  // The rows share the area exactly: the last one's outline ends at its bottom.
+  const float r = (areaBottom - areaTop) / kRows;
   const float nameSize = std::floor(0.9f * r);
   const float outlineWidth = 0.05f * r + 1;
   for (int row = 1; row <= kRows; ++row) {
@@ -111,9 +130,7 @@ void fullProgressScreen() {
   view->alpha = 0;
   V.G_fullProgress = view;
   displayAndManageContinueButton("fullProgressScreen", V.G_fullProgress);
-  const auto* continueButton = V.continue_B.get();
-  const float bottom = continueButton ? continueButton->contentBounds().yMin : f(V.H90);
-  buildFullProgressContent(*view, f(progressTop()), bottom);
+  buildFullProgressContent(*view, f(progressTop()), roundButtonsTop());
   if (auto* group = V.G_continue.get()) group->toFront();
   groupsOut(1, {{0, "G_title", V.G_title}});
   go2(Step{0.5 * V.transitionTime, "full progress in", [built = GroupRef(view)] {

@@ -82,7 +82,10 @@ void displayMessage(const MessageParams& params) {
   }
   const double spare = std::clamp(V.H - V.bottomOfIcons - used, 1.0, V.H30);
   const double gap = spare / static_cast<double>(params.choices.size() + 1);
-  double y = V.yAfterShowingTotals ? *V.yAfterShowingTotals : top + titleText->boxSize().y + gap;
+  // Only a window inside the progress screen starts below its totals; any other starts below
+  // its own title, whatever screens were shown before it.
+  double y =
+      params.onRankingScreen && V.yAfterShowingTotals ? *V.yAfterShowingTotals : top + titleText->boxSize().y + gap;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (i > 0) y += labels[i - 1]->boxSize().y + gap;
     labels[i]->y = f(y);

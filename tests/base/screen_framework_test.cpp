@@ -154,21 +154,26 @@ TEST_F(Framework, ClearingDuringATransitionRunsItsFollowOnOnce) {
   EXPECT_FALSE(V.G_match.present());
 }
 
-TEST_F(Framework, MessageWindowStartsAtTheTotalsLineOnceTheProgressScreenWasShown) {
-  V.yAfterShowingTotals = 400;
+TEST_F(Framework, MessageWindowStartsBelowItsTitleAndOnlyOnTheProgressScreenAtItsTotalsLine) {
+  V.yAfterShowingTotals = 400;  // the progress screen has been shown in this run
   bool chosen = false;
-  tessaly::displayMessage({.text = "Get more lives",
+  tessaly::displayMessage({.text = "Thank you\nfor your Support!\n\nPurchases are not available on this device.",
                            .fullScreen = true,
                            .choices = {{"Trade gold", {{1, [&] { chosen = true; }}}}, {"Not now", {}}}});
+  const auto* title = driver().find("Thank you\nfor your Support!\n\nPurchases are not available on this device.");
   auto* first = driver().find("Trade gold");
+  ASSERT_NE(title, nullptr);
   ASSERT_NE(first, nullptr);
-  const float shift = first->y - 400;  // the whole window may move down by the shift rule
-  EXPECT_GE(shift, 0);
-  EXPECT_NEAR(driver().find("Get more lives")->y - static_cast<float>(V.H03), shift, 1e-3);
+  EXPECT_GT(first->y - static_cast<float>(V.H01), title->y + title->boxSize().y);
   ASSERT_EQ(driver().tap("Trade gold"), "");
   advance(5);
   EXPECT_TRUE(chosen);
   EXPECT_FALSE(V.G_message.present());
+
+  tessaly::displayMessage({.onRankingScreen = true, .choices = {{"Trade gold", {}}, {"Not now", {}}}});
+  first = driver().find("Trade gold");
+  ASSERT_NE(first, nullptr);
+  EXPECT_GE(first->y, 400);  // the whole window may move down by the shift rule
 }
 
 TEST_F(Framework, PleaseWaitAndPauseLayers) {

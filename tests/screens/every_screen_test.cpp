@@ -1,14 +1,20 @@
-// Every registered screen, opened as the game opens it, at a phone's size and at twice that:
-// what it shows stays on the screen, nothing covers anything else, and every text fits.
+// Every registered screen and every form of the message window, opened as the game opens them,
+// at a phone's size and at twice that: what they show stays on the screen, nothing covers
+// anything else, and every text fits.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/screen_registry.h"
 #include "flow/startup.h"
+#include "runtime/services/store.h"
 #include "screens/ad_screen.h"
 #include "screens/screen_table.h"
+#include "state/gamer_record.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 
@@ -30,9 +36,9 @@ std::vector<ScreenAtSize> everyScreenAtBothSizes() {
   return cases;
 }
 
-class EveryScreen : public GameTest, public ::testing::WithParamInterface<ScreenAtSize> {
+class StartedGame : public GameTest {
  protected:
-  EveryScreen() : GameTest(GetParam().width, GetParam().height) {}
+  using GameTest::GameTest;
 
   // The start-up, up to the moment it hands over, with its welcome answered.
   void startTheGame() {
@@ -45,6 +51,20 @@ class EveryScreen : public GameTest, public ::testing::WithParamInterface<Screen
     removeAd();
     advance(10);
   }
+
+  void expectNoProblems(const rt::Group& group, const std::string& what) {
+    const auto problems = layoutProblems(group, static_cast<float>(V.W), static_cast<float>(V.H));
+    EXPECT_TRUE(problems.empty()) << what << " (" << group.name << "):\n  " << ::testing::PrintToString(problems);
+  }
+};
+
+void PrintTo(const ScreenAtSize& screen, std::ostream* os) {
+  *os << screen.name << " " << screen.width << "x" << screen.height;
+}
+
+class EveryScreen : public StartedGame, public ::testing::WithParamInterface<ScreenAtSize> {
+ protected:
+  EveryScreen() : StartedGame(GetParam().width, GetParam().height) {}
 };
 
 TEST_P(EveryScreen, StaysOnScreenWithNothingCoveredAndEveryTextInItsBox) {
@@ -56,9 +76,7 @@ TEST_P(EveryScreen, StaysOnScreenWithNothingCoveredAndEveryTextInItsBox) {
   for (GroupRef Variables::*member : entry->groups) {
     rt::Group* group = (V.*member).get();
     ASSERT_NE(group, nullptr) << entry->name << " does not show one of its groups";
-    const auto problems = layoutProblems(*group, static_cast<float>(V.W), static_cast<float>(V.H));
-    EXPECT_TRUE(problems.empty()) << entry->name << " (" << group->name << "):\n  "
-                                  << ::testing::PrintToString(problems);
+    expectNoProblems(*group, entry->name);
   }
 }
 
@@ -66,6 +84,80 @@ INSTANTIATE_TEST_SUITE_P(Registry, EveryScreen, ::testing::ValuesIn(everyScreenA
                          [](const ::testing::TestParamInfo<ScreenAtSize>& screen) {
                            return screen.param.name + "_" + std::to_string(screen.param.width) + "x" +
                                   std::to_string(screen.param.height);
+                         });
+
+// Every form of the message window (the offer of lives or gold, with and without the store),
+// opened once before the progress screen has been shown in the run and once after it: each lays
+// itself out from its own content.
+struct MessageWindowAtSize {
+  std::string name, item;
+  bool support;
+  int gold, lives, registered;
+  bool store, afterProgress;
+  int width, height;
+};
+
+std::string caseName(const MessageWindowAtSize& form) {
+  return form.name + (form.afterProgress ? "_AfterProgress_" : "_") + std::to_string(form.width) + "x" +
+         std::to_string(form.height);
+}
+void PrintTo(const MessageWindowAtSize& form, std::ostream* os) { *os << caseName(form); }
+
+std::vector<MessageWindowAtSize> everyMessageWindow() {
+  const MessageWindowAtSize forms[] = {
+      {"LivesTradesAndConnect", "Lives", false, 120, 0, 0, false},
+      {"LivesTradesRegistered", "Lives", false, 160, 0, 1, false},
+      {"LivesWithTheStore", "Lives", false, 120, 0, 0, true},
+      {"GoldAndConnect", "Gold", false, 3, 4, 0, false},
+      {"GoldWithTheStore", "Gold", false, 3, 4, 1, true},
+      {"Support", "Gold", true, 12, 4, 0, false},
+      {"SupportWithTheStore", "Gold", true, 12, 4, 0, true},
+      {"SupportWithoutGold", "Gold", true, 0, 4, 0, false},
+  };
+  std::vector<MessageWindowAtSize> cases;
+  for (MessageWindowAtSize form : forms) {
+    for (bool afterProgress : {false, true}) {
+      for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        form.afterProgress = afterProgress;
+        form.width = width;
+        form.height = height;
+        cases.push_back(form);
+      }
+    }
+  }
+  return cases;
+}
+
+class EveryMessageWindow : public StartedGame, public ::testing::WithParamInterface<MessageWindowAtSize> {
+ protected:
+  EveryMessageWindow() : StartedGame(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(EveryMessageWindow, LaysItselfOutFromItsOwnContent) {
+  const MessageWindowAtSize& form = GetParam();
+  if (form.store) {
+    app().setStore(std::make_unique<rt::FakeStore>());
+    processFlags.storeConnected = true;
+  }
+  startTheGame();
+  if (form.afterProgress) {
+    openScreen("progressAndRankingScreen");
+    advance(3000);
+    ASSERT_TRUE(V.yAfterShowingTotals.has_value());
+  }
+  G.goldCoins = form.gold;
+  G.lives = form.lives;
+  G.registration = form.registered;
+  openScreen("getMoreLivesAndGold", {form.item, "test", form.support ? "1" : "0"});
+  advance(3000);
+  const rt::Group* window = V.G_message.get();
+  ASSERT_NE(window, nullptr);
+  expectNoProblems(*window, form.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryMessageWindow, ::testing::ValuesIn(everyMessageWindow()),
+                         [](const ::testing::TestParamInfo<MessageWindowAtSize>& form) {
+                           return caseName(form.param);
                          });
 
 }  // namespace

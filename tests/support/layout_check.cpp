@@ -100,6 +100,52 @@ bool hiddenBetween(const std::vector<Shown>& shown, std::size_t below, std::size
   return false;
 }
 
+// The same for the boxes `a` and `b`, one of them a button's whole area: the shapes inside
+// either are its own disc, picture and ring, and hide nothing of it.
+bool hiddenBetweenButtons(const std::vector<Shown>& shown, std::size_t below, std::size_t above, const rt::Bounds& a,
+                          const rt::Bounds& b) {
+  const rt::Bounds meet{std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax),
+                        std::min(a.yMax, b.yMax)};
+  for (std::size_t k = below + 1; k < above; ++k) {
+    const rt::Bounds& shape = shown[k].bounds;
+    if (inside(shape, a) || inside(shape, b)) continue;
+    if (opaqueShape(*shown[k].node) && inside(meet, shape)) return true;
+  }
+  return false;
+}
+
+// A button is what a tap reaches together with the ring turning around it: a picture with no
+// listener of its own, centred on the target and not much larger.
+struct Button {
+  std::size_t target;  // in `shown`
+  rt::Bounds area;
+};
+
+rt::Vec2 centreOf(const rt::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
+
+bool ringOf(const Shown& picture, const Shown& target) {
+  if (picture.node->kind() != rt::NodeKind::Image || picture.node->onTouch) return false;
+  const rt::Vec2 a = centreOf(picture.bounds), b = centreOf(target.bounds);
+  const float across = std::max(target.bounds.width(), target.bounds.height());
+  return std::fabs(a.x - b.x) <= 1 && std::fabs(a.y - b.y) <= 1 && picture.bounds.width() > across &&
+         picture.bounds.width() <= 2 * across;
+}
+
+// Every touch target but a cover over the whole screen (a window swallowing the touches under it).
+std::vector<Button> buttons(const std::vector<Shown>& shown, float screenWidth, float screenHeight) {
+  std::vector<Button> found;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (!shown[i].node->onTouch) continue;
+    Button button{i, shown[i].bounds};
+    for (const Shown& picture : shown) {
+      if (ringOf(picture, shown[i])) button.area.add(picture.bounds);
+    }
+    if (button.area.width() >= screenWidth - kSlack && button.area.height() >= screenHeight - kSlack) continue;
+    found.push_back(button);
+  }
+  return found;
+}
+
 }  // namespace
 
 std::vector<std::string> layoutProblems(const rt::Group& root, float screenWidth, float screenHeight) {
@@ -136,6 +182,34 @@ std::vector<std::string> layoutProblems(const rt::Group& root, float screenWidth
     }
   }
 
+  // A text on a button is its label and stays inside it; one reaching onto it from outside lies
+  // under the player's finger or the turning ring. Buttons may nest (an icon on its disc), but
+  // none reaches onto another one's target.
+  const std::vector<Button> all = buttons(shown, screenWidth, screenHeight);
+  for (std::size_t n = 0; n < all.size(); ++n) {
+    const Button& button = all[n];
+    const rt::Node& target = *shown[button.target].node;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const Shown& s = shown[i];
+      if (s.node->kind() != rt::NodeKind::Text || !overlap(s.bounds, button.area) || inside(s.bounds, button.area))
+        continue;
+      const auto [below, above] = std::minmax(i, button.target);
+      if (hiddenBetweenButtons(shown, below, above, s.bounds, button.area)) continue;
+      problems.push_back(describe(*s.node) + " " + box(s.bounds) + " lies on the button " + describe(target) + " " +
+                         box(button.area));
+    }
+    for (std::size_t m = n + 1; m < all.size(); ++m) {
+      const Button& other = all[m];
+      if (inside(button.area, other.area) || inside(other.area, button.area)) continue;
+      // Two rings may brush each other: neither is under a finger.
+      if (!overlap(button.area, shown[other.target].bounds) && !overlap(shown[button.target].bounds, other.area))
+        continue;
+      if (hiddenBetweenButtons(shown, button.target, other.target, button.area, other.area)) continue;
+      problems.push_back("touch targets " + describe(target) + " " + box(button.area) + " and " +
+                         describe(*shown[other.target].node) + " " + box(other.area) + " overlap");
+    }
+  }
+
   for (std::size_t i = 0; i < shown.size(); ++i) {
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
       const rt::Node& a = *shown[i].node;
@@ -145,11 +219,6 @@ std::vector<std::string> layoutProblems(const rt::Group& root, float screenWidth
       // A text drawn twice, a little apart, is a shadow or an outline.
       if (texts && static_cast<const rt::Text&>(a).text() != static_cast<const rt::Text&>(b).text()) {
         problems.push_back(describe(a) + " overlaps " + describe(b));
-      }
-      // Touch targets may nest (an icon on its disc) but not half cover each other.
-      const bool targets = a.onTouch && b.onTouch;
-      if (targets && !inside(shown[i].bounds, shown[j].bounds) && !inside(shown[j].bounds, shown[i].bounds)) {
-        problems.push_back("touch targets " + describe(a) + " and " + describe(b) + " overlap");
       }
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Layout facts a player would notice at once, checked on a shown screen: something off the
-// screen, two texts or two touch targets on top of each other, a text that runs out of its
-// box or its bar.
+// screen, two texts on top of each other, a text or a button reaching onto a button (the ring
+// turning around it counted as its part), a text that runs out of its box or its bar.
 #include <string>
 #include <vector>
 
