@@ -9,6 +9,7 @@
 #include "flow/startup.h"
 #include "screens/ad_screen.h"
 #include "screens/screen_table.h"
+#include "support/available_services.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 
@@ -44,6 +45,9 @@ class EveryScreen : public GameTest, public ::testing::WithParamInterface<Screen
     advance(2100);
     removeAd();
     advance(10);
+    // A device with the store and Facebook, so each screen shows everything it can offer.
+    useSellingStore(app());
+    useFacebook(app());
   }
 };
 

@@ -1,6 +1,7 @@
 // The ad, the intro, the terms, the connect screen and the e-mail screen, each opened on its
 // own: the ad's close corner and note, the intro's blocked start and its fit on a small
-// screen, the connect screen's repeat guard, and the e-mail field's life with its screen.
+// screen, the connect screen's repeat guard and its Facebook button only where Facebook is,
+// and the e-mail field's life with its screen.
 #include <gtest/gtest.h>
 
 #include "base/screen_registry.h"
@@ -12,6 +13,7 @@
 #include "screens/connect_screen.h"
 #include "screens/screen_fixture.h"
 #include "state/gamer_record.h"
+#include "support/available_services.h"
 
 namespace {
 
@@ -138,19 +140,34 @@ TEST_F(StartUpScreens, TwoConnectCallsASecondApartBuildTheScreenOnce) {
   EXPECT_EQ(V.G_connect.get()->name, "G_connect");
 }
 
-TEST_F(StartUpScreens, LaterLeadsANewPlayerToTheTitleAndFacebookSaysItIsNotHere) {
+TEST_F(StartUpScreens, FacebookIsOfferedOnlyWhereALoginCanWorkAndLaterLeadsHome) {
+  // This desktop has no Facebook: the benefits reach down to the e-mail button.
   tessaly::openScreen("connectScreen");
   advance(600);
-  ASSERT_EQ(driver().tap("Connect via Facebook"), "");
-  advance(5);
-  EXPECT_EQ(app().native().topAlertTitle(), "Facebook");
-  ASSERT_EQ(driver().answer("OK"), "");
-  advance(5);
-  EXPECT_TRUE(V.hilightFB_D.get()->enabled);  // usable again
+  EXPECT_EQ(driver().find("Connect via Facebook"), nullptr);
+  ASSERT_NE(driver().find("Connect via Email"), nullptr);
+  EXPECT_LT(named("benefits")->contentBounds().yMax, driver().find("Connect via Email")->contentBounds().yMin);
   ASSERT_EQ(driver().tap("Later"), "");
   advance(600);
   EXPECT_TRUE(V.G_title);
   EXPECT_FALSE(V.G_connect);
+
+  // Where Facebook is, its button stands above the e-mail one and starts a login.
+  rt::FakeFacebook& facebook = tessaly::testing::useFacebook(app());
+  advance(1000);  // past the screen's repeat guard
+  tessaly::openScreen("connectScreen");
+  advance(600);
+  const rt::Node* button = driver().find("Connect via Facebook");
+  ASSERT_NE(button, nullptr);
+  EXPECT_LT(button->contentBounds().yMax, driver().find("Connect via Email")->contentBounds().yMin);
+  EXPECT_LT(named("benefits")->contentBounds().yMax, button->contentBounds().yMin);
+  ASSERT_EQ(driver().tap("Connect via Facebook"), "");
+  EXPECT_EQ(facebook.count("login"), 1);
+  EXPECT_EQ(G.fbLoginAttempts.number(), 1);
+  facebook.send({.kind = rt::FacebookEvent::Kind::Session, .phase = "loginCancelled"});
+  EXPECT_TRUE(V.hilightFB_D.get()->enabled);  // usable again
+  advance(600);
+  EXPECT_TRUE(V.G_title);
 }
 
 TEST_F(StartUpScreens, TheEmailFieldComesAndGoesWithItsScreen) {
