@@ -4,6 +4,8 @@
 // and the e-mail field's life with its screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "base/screen_registry.h"
 #include "base/settings.h"
 #include "base/variables.h"
@@ -51,6 +53,46 @@ TEST_F(StartUpScreens, TheAdClosesOnlyByItsTopRightCorner) {
   tessaly::adScreen();
   EXPECT_FALSE(V.G_ad) << "once per run unless forced";
 }
+
+struct ScreenSize {
+  int width, height;
+};
+
+void PrintTo(const ScreenSize& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+
+class AdAtSize : public tessaly::testing::ScreenTest, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  AdAtSize() : ScreenTest(GetParam().width, GetParam().height) {}
+};
+
+// The ✕ is part of the picture (assets/art/ad.svg: a circle of radius 34 at 930, 70 on a
+// 1000 x 1600 drawing), which is centred and narrower than a wide screen.
+TEST_P(AdAtSize, TheDrawnCrossIsTheCloseCorner) {
+  tessaly::adScreen();
+  const rt::Bounds picture = named("ad")->contentBounds();
+  auto onPicture = [&](double x, double y) {
+    return rt::Vec2{static_cast<float>(picture.xMin + x / 1000 * picture.width()),
+                    static_cast<float>(picture.yMin + y / 1600 * picture.height())};
+  };
+  const rt::Bounds corner = named("adCloseCorner")->contentBounds();
+  for (const rt::Vec2 edge : {onPicture(896, 36), onPicture(964, 104)}) {
+    EXPECT_TRUE(corner.contains(edge)) << edge.x << " " << edge.y;
+    EXPECT_TRUE(tessaly::inAdCloseCorner(edge.x, edge.y)) << edge.x << " " << edge.y;
+  }
+  const rt::Vec2 cross = onPicture(930, 70);
+  ASSERT_EQ(driver().tapXY(cross.x, cross.y), "");
+  advance(1100);
+  EXPECT_FALSE(V.G_ad);
+  EXPECT_EQ(G.clickedAd.text(), "") << "closing is not a click on the ad";
+  EXPECT_FALSE(app().native().alertShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AdAtSize,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}, ScreenSize{1024, 768},
+                                           ScreenSize{768, 1024}, ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& size) {
+                           return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                         });
 
 TEST_F(StartUpScreens, TheFirstTouchElsewhereRecordsItAndTheNoteLeadsToTheStore) {
   G.agreeToTerms = "yes";
