@@ -200,7 +200,9 @@ void loginToFacebook(std::function<void()> onSuccess, std::function<void()> onFa
   if (!onFailure) onFailure = V.lastLoginFBFailedListener;
   V.lastFBlistener = onSuccess;
   V.lastLoginFBFailedListener = onFailure;
-  if (G.auth_type == "") {
+  // The server counts the logins that started; one refused here, or dropped by an SDK still
+  // starting, never reached Facebook.
+  if (G.auth_type == "" && (processFlags.simulator || (sdk().available() && sdk().isActive()))) {
     G.fbLoginAttempts = G.fbLoginAttempts.number() + 1;
     saveGame();
     sendCommandAfter(1, "updateMainGameVariables");

@@ -16,7 +16,8 @@ bool facebookAvailable();
 void initFacebook();
 
 // Starts a login. A missing callback is the one of the previous login. Where Facebook is not
-// available the player is told so and `onFailure` runs.
+// available the player is told so and `onFailure` runs. Only a login that reaches Facebook
+// (or the simulator) counts in G.fbLoginAttempts.
 void loginToFacebook(std::function<void()> onSuccess = nullptr, std::function<void()> onFailure = nullptr);
 
 // Asks for the user's name and e-mail; the callback gets the decoded answer.

@@ -60,7 +60,7 @@ void leaveFullProgress() {
 }
 
 void leaveTutorial() {
-  if (V.cameToTutorialPaneFrom == "FBonTitleScreen" && !V.noInternet) {
+  if (V.cameToTutorialPaneFrom == "FBonTitleScreen" && !V.noInternet && facebookAvailable()) {
     loginToFacebook([] { goToScreen("matchScreen", 10, {"L_afterFBconnectSuccessful"}); }, [] {});
     loop().after(500, [] {
       if (auto* button = V.continue_B.get()) button->enabled = true;

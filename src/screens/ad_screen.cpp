@@ -37,9 +37,24 @@ void showNoteAboutTheAd() {
             });
 }
 
+// The picture is as tall as the screen and centred; it is as wide as the screen, but never
+// wider than its own proportions allow.
+double adPictureWidth() { return std::min(V.W, 0.625 * V.H); }
+
+// The ad's ✕ is drawn in its picture's top-right corner: the right fifth of the picture and its
+// top 7.5 %. On a portrait screen the picture spans the width and this is the screen's corner;
+// on a wide one it follows the picture in from the screen's edge.
+rt::Bounds closeCorner() {
+  const double width = adPictureWidth(), right = V.MW + width / 2;
+  return {f(right - 0.2 * width), 0, f(right), f(0.075 * V.H)};
+}
+
 }  // namespace
 
-bool inAdCloseCorner(double x, double y) { return x > 0.8 * V.W && y < 0.075 * V.H; }
+bool inAdCloseCorner(double x, double y) {
+  const rt::Bounds corner = closeCorner();
+  return x > corner.xMin && x <= corner.xMax && y < corner.yMax;
+}
 
 void adScreen(bool force) {
   if (V.firstAndOnlyAdDisplay && !force) return;
@@ -55,8 +70,7 @@ void adScreen(bool force) {
   backdrop->name = "adBackdrop";
   backdrop->fill = rt::Paint::solid(V.color2a);
   backdrop->onTouch = [](const rt::TouchEvent&) { return true; };  // nothing under the ad reacts
-  const double width = std::min(V.H * (V.W / V.H), 0.625 * V.H);
-  auto picture = display.newImage(group.get(), "images/lmvqx-portrait-ad.jpg", f(V.MW), 0, f(width), f(V.H));
+  auto picture = display.newImage(group.get(), "images/lmvqx-portrait-ad.jpg", f(V.MW), 0, f(adPictureWidth()), f(V.H));
   picture->anchorX = 0.5f;
   picture->name = "ad";
   picture->onTouch = [](const rt::TouchEvent& e) {
@@ -66,7 +80,8 @@ void adScreen(bool force) {
   V.ad_D = picture;
   // The close corner as a target of its own, unseen: the keyboard's ring and Escape reach it,
   // and a touch there goes to the ad's own handler as before.
-  auto corner = display.newRect(group.get(), f(0.8 * V.W), 0, f(0.2 * V.W), f(0.075 * V.H));
+  const rt::Bounds area = closeCorner();
+  auto corner = display.newRect(group.get(), area.xMin, area.yMin, area.width(), area.height());
   corner->name = "adCloseCorner";
   corner->keyboardName = "Close";
   corner->keyboardFocusable = true;
@@ -86,8 +101,9 @@ void adScreen(bool force) {
       if (!V.G_ad) return;
       rt::TouchEvent release;
       release.phase = rt::TouchPhase::Ended;
-      release.x = f(0.9 * V.W);
-      release.y = f(0.02 * V.H);
+      const rt::Bounds closing = closeCorner();
+      release.x = (closing.xMin + closing.xMax) / 2;
+      release.y = (closing.yMin + closing.yMax) / 2;
       adTouch(release);
     });
   }

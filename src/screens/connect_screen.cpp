@@ -1,6 +1,7 @@
 #include "screens/connect_screen.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "audio/music.h"
@@ -161,12 +162,18 @@ void connectScreen(const std::string& origin) {
   };
   const BarButton email = newBarButton(p);
   email.moveTo(later.bar->y - f(V.H02) - email.height());
-  p.label = "Connect via Facebook";
-  p.onRelease = pressFacebook;
-  const BarButton facebook = newBarButton(p);
-  facebook.moveTo(email.bar->y - f(V.H02) - facebook.height());
-  V.hilightFB_D = facebook.bar;
-  buttons->hiddenAfterFacebook = {facebook.bar, facebook.label, email.bar, email.label};
+  // Facebook is offered only where a login can work; without it the benefits reach down to
+  // the e-mail button.
+  std::optional<BarButton> facebook;
+  if (facebookAvailable()) {
+    p.label = "Connect via Facebook";
+    p.onRelease = pressFacebook;
+    facebook = newBarButton(p);
+    facebook->moveTo(email.bar->y - f(V.H02) - facebook->height());
+    V.hilightFB_D = facebook->bar;
+    buttons->hiddenAfterFacebook = {facebook->bar, facebook->label, email.bar, email.label};
+  }
+  const float highestButton = facebook ? facebook->bar->y : email.bar->y;
 
   const float listTop = title->contentBounds().yMax + f(V.H02);
   float size = f(0.9 * V.mainFontSize);
@@ -176,7 +183,7 @@ void connectScreen(const std::string& origin) {
     list = display.newText(group.get(), benefits(), f(V.W10), listTop,
                            {V.fonts[4], size, f(0.85 * V.W), rt::TextAlign::Left});
     size *= 0.95f;
-  } while (list->contentBounds().yMax > facebook.bar->y - f(V.H02) && size > 4);
+  } while (list->contentBounds().yMax > highestButton - f(V.H02) && size > 4);
   list->name = "benefits";
   list->fill = rt::Paint::solid(1, 1, 1);
 
@@ -190,9 +197,9 @@ void connectScreen(const std::string& origin) {
                 {0, "G_icons", V.G_icons}});
 
   if (processFlags.automationMode) {
-    const bool noLives = G.lives.number() < 1;
-    const rt::Ref<rt::Rect> bar = noLives ? facebook.bar : later.bar;
-    loop().after(noLives ? 2000 : 1000, [bar, press = noLives ? pressFacebook : pressLater] {
+    const bool viaFacebook = G.lives.number() < 1 && facebook;
+    const rt::Ref<rt::Rect> bar = viaFacebook ? facebook->bar : later.bar;
+    loop().after(viaFacebook ? 2000 : 1000, [bar, press = viaFacebook ? pressFacebook : pressLater] {
       auto* b = bar.get();
       if (!b || !b->enabled) return;
       b->enabled = false;

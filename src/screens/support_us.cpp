@@ -9,6 +9,7 @@
 #include "base/screen_registry.h"
 #include "base/screen_transitions.h"
 #include "base/variables.h"
+#include "economy/store.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
@@ -25,6 +26,7 @@ namespace {
 float f(double v) { return static_cast<float>(v); }
 
 constexpr double kFirstText = 500, kTextGap = 2000, kFade = 1000;
+constexpr double kPassedOver = 1000;  // ms: the prize wheel's own wait before the next match
 
 void fadeIn(const std::shared_ptr<rt::Node>& node, double delay) {
   rt::TransitionSpec tween;
@@ -38,6 +40,12 @@ void continueAfterSupport() {
   const std::string next = V.goHereAfterSupportUsScreen.empty() ? "titleScreen" : V.goHereAfterSupportUsScreen;
   goToScreen(next, 1);
   go2(Step{50, "clearSupportDestination", [] { V.goHereAfterSupportUsScreen.clear(); }});
+}
+
+void goOnWithoutAsking() {
+  const std::string next = V.goHereAfterSupportUsScreen.empty() ? "titleScreen" : V.goHereAfterSupportUsScreen;
+  V.goHereAfterSupportUsScreen.clear();
+  goToScreen(next, kPassedOver);
 }
 
 void maybePressed() {
@@ -85,6 +93,13 @@ void addBar(rt::Group& group, const char* label, float y, void (*pressed)()) {
 }  // namespace
 
 void supportUsScreen(const std::string& origin) {
+  if (!storeAvailable()) {
+    // The prompt asks for a purchase that this device cannot make: the game goes on as it does
+    // when no prompt is due, and no answer is recorded.
+    zprint('T', "supportUsScreen from ", origin, " passed over: no store here");
+    goOnWithoutAsking();
+    return;
+  }
   zprint('T', "supportUsScreen from ", origin);
   rt::trace("screen", "supportUsScreen " + origin);
   auto& display = rt::app().display();

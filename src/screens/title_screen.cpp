@@ -12,6 +12,7 @@
 #include "base/screen_transitions.h"
 #include "base/variables.h"
 #include "economy/daily_lives.h"
+#include "economy/store.h"
 #include "identity/facebook.h"
 #include "match/sharing.h"
 #include "notify/notifications.h"
@@ -166,13 +167,16 @@ void leftColumn(rt::Group& group) {
         },
         "bibleIcon", false);
   }
-  icon(
-      group, {"cart.png"}, 0, titleIconSlotTop(slot++),
-      [](const rt::TouchEvent&) {
-        playSound(V.s_newselection, 0.5);
-        goToScreen("getMoreLivesAndGold", 1, {"Gold", "L_cartIcon", "1"});
-      },
-      "cartIcon");
+  // The cart's window sells gold: it is offered only where this device can buy.
+  if (storeAvailable()) {
+    icon(
+        group, {"cart.png"}, 0, titleIconSlotTop(slot++),
+        [](const rt::TouchEvent&) {
+          playSound(V.s_newselection, 0.5);
+          goToScreen("getMoreLivesAndGold", 1, {"Gold", "L_cartIcon", "1"});
+        },
+        "cartIcon");
+  }
 }
 
 void openSupportPortal() {
@@ -220,7 +224,7 @@ void rightColumn(rt::Group& group) {
       "moreGamesIcon");
 
   const double shareX = x - V.W01;
-  const bool facebookShare = registered() && G.facebook_ID.text().size() > 2;
+  const bool facebookShare = facebookAvailable() && registered() && G.facebook_ID.text().size() > 2;
   if (facebookShare) {
     icon(
         group, {"fbshareicon.png"}, shareX, titleIconSlotTop(5), [](const rt::TouchEvent& e) { fbShare(e.target); },
@@ -245,10 +249,11 @@ void startFacebookLogin() {
 }
 
 // The connect line with the e-mail (and Facebook) icons, or the Facebook icon alone; returns
-// the lower edge of what it put up.
+// the lower edge of what it put up. Facebook is offered only where a login can work; the
+// e-mail icon then stands alone in the middle.
 float registrationRow(rt::Group& group, float top) {
   const double size = titleIconSize();
-  const bool showFacebook = !registered() || (G.auth_type.text() != "FB" && hasPlayed());
+  const bool showFacebook = facebookAvailable() && (!registered() || (G.auth_type.text() != "FB" && hasPlayed()));
   V.email_B = {};
   V.fb_B = {};
   float bottom = top;
@@ -264,7 +269,7 @@ float registrationRow(rt::Group& group, float top) {
     line->fill = rt::Paint::solid(1, 1, 0);
     const double rowY = line->contentBounds().yMax + V.H01;
     IconButton email = icon(
-        group, {"emailicon.png"}, V.MW + V.W01, rowY,
+        group, {"emailicon.png"}, showFacebook ? V.MW + V.W01 : V.MW - size / 2, rowY,
         [](const rt::TouchEvent&) {
           playSound(V.s_newselection, 0.5);
           goToScreen("emailRegistrationScreen");

@@ -12,6 +12,7 @@
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
+#include "ui/buttons.h"
 
 namespace tessaly {
 
@@ -93,6 +94,8 @@ void tutorialPane(const std::string& origin) {
     fade.time = V.transitionTime;
     app.loop().transition(title, fade);
   }
+  // Besides continue, a way back that never depends on a login.
+  showCloseButton("tutorialPane", *group, CloseScreen::Tutorial);
   if (auto* bar = V.G_icons.get()) bar->toFront();
   V.transitionInStatus.clear();
   V.transitionOutStatus.clear();

@@ -209,6 +209,48 @@ TEST_F(FacebookLogin, AShareAsksForALoginFirstAndReportsSuccessOnce) {
   EXPECT_EQ(processFlags.facebookShareText, "");
 }
 
+class LoginAttempts : public OnlineTest {};
+
+// The server hears of a login only when one reached Facebook (or the simulator's stand-in).
+TEST_F(LoginAttempts, CountOnlyALoginThatStarts) {
+  struct Case {
+    const char* device;
+    bool sdk, active, simulator;
+    const char* auth;
+    bool counted;
+  } cases[] = {
+      {"no Facebook here", false, false, false, "", false},
+      {"the SDK still starting", true, false, false, "", false},
+      {"the SDK ready", true, true, false, "", true},
+      {"a player registered by e-mail", true, true, false, "Email", false},
+      {"the simulator", false, false, true, "", true},
+  };
+  auto reports = [this] {
+    int n = 0;
+    for (const auto& statement : sentStatements(http()))
+      n += statement.find("fbLoginAttempts='1'") != std::string::npos;
+    return n;
+  };
+  for (const Case& c : cases) {
+    processFlags.simulator = c.simulator;
+    G.auth_type = c.auth;
+    G.fbLoginAttempts = 0;
+    if (c.sdk) {
+      auto fake = std::make_unique<rt::FakeFacebook>();
+      fake->active = c.active;
+      app().setFacebook(std::move(fake));
+    } else {
+      app().setFacebook(std::make_unique<rt::DesktopFacebook>());
+    }
+    initFacebook();
+    const int before = reports();
+    loginToFacebook([] {}, [] {});
+    advance(5);
+    EXPECT_EQ(G.fbLoginAttempts.number(), c.counted ? 1 : 0) << c.device;
+    EXPECT_EQ(reports() - before, c.counted ? 1 : 0) << c.device;
+  }
+}
+
 class WithoutFacebook : public OnlineTest {};
 
 TEST_F(WithoutFacebook, ALoginSaysFacebookIsNotAvailableAndGivesTheButtonBack) {

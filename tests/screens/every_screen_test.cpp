@@ -15,6 +15,7 @@
 #include "screens/ad_screen.h"
 #include "screens/screen_table.h"
 #include "state/gamer_record.h"
+#include "support/available_services.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 
@@ -71,6 +72,9 @@ TEST_P(EveryScreen, StaysOnScreenWithNothingCoveredAndEveryTextInItsBox) {
   const ScreenEntry* entry = findScreen(GetParam().name);
   ASSERT_NE(entry, nullptr);
   startTheGame();
+  // A device with the store and Facebook, so each screen shows everything it can offer.
+  useSellingStore(app());
+  useFacebook(app());
   openScreen(entry->name, ScreenArgs(entry->sampleArgs));
   advance(3000);  // every transition and fly-in has ended
   for (GroupRef Variables::*member : entry->groups) {

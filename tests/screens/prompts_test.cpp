@@ -16,6 +16,7 @@
 #include "runtime/services/rate_dialog.h"
 #include "runtime/services/share_sheet.h"
 #include "state/gamer_record.h"
+#include "support/available_services.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ TEST_F(Prompts, TheTutorialListsTheRewardsOrTheRankingsAndFits) {
 }
 
 TEST_F(Prompts, SupportPromptFadesInAndNoContinuesToTheMatch) {
+  tessaly::testing::useSellingStore(app());
   G.supportUs = "MAYBE";
   V.goHereAfterSupportUsScreen = "matchScreen";
   tessaly::openScreen("supportUsScreen", {"levelUpScreen"});
@@ -179,6 +181,18 @@ TEST_F(Prompts, SupportPromptFadesInAndNoContinuesToTheMatch) {
   advance(800);
   EXPECT_EQ(G.supportUs.text(), "MAYBE") << "an earlier answer stays";
   EXPECT_TRUE(V.G_match.present());
+  EXPECT_TRUE(V.goHereAfterSupportUsScreen.empty());
+}
+
+TEST_F(Prompts, WhereNothingCanBeBoughtTheSupportPromptIsPassedOver) {
+  V.goHereAfterSupportUsScreen = "matchScreen";
+  tessaly::openScreen("supportUsScreen", {"L_goHereAfterSpin"});
+  advance(600);
+  EXPECT_FALSE(V.G_supportUs.present());
+  EXPECT_EQ(driver().find("Will you consider buying in-game gold to support us?"), nullptr);
+  advance(1000);
+  EXPECT_TRUE(V.G_match.present());
+  EXPECT_EQ(G.supportUs.text(), "") << "nothing was asked, so nothing was answered";
   EXPECT_TRUE(V.goHereAfterSupportUsScreen.empty());
 }
 

@@ -1,7 +1,10 @@
 // The ad, the intro, the terms, the connect screen and the e-mail screen, each opened on its
 // own: the ad's close corner and note, the intro's blocked start and its fit on a small
-// screen, the connect screen's repeat guard, and the e-mail field's life with its screen.
+// screen, the connect screen's repeat guard and its Facebook button only where Facebook is,
+// and the e-mail field's life with its screen.
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "base/screen_registry.h"
 #include "base/settings.h"
@@ -12,6 +15,7 @@
 #include "screens/connect_screen.h"
 #include "screens/screen_fixture.h"
 #include "state/gamer_record.h"
+#include "support/available_services.h"
 
 namespace {
 
@@ -49,6 +53,46 @@ TEST_F(StartUpScreens, TheAdClosesOnlyByItsTopRightCorner) {
   tessaly::adScreen();
   EXPECT_FALSE(V.G_ad) << "once per run unless forced";
 }
+
+struct ScreenSize {
+  int width, height;
+};
+
+void PrintTo(const ScreenSize& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+
+class AdAtSize : public tessaly::testing::ScreenTest, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  AdAtSize() : ScreenTest(GetParam().width, GetParam().height) {}
+};
+
+// The ✕ is part of the picture (assets/art/ad.svg: a circle of radius 34 at 930, 70 on a
+// 1000 x 1600 drawing), which is centred and narrower than a wide screen.
+TEST_P(AdAtSize, TheDrawnCrossIsTheCloseCorner) {
+  tessaly::adScreen();
+  const rt::Bounds picture = named("ad")->contentBounds();
+  auto onPicture = [&](double x, double y) {
+    return rt::Vec2{static_cast<float>(picture.xMin + x / 1000 * picture.width()),
+                    static_cast<float>(picture.yMin + y / 1600 * picture.height())};
+  };
+  const rt::Bounds corner = named("adCloseCorner")->contentBounds();
+  for (const rt::Vec2 edge : {onPicture(896, 36), onPicture(964, 104)}) {
+    EXPECT_TRUE(corner.contains(edge)) << edge.x << " " << edge.y;
+    EXPECT_TRUE(tessaly::inAdCloseCorner(edge.x, edge.y)) << edge.x << " " << edge.y;
+  }
+  const rt::Vec2 cross = onPicture(930, 70);
+  ASSERT_EQ(driver().tapXY(cross.x, cross.y), "");
+  advance(1100);
+  EXPECT_FALSE(V.G_ad);
+  EXPECT_EQ(G.clickedAd.text(), "") << "closing is not a click on the ad";
+  EXPECT_FALSE(app().native().alertShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AdAtSize,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}, ScreenSize{1024, 768},
+                                           ScreenSize{768, 1024}, ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& size) {
+                           return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                         });
 
 TEST_F(StartUpScreens, TheFirstTouchElsewhereRecordsItAndTheNoteLeadsToTheStore) {
   G.agreeToTerms = "yes";
@@ -138,19 +182,34 @@ TEST_F(StartUpScreens, TwoConnectCallsASecondApartBuildTheScreenOnce) {
   EXPECT_EQ(V.G_connect.get()->name, "G_connect");
 }
 
-TEST_F(StartUpScreens, LaterLeadsANewPlayerToTheTitleAndFacebookSaysItIsNotHere) {
+TEST_F(StartUpScreens, FacebookIsOfferedOnlyWhereALoginCanWorkAndLaterLeadsHome) {
+  // This desktop has no Facebook: the benefits reach down to the e-mail button.
   tessaly::openScreen("connectScreen");
   advance(600);
-  ASSERT_EQ(driver().tap("Connect via Facebook"), "");
-  advance(5);
-  EXPECT_EQ(app().native().topAlertTitle(), "Facebook");
-  ASSERT_EQ(driver().answer("OK"), "");
-  advance(5);
-  EXPECT_TRUE(V.hilightFB_D.get()->enabled);  // usable again
+  EXPECT_EQ(driver().find("Connect via Facebook"), nullptr);
+  ASSERT_NE(driver().find("Connect via Email"), nullptr);
+  EXPECT_LT(named("benefits")->contentBounds().yMax, driver().find("Connect via Email")->contentBounds().yMin);
   ASSERT_EQ(driver().tap("Later"), "");
   advance(600);
   EXPECT_TRUE(V.G_title);
   EXPECT_FALSE(V.G_connect);
+
+  // Where Facebook is, its button stands above the e-mail one and starts a login.
+  rt::FakeFacebook& facebook = tessaly::testing::useFacebook(app());
+  advance(1000);  // past the screen's repeat guard
+  tessaly::openScreen("connectScreen");
+  advance(600);
+  const rt::Node* button = driver().find("Connect via Facebook");
+  ASSERT_NE(button, nullptr);
+  EXPECT_LT(button->contentBounds().yMax, driver().find("Connect via Email")->contentBounds().yMin);
+  EXPECT_LT(named("benefits")->contentBounds().yMax, button->contentBounds().yMin);
+  ASSERT_EQ(driver().tap("Connect via Facebook"), "");
+  EXPECT_EQ(facebook.count("login"), 1);
+  EXPECT_EQ(G.fbLoginAttempts.number(), 1);
+  facebook.send({.kind = rt::FacebookEvent::Kind::Session, .phase = "loginCancelled"});
+  EXPECT_TRUE(V.hilightFB_D.get()->enabled);  // usable again
+  advance(600);
+  EXPECT_TRUE(V.G_title);
 }
 
 TEST_F(StartUpScreens, TheEmailFieldComesAndGoesWithItsScreen) {

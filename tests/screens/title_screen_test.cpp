@@ -1,11 +1,13 @@
-// The title screen: which icons each kind of player sees, the hidden refill, the help lock,
-// the restore rule and where its buttons lead.
+// The title screen: which icons each kind of player sees on a device with the store and
+// Facebook and on this desktop without them, the hidden refill, the help lock, the restore rule
+// and where its buttons lead, the tutorial's ways back included.
 #include "screens/title_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "base/screen_registry.h"
 #include "base/settings.h"
 #include "base/variables.h"
 #include "economy/daily_lives.h"
@@ -13,6 +15,7 @@
 #include "runtime/native/native.h"
 #include "screens/screen_fixture.h"
 #include "state/gamer_record.h"
+#include "support/available_services.h"
 #include "ui/keyboard_play.h"
 
 namespace {
@@ -21,7 +24,19 @@ using tessaly::G;
 using tessaly::processFlags;
 using tessaly::V;
 
-class TitleScreen : public tessaly::testing::ScreenTest {};
+// A phone's title screen: the store sells and Facebook is there.
+class TitleScreen : public tessaly::testing::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    tessaly::testing::useSellingStore(app());
+    facebook = &tessaly::testing::useFacebook(app());
+  }
+  rt::FakeFacebook* facebook = nullptr;
+};
+
+// This desktop has neither the store nor Facebook.
+class TitleScreenWithoutServices : public tessaly::testing::ScreenTest {};
 
 TEST_F(TitleScreen, EachKindOfPlayerSeesItsOwnIcons) {
   struct Case {
@@ -190,6 +205,82 @@ TEST_F(TitleScreen, TheSupportPortalOpensFromItsSettingAfterTheFirstPressRecorde
   EXPECT_EQ(app().native().openedURLs.size(), 2u);
   EXPECT_EQ(app().native().topAlertTitle(), "Message");
   tessaly::settings().set("supportPortalAddress", "");
+}
+
+TEST_F(TitleScreenWithoutServices, NoIconOffersWhatCannotWorkAndTheEmailIconStandsInTheMiddle) {
+  struct Case {
+    const char* player;
+    double registration, attempted, screens;
+    const char* auth;
+    const char* facebookId;
+    std::vector<std::string> shown, hidden;
+  } cases[] = {
+      {"new", 0, 0, 0, "", "0", {"connectLine", "emailIcon", "helpIcon", "moreGamesIcon"}, {"fbIcon", "cartIcon"}},
+      {"e-mail, has played", 1, 12, 3, "Email", "0", {"deviceShareIcon"}, {"fbIcon", "cartIcon", "emailIcon"}},
+      {"Facebook, restored here", 1, 12, 3, "FB", "1234567890", {"deviceShareIcon"}, {"fbShareIcon", "cartIcon"}},
+  };
+  std::vector<float> deviceShareTops;
+  for (const Case& c : cases) {
+    G.registration = c.registration;
+    G.numberOfBlanksAttempted = c.attempted;
+    G.screensPlayed = c.screens;
+    G.auth_type = c.auth;
+    G.facebook_ID = c.facebookId;
+    open("titleScreen");
+    for (const auto& name : c.shown) EXPECT_NE(named(name), nullptr) << c.player << ": " << name;
+    for (const auto& name : c.hidden) EXPECT_EQ(named(name), nullptr) << c.player << ": " << name;
+    if (const rt::Node* share = named("deviceShareIcon")) deviceShareTops.push_back(share->contentBounds().yMin);
+  }
+  // With no Facebook share beside it, the device share icon keeps its own slot.
+  ASSERT_EQ(deviceShareTops.size(), 2u);
+  EXPECT_FLOAT_EQ(deviceShareTops[0], deviceShareTops[1]);
+
+  G.registration = 0;
+  G.numberOfBlanksAttempted = 0;
+  G.auth_type = "";
+  open("titleScreen");
+  const rt::Bounds email = static_cast<const rt::Group*>(named("emailIcon"))->children().front()->contentBounds();
+  EXPECT_NEAR((email.xMin + email.xMax) / 2, V.MW, 1);
+}
+
+TEST_F(TitleScreen, ANewPlayersFacebookIconLeadsThroughTheTutorialToOneCountedLogin) {
+  open("titleScreen");
+  ASSERT_EQ(tapNamed("fbIcon"), "");
+  advance(600);
+  ASSERT_TRUE(V.G_tutorial);
+  EXPECT_EQ(G.fbLoginAttempts.number(), 0) << "the tutorial comes first";
+  ASSERT_EQ(driver().tap("name:continue"), "");
+  EXPECT_EQ(facebook->count("login"), 1);
+  EXPECT_EQ(G.fbLoginAttempts.number(), 1);
+  // Facebook does not answer: the close button still leads home.
+  advance(600);
+  ASSERT_TRUE(V.G_tutorial);
+  ASSERT_EQ(tapNamed("closeButton"), "");
+  advance(600);
+  EXPECT_TRUE(V.G_title);
+  EXPECT_FALSE(V.G_tutorial);
+}
+
+TEST_F(TitleScreenWithoutServices, EveryWayOutOfTheTutorialLeadsHomeWithoutALogin) {
+  tessaly::installKeyboardPlay();  // as the start does
+  for (const std::string way : {"continue", "close", "Escape"}) {
+    open("titleScreen");
+    tessaly::openScreen("tutorialPane", {"FBonTitleScreen"});
+    advance(600);
+    ASSERT_TRUE(V.G_tutorial) << way;
+    if (way == "continue") {
+      ASSERT_EQ(driver().tap("name:continue"), "") << way;
+    } else if (way == "close") {
+      ASSERT_EQ(tapNamed("closeButton"), "") << way;
+    } else {
+      ASSERT_EQ(driver().key("Escape"), "") << way;
+    }
+    advance(600);
+    EXPECT_FALSE(V.G_tutorial) << way;
+    EXPECT_TRUE(V.G_title) << way;
+    EXPECT_FALSE(app().native().alertShowing()) << way;
+    EXPECT_EQ(G.fbLoginAttempts.number(), 0) << way;
+  }
 }
 
 }  // namespace
