@@ -184,7 +184,8 @@ TEST_F(AccountSync, AGameCenterPlayerWithARecordElsewhereIsAskedToRestore) {
   answerLast(ok(table({{"id", "email"}})));
   ASSERT_EQ(commandsFrom(1), std::vector<std::string>{"findIDfromIOSplayerID"});
   answerLast(ok(table({{"id", "email"}, {"77", "a@b"}})));
-  EXPECT_EQ(G.DB_id.text(), "77");
+  EXPECT_EQ(G.offeredDB_id.text(), "77");
+  EXPECT_EQ(G.DB_id.text(), "0");
   ASSERT_TRUE(app().native().alertShowing());
   EXPECT_EQ(app().native().topAlertTitle(), "New Game");
   EXPECT_EQ(V.noPromptToRestore, 1);
@@ -194,6 +195,7 @@ TEST_F(AccountSync, AGameCenterPlayerWithARecordElsewhereIsAskedToRestore) {
   advance(2);
   EXPECT_EQ(commandsFrom(2).back(), "restoreDeviceRecord");
   EXPECT_TRUE(processFlags.restoringGame);
+  EXPECT_EQ(G.DB_id.text(), "77");
 }
 
 TEST_F(AccountSync, AnAnswerThatSaysNothingAboutTheRowsCreatesNoSecondRecord) {
