@@ -137,12 +137,20 @@ void takeNumber(const DBAnswer& answer, std::string_view column, GamerField& min
   if (const auto value = answerNumber(field(answer, column))) mine = *value;
 }
 
+// A code sent to the player's address and not yet confirmed. A new row holds 0 and a Facebook
+// login empties it; neither is a code waiting.
+bool validationCodeWaiting(const DBAnswer& answer) {
+  const auto code = answerText(field(answer, "emailValidationCode"));
+  return code && !code->empty() && *code != "0";
+}
+
 void takeRecord(const DBAnswer& answer) {
   const auto authType = answerText(field(answer, "auth_type"));
   if (authType) G.auth_type = *authType;
-  if (G.registration.number() == 0 && ((authType && G.auth_type == "email") || G.auth_type == "FB")) {
-    const auto code = field(answer, "emailValidationCode");
-    if ((code && code->is_string() && code->get_ref<const std::string&>().empty()) || G.auth_type == "FB") {
+  // "Email" is the e-mail screen's registration, "email" Sign in with Apple's.
+  const bool byEmail = authType && (G.auth_type == "Email" || G.auth_type == "email");
+  if (G.registration.number() == 0 && (byEmail || G.auth_type == "FB")) {
+    if (G.auth_type == "FB" || !validationCodeWaiting(answer)) {
       G.registration = 1;
     } else {
       zprint('D', "emailValidationCode length > 0, so we didn't set G.registration=1");

@@ -129,13 +129,17 @@ TEST_F(AccountSync, TheRestoreKeepsTheLargerCountersAndRestartsTwoSecondsLater) 
   EXPECT_EQ(commandsFrom(1), (std::vector<std::string>{"restoreProgress", "updateMainGameVariables"}));
 }
 
-TEST_F(AccountSync, TheRowsRegistrationCountsOnlyForFacebookOrAConfirmedSignInWithApple) {
+// "Email" is the e-mail screen's registration, "email" Sign in with Apple's, "FB" Facebook's.
+// A new row's code is 0 and a Facebook login empties it; any other code still waits for the
+// player to confirm the address.
+TEST_F(AccountSync, TheRowsRegistrationCountsForEveryWayUnlessACodeWaits) {
   struct Case {
     json authType, code;
     int registered;
   } cases[] = {
-      {"FB", "123", 1},      {"FB", nullptr, 1}, {"email", "", 1}, {"email", "9", 0},
-      {"email", nullptr, 0}, {"Email", "", 0},   {nullptr, "", 0}, {"", "", 0},
+      {"FB", "123", 1},  {"FB", nullptr, 1}, {"email", "", 1},  {"email", "0", 1}, {"email", nullptr, 1},
+      {"email", "9", 0}, {"Email", "", 1},   {"Email", "0", 1}, {"Email", 0, 1},   {"Email", "a7f3", 0},
+      {nullptr, "", 0},  {"", "", 0},        {"Google", "", 0},
   };
   for (const auto& c : cases) {
     G.registration = 0;
