@@ -153,7 +153,7 @@ void takeRecord(const DBAnswer& answer) {
     if (G.auth_type == "FB" || !validationCodeWaiting(answer)) {
       G.registration = 1;
     } else {
-      zprint('D', "emailValidationCode length > 0, so we didn't set G.registration=1");
+      zprint('D', "emailValidationCode waits to be confirmed, so we didn't set G.registration=1");
     }
   }
   const auto facebook = answerText(field(answer, "facebook_ID"));
