@@ -217,7 +217,6 @@ struct Variables {
   bool readMode = false, boltClicked = false;
   GroupRef G_read;
   int costOfBiblePowerUp = 3, costOfTimePowerUp = 5, costOfBombPowerUp = 7, costOfBoltPowerUp = 10;
-  bool getRewardForRegistration = false;  // a first registration has just succeeded
   int livesForRegistration = 7, goldForRegistration = 20;
 
   // Match: the continue button, and the screens the match hands over to or takes down.

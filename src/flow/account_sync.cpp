@@ -72,19 +72,33 @@ void checkGameCenter(int check) {
 
 // The record found for this device or player: fill it when this run created it, else offer it.
 void recordFound(const nlohmann::json& id) {
-  G.DB_id.setJson(id);
   // A row this device created in an earlier run, whose id never arrived, is filled like a new
   // one: there is no other game on it to restore.
   if (V.noDBrecordYet.empty() && G.createdServerRecord == 1.0) {
     V.noDBrecordYet = "YES";
     processFlags.newRecordCreated = true;
   }
-  saveGame();
   if (!V.noDBrecordYet.empty()) {
-    sendCommandAfter(1, "createFirstFields");
-  } else {
-    askToRestoreGame();
+    G.DB_id.setJson(id);
+    saveGame();
+    return sendCommandAfter(1, "createFirstFields");
   }
+  // The game kept on this record is the player's to take back or to start over. Until they
+  // have chosen, the record is not this device's: nothing of this device's game goes to it,
+  // and a start after a closed game asks again.
+  G.offeredDB_id.setJson(id);
+  saveGame();
+  askToRestoreGame();
+}
+
+// Starting over keeps the offered record and writes this device's new game over it.
+void startOverOnTheOfferedRecord() {
+  if (!G.offeredDB_id.absent()) G.DB_id.setJson(G.offeredDB_id.json());
+  G.offeredDB_id.clear();
+  resetGame();
+  sendCommandAfter(10, "updateMainGameVariables");
+  clearMostGroups();
+  continueAtStartUp();
 }
 
 void showRestoreQuestion() {
@@ -100,11 +114,7 @@ void showRestoreQuestion() {
               showAlert("New Game", "Are you sure you want to start over?", {"Yes", "No"},
                         [](const rt::AlertAnswer& sure) {
                           if (sure.index == 2) return restoreGameFromServer();
-                          if (sure.index != 1) return;
-                          resetGame();
-                          sendCommandAfter(10, "updateMainGameVariables");
-                          clearMostGroups();
-                          continueAtStartUp();
+                          if (sure.index == 1) startOverOnTheOfferedRecord();
                         });
             });
 }
@@ -127,15 +137,23 @@ void takeNumber(const DBAnswer& answer, std::string_view column, GamerField& min
   if (const auto value = answerNumber(field(answer, column))) mine = *value;
 }
 
+// A code sent to the player's address and not yet confirmed. A new row holds 0 and a Facebook
+// login empties it; neither is a code waiting.
+bool validationCodeWaiting(const DBAnswer& answer) {
+  const auto code = answerText(field(answer, "emailValidationCode"));
+  return code && !code->empty() && *code != "0";
+}
+
 void takeRecord(const DBAnswer& answer) {
   const auto authType = answerText(field(answer, "auth_type"));
   if (authType) G.auth_type = *authType;
-  if (G.registration.number() == 0 && ((authType && G.auth_type == "email") || G.auth_type == "FB")) {
-    const auto code = field(answer, "emailValidationCode");
-    if ((code && code->is_string() && code->get_ref<const std::string&>().empty()) || G.auth_type == "FB") {
+  // "Email" is the e-mail screen's registration, "email" Sign in with Apple's.
+  const bool byEmail = authType && (G.auth_type == "Email" || G.auth_type == "email");
+  if (G.registration.number() == 0 && (byEmail || G.auth_type == "FB")) {
+    if (G.auth_type == "FB" || !validationCodeWaiting(answer)) {
       G.registration = 1;
     } else {
-      zprint('D', "emailValidationCode length > 0, so we didn't set G.registration=1");
+      zprint('D', "emailValidationCode waits to be confirmed, so we didn't set G.registration=1");
     }
   }
   const auto facebook = answerText(field(answer, "facebook_ID"));
@@ -215,6 +233,17 @@ void createFirstFieldsAnswer(const DBAnswer& answer) {
   sendCommandAfter(1, "updateMainGameVariables");
 }
 
+void findRecordAtStart() {
+  // The game was closed before the offered record's restore came back: the record is still
+  // not this device's, and the question is asked again.
+  if (!G.offeredDB_id.absent()) {
+    G.DB_id = "0";
+    G.offeredDB_id.clear();
+    saveGame();
+  }
+  if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) accessDB(dbParams("getDB_id"));
+}
+
 void askToRestoreGame() {
   V.noPromptToRestore = 1;
   removeAd();
@@ -223,6 +252,8 @@ void askToRestoreGame() {
 
 void restoreGameFromServer() {
   processFlags.restoringGame = true;
+  // The restore reads the offered record, which stays on offer until the restore's answer.
+  if (!G.offeredDB_id.absent()) G.DB_id.setJson(G.offeredDB_id.json());
   if (!V.transitionInStatus.empty() || !V.transitionOutStatus.empty()) {
     rt::app().loop().after(250, restoreGameFromServer);
     return;
@@ -255,11 +286,13 @@ void restoreFailed() {
 
 void restoreDeviceRecordAnswer(const DBAnswer& answer) {
   if (!answer.success || !field(answer, "id")) return restoreFailed();
+  G.offeredDB_id.clear();  // the restore has run: the record is this device's from now on
   const auto id = answerText(field(answer, "id"));
   if (id && *id == G.DB_id.text()) {
     takeRecord(answer);
   } else {
     zprint('D', "the restored record is not this device's record ", G.DB_id.text(), ": nothing taken");
+    saveGame();
   }
   unpauseGame();
   processFlags.askForNotificationsOnlyOncePerSession = false;

@@ -18,6 +18,8 @@ void setBestFinishedAccuracyAnswer(const DBAnswer& answer);
 
 // Makes the answers of the synchronisation's commands reach the functions above.
 void setAccountSyncAnswerBranches();
+// At start: asks the server for this device's record when it has none.
+void findRecordAtStart();
 // The question whether to restore the game kept on the server, once the start-up is done.
 void askToRestoreGame();
 // Restores the server's record over this device's game, then restarts the game.

@@ -13,13 +13,13 @@
 #include "economy/daily_lives.h"
 #include "economy/store.h"
 #include "effects/fireworks.h"
+#include "flow/account_sync.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
 #include "identity/facebook.h"
 #include "identity/game_center.h"
 #include "match/match_keys.h"
 #include "notify/notifications.h"
-#include "online/access_db.h"
 #include "online/location.h"
 #include "online/verse_reports.h"
 #include "runtime/audio/audio.h"
@@ -151,7 +151,7 @@ void system_initialize() {
   zprint('Y', "DeviceID:", G.deviceID.text());
   zprint('Y', "Store:", G.store.text());
   saveGame();
-  if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) accessDB(dbParams("getDB_id"));
+  findRecordAtStart();
   if (V.H / V.W > 16.0 / 9.0 || G.phoneHasNotch == "YES") V.mainFontSize *= 0.84;
 }
 

@@ -33,7 +33,7 @@ void takeAnswer(const rt::AppleSignInAnswer& answer) {
   G.auth_type = "email";
   if (G.registration.number() == 0) {
     G.registration = 1;
-    V.getRewardForRegistration = true;
+    G.getRewardForRegistration = 1;  // paid at the next match
   }
   saveGame();
   sendCommandAfter(1, "sendRegistrationInfo");

@@ -256,7 +256,7 @@ void afterGetFacebookUserInfo(const json& data) {
   G.email = email->get<std::string>();
   if (G.registration.number() == 0) {
     G.registration = 1;
-    V.getRewardForRegistration = true;
+    G.getRewardForRegistration = 1;  // paid at the next match
   }
   G.auth_type = "FB";
   saveGame();

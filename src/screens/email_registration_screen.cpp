@@ -59,7 +59,7 @@ void registered(EmailSteps& s) {
   native().setKeyboardFocus(nullptr);
   if (G.registration.number() != 1) {
     G.registration = 1;
-    V.getRewardForRegistration = true;
+    G.getRewardForRegistration = 1;  // paid at the next match
   }
   G.auth_type = "Email";
   saveGame();

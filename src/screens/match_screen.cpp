@@ -30,6 +30,20 @@
 
 namespace tessaly {
 
+namespace {
+
+// The reward waits in the record until it is paid, so a game closed before the next match
+// still gets it, and gets it once.
+void payRegistrationReward() {
+  if (!(G.getRewardForRegistration == 1.0)) return;  // an earlier match has paid it
+  G.getRewardForRegistration.clear();
+  saveGame();
+  addToLives(V.livesForRegistration, "registration");
+  addToGold(V.goldForRegistration);
+}
+
+}  // namespace
+
 void matchScreen() {
   zprint('T', "matchScreen");
   rt::trace("screen", "matchScreen");
@@ -63,12 +77,8 @@ void matchScreen() {
   showVerses();
   groupsIn(2, {{0, "G_match", V.G_match}, {0, "G_icons", V.G_icons}});
 
-  if (V.getRewardForRegistration) {
-    V.getRewardForRegistration = false;
-    go2(Step{1.5 * V.transitionTime, "registrationReward", [] {
-               addToLives(V.livesForRegistration, "registration");
-               addToGold(V.goldForRegistration);
-             }});
+  if (G.getRewardForRegistration == 1.0) {
+    go2(Step{1.5 * V.transitionTime, "registrationReward", payRegistrationReward});
   } else if (G.lives.number() < 1) {
     getMoreLivesAndGold("Lives", "matchScreen");
   }

@@ -80,5 +80,7 @@
   X(localNotifications, noDefault, "", Local)                       \
   X(lastLevelRequestedSupport, noDefault, "", Local)                \
   X(createdServerRecord, noDefault, "", Local)                      \
+  X(offeredDB_id, noDefault, "", Local)                             \
+  X(getRewardForRegistration, noDefault, "", Local)                 \
   X(readAloud, number(0), "", Local)                                \
   X(calmCountdown, number(0), "", Local)

@@ -73,7 +73,7 @@ TEST_F(AppleSignIn, AnswersByWhatAppleSent) {
     EXPECT_EQ(G.nickName.text(), c.nickName) << c.what;
     EXPECT_EQ(G.email.text(), c.email) << c.what;
     EXPECT_EQ(G.registration.number(), c.registration) << c.what;
-    EXPECT_EQ(V.getRewardForRegistration, c.registration == 1) << c.what;
+    EXPECT_EQ(G.getRewardForRegistration == 1.0, c.registration == 1) << c.what;
     EXPECT_EQ(G.auth_type.text(), c.registration ? "email" : "") << c.what;
     advance(1);
     EXPECT_EQ(topAlert(), c.alert) << c.what;
@@ -86,7 +86,7 @@ TEST_F(AppleSignIn, ASecondSignInSendsTheNamesAgainWithoutASecondReward) {
   G.registration = 1;
   appleSignIn();
   apple_->answer({.givenName = "Ruth", .familyName = "Boaz", .email = "ruth@example.org"});
-  EXPECT_FALSE(V.getRewardForRegistration);
+  EXPECT_TRUE(G.getRewardForRegistration.absent());
   advance(2);
   EXPECT_EQ(topAlert(), "Apple Sign-in Connect Successful!");
   EXPECT_NE(sentStatementWith(http(), "nickName='Ruth B'"), "");

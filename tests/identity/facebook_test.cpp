@@ -85,7 +85,7 @@ TEST_F(FacebookLogin, AFirstLoginAsksForTheEmailReadsTheUserAndRegistersWithTheR
   EXPECT_EQ(G.facebook_ID.text(), "1234567890");
   EXPECT_EQ(G.registration.number(), 1);
   EXPECT_EQ(G.auth_type.text(), "FB");
-  EXPECT_TRUE(V.getRewardForRegistration);
+  EXPECT_EQ(G.getRewardForRegistration.number(), 1);
   EXPECT_EQ(successes_, 1);
   EXPECT_EQ(topAlert(), "Facebook Connect Successful!");
   EXPECT_FALSE(V.timeOfFacebookLogin);
@@ -133,7 +133,7 @@ TEST_F(FacebookLogin, ASecondRegistrationSendsTheNamesAgainWithoutASecondReward)
 
   getFacebookUserInfo(afterGetFacebookUserInfo);
   sendUserInfo({{"name", "Ruth Boaz"}, {"email", "ruth@example.org"}, {"id", "000000"}});
-  EXPECT_FALSE(V.getRewardForRegistration);
+  EXPECT_TRUE(G.getRewardForRegistration.absent());
   EXPECT_EQ(G.auth_type.text(), "FB");
   advance(5);
   EXPECT_NE(sentStatementWith(http(), "email='ruth@example.org'"), "");

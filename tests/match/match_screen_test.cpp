@@ -100,12 +100,12 @@ TEST_F(MatchScreen, TheWarningCirclePulsesOverTheLastTenSeconds) {
 }
 
 TEST_F(MatchScreen, AFirstRegistrationIsRewardedWhenTheMatchOpens) {
-  V.getRewardForRegistration = true;
+  G.getRewardForRegistration = 1;
   openMatch();
-  EXPECT_FALSE(V.getRewardForRegistration);
   advance(10000);
   EXPECT_EQ(G.lives.number(), 7 + V.livesForRegistration);
   EXPECT_EQ(G.goldCoins.number(), 50 + V.goldForRegistration);
+  EXPECT_TRUE(G.getRewardForRegistration.absent());
 }
 
 TEST_F(MatchScreen, TheFirstMatchOfAProcessReportsItsSessionOnce) {

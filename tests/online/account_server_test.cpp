@@ -94,7 +94,8 @@ class ReturningDevice : public AccountsOnTheServer {
     wipeAndStartAgain();
     ASSERT_TRUE(runUntil([&] { return app().native().alertShowing() && app().native().topAlertTitle() == "New Game"; }))
         << ::testing::PrintToString(commands());
-    EXPECT_EQ(G.DB_id.text(), id_);
+    EXPECT_EQ(G.offeredDB_id.text(), id_);
+    EXPECT_EQ(G.DB_id.text(), "0") << "not this device's until the player has chosen";
     EXPECT_FALSE(sent("createRecord"));
   }
 

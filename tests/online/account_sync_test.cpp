@@ -129,13 +129,17 @@ TEST_F(AccountSync, TheRestoreKeepsTheLargerCountersAndRestartsTwoSecondsLater) 
   EXPECT_EQ(commandsFrom(1), (std::vector<std::string>{"restoreProgress", "updateMainGameVariables"}));
 }
 
-TEST_F(AccountSync, TheRowsRegistrationCountsOnlyForFacebookOrAConfirmedSignInWithApple) {
+// "Email" is the e-mail screen's registration, "email" Sign in with Apple's, "FB" Facebook's.
+// A new row's code is 0 and a Facebook login empties it; any other code still waits for the
+// player to confirm the address.
+TEST_F(AccountSync, TheRowsRegistrationCountsForEveryWayUnlessACodeWaits) {
   struct Case {
     json authType, code;
     int registered;
   } cases[] = {
-      {"FB", "123", 1},      {"FB", nullptr, 1}, {"email", "", 1}, {"email", "9", 0},
-      {"email", nullptr, 0}, {"Email", "", 0},   {nullptr, "", 0}, {"", "", 0},
+      {"FB", "123", 1},  {"FB", nullptr, 1}, {"email", "", 1},  {"email", "0", 1}, {"email", nullptr, 1},
+      {"email", "9", 0}, {"Email", "", 1},   {"Email", "0", 1}, {"Email", 0, 1},   {"Email", "a7f3", 0},
+      {nullptr, "", 0},  {"", "", 0},        {"Google", "", 0},
   };
   for (const auto& c : cases) {
     G.registration = 0;
@@ -184,7 +188,8 @@ TEST_F(AccountSync, AGameCenterPlayerWithARecordElsewhereIsAskedToRestore) {
   answerLast(ok(table({{"id", "email"}})));
   ASSERT_EQ(commandsFrom(1), std::vector<std::string>{"findIDfromIOSplayerID"});
   answerLast(ok(table({{"id", "email"}, {"77", "a@b"}})));
-  EXPECT_EQ(G.DB_id.text(), "77");
+  EXPECT_EQ(G.offeredDB_id.text(), "77");
+  EXPECT_EQ(G.DB_id.text(), "0");
   ASSERT_TRUE(app().native().alertShowing());
   EXPECT_EQ(app().native().topAlertTitle(), "New Game");
   EXPECT_EQ(V.noPromptToRestore, 1);
@@ -194,6 +199,7 @@ TEST_F(AccountSync, AGameCenterPlayerWithARecordElsewhereIsAskedToRestore) {
   advance(2);
   EXPECT_EQ(commandsFrom(2).back(), "restoreDeviceRecord");
   EXPECT_TRUE(processFlags.restoringGame);
+  EXPECT_EQ(G.DB_id.text(), "77");
 }
 
 TEST_F(AccountSync, AnAnswerThatSaysNothingAboutTheRowsCreatesNoSecondRecord) {

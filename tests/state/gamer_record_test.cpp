@@ -63,6 +63,8 @@ TEST_F(GamerRecordTest, PartialRecordGainsTheRestAndKeepsItsOwn) {
   // Fields an earlier version did not write.
   EXPECT_EQ(G.triviaEncouragementCounter, 0.0);
   EXPECT_EQ(G.hourglassClicks, 0.0);
+  EXPECT_TRUE(G.getRewardForRegistration.absent()) << "no reward is owed";
+  EXPECT_TRUE(G.offeredDB_id.absent()) << "no record waits for an answer";
   EXPECT_EQ(jsonDoc("game.json")["goldCoins"], 50);
   EXPECT_TRUE(keptCopies("game.json").empty());
 }
