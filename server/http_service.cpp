@@ -66,10 +66,11 @@ HttpResponse HttpService::answerAndCount(const HttpRequest& request) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   metrics_.countRequest(endpoint, response.status, seconds);
   if (config_.accessLog) {
+    // The method as it came (a token: no spaces, nothing unprintable), cut short.
+    const std::string method = loggable(request.method, 16);
     char line[160];
-    std::snprintf(line, sizeof line, "access %s %.*s %d %zu %.1fms", request.method == "POST" ? "POST" : "GET",
-                  static_cast<int>(endpoint.size()), endpoint.data(), response.status, response.body.size(),
-                  seconds * 1000);
+    std::snprintf(line, sizeof line, "access %s %.*s %d %zu %.1fms", method.c_str(), static_cast<int>(endpoint.size()),
+                  endpoint.data(), response.status, response.body.size(), seconds * 1000);
     logLine(line);
   }
   return response;
