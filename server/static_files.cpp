@@ -104,9 +104,9 @@ bool tagMatches(std::string_view ifNoneMatch, const std::string& tag) {
   return false;
 }
 
-HttpResponse plain(int status, std::string body) {
+HttpResponse plain(int status, std::string body, bool head = false) {
   HttpResponse r{status, "text/plain; charset=utf-8", std::move(body)};
-  r.cacheControl = "no-store";
+  r.headOnly = head;
   return r;
 }
 
@@ -209,7 +209,7 @@ HttpResponse StaticFiles::answer(const HttpRequest& request) const {
     return r;
   }
   const auto file = fileUnderRoot(root_, request.path);
-  if (!file) return plain(404, "not found\n");
+  if (!file) return plain(404, "not found\n", head);
 
   const std::string accepted = request.header("accept-encoding");
   fs::path sent = *file;
@@ -226,7 +226,7 @@ HttpResponse StaticFiles::answer(const HttpRequest& request) const {
     }
   }
   struct stat st {};
-  if (::stat(sent.c_str(), &st) != 0) return plain(404, "not found\n");
+  if (::stat(sent.c_str(), &st) != 0) return plain(404, "not found\n", head);
 
   HttpResponse r{200, std::string(mediaTypeOf(*file)), {}};
   const std::string name = file->filename().string();
@@ -243,7 +243,7 @@ HttpResponse StaticFiles::answer(const HttpRequest& request) const {
     return r;
   }
   auto bytes = wholeFile(sent);
-  if (!bytes) return plain(404, "not found\n");
+  if (!bytes) return plain(404, "not found\n", head);
   r.body = std::move(*bytes);
   r.headOnly = head;
   return r;

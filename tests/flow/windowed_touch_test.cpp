@@ -27,10 +27,11 @@ SDL_Window* shownWindow() {
   return n > 0 ? SDL_GetWindowFromID(events[0].window.windowID) : nullptr;
 }
 
-// Resizes the window as a player would and waits until the renderer has taken the new size.
+// Resizes the window as a player would and waits (up to 5 s) until the X server has done it
+// and the renderer has taken the new size.
 bool widen(SDL_Window* window, int width, int height, int contentLeft) {
   SDL_SetWindowSize(window, width, height);
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 500; ++i) {
     SDL_PumpEvents();
     int x = 0, y = 0;
     SDL_RenderLogicalToWindow(SDL_GetRenderer(window), 0, 0, &x, &y);

@@ -254,6 +254,9 @@ TEST_F(WebRoot, PrecompressedFilesGoWhereTheClientTakesThemAndAnUnchangedFileIsN
   EXPECT_EQ(statusOf(head), "HTTP/1.1 200 OK");
   EXPECT_EQ(headerOf(head, "Content-Length"), "11");
   EXPECT_EQ(bodyOf(head), "");
+  const std::string headOfNothing = answerTo(port, request("HEAD", "/nothing.js"));
+  EXPECT_EQ(statusOf(headOfNothing), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(bodyOf(headOfNothing), "");
 }
 
 }  // namespace
