@@ -121,8 +121,8 @@ class Runtime {
   // Turns pending platform events into input and system events (windowed runs).
   void pumpEvents();
   // Puts a finger's press and release at the point (content coordinates) in SDL's event queue,
-  // where the next pumpEvents() takes them as it takes a real finger's.
-  void queueFingerTap(Vec2 at);
+  // where the next pumpEvents() takes them as it takes a real finger's. False when SDL refused them.
+  bool queueFingerTap(Vec2 at);
 
  private:
   struct Sdl;

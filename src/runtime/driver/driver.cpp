@@ -176,9 +176,9 @@ std::string Driver::touchXY(float x, float y) {
   if (x <= 0 || y <= 0 || x >= rt_.display().width() || y >= rt_.display().height()) {
     return "point " + std::to_string(x) + "," + std::to_string(y) + " is not inside the screen";
   }
-  rt_.queueFingerTap({x, y});
+  const bool queued = rt_.queueFingerTap({x, y});
   rt_.pumpEvents();
-  return {};
+  return queued ? std::string() : "SDL's event queue did not take the touch";
 }
 
 std::string Driver::answer(const std::string& button) {

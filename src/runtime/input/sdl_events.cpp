@@ -101,7 +101,7 @@ void Runtime::pumpEvents() {
   }
 }
 
-void Runtime::queueFingerTap(Vec2 at) {
+bool Runtime::queueFingerTap(Vec2 at) {
   SDL_Event e{};
   e.tfinger.touchId = kQueuedTouchDevice;
   e.tfinger.pressure = 1;
@@ -118,9 +118,9 @@ void Runtime::queueFingerTap(Vec2 at) {
     e.tfinger.windowID = SDL_GetWindowID(sdl_->window);
   }
   e.type = SDL_FINGERDOWN;
-  SDL_PushEvent(&e);
+  if (SDL_PushEvent(&e) != 1) return false;
   e.type = SDL_FINGERUP;
-  SDL_PushEvent(&e);
+  return SDL_PushEvent(&e) == 1;
 }
 
 }  // namespace rt
