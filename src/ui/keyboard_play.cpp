@@ -19,6 +19,7 @@ namespace {
 
 const rt::Color kRing{1, 0.85f, 0.1f, 1};
 const rt::Color kRingEdge{0.05f, 0.05f, 0.15f, 1};
+constexpr int kMainAction = -1, kLastStop = 1;
 
 rt::Vec2 middle(const rt::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
 
@@ -108,6 +109,23 @@ void adoptRedrawnFocus(const std::vector<rt::Node*>& targets) {
   }
 }
 
+bool onTheScreen(const std::vector<rt::Node*>& targets, rt::Node* node) {
+  return node && std::find(targets.begin(), targets.end(), node) != targets.end();
+}
+
+// Enter or Space: the target with the ring; with none, the main action, which never costs
+// anything; a screen without one (the answers, the offer window's trades) only shows the
+// ring on its first stop.
+bool pressFocusOrMainAction(const std::vector<rt::Node*>& targets) {
+  rt::Node* focus = keyboardFocus();
+  if (onTheScreen(targets, focus)) return pressKeyboardTarget(focus);
+  if (targets.empty()) return false;
+  rt::Node* first = targets.front();
+  moveKeyboardFocus(first);
+  if (first->keyboardOrder == kMainAction) pressKeyboardTarget(first);
+  return true;
+}
+
 bool focusStep(const std::vector<rt::Node*>& targets, bool back) {
   if (targets.empty()) return false;
   auto it = std::find(targets.begin(), targets.end(), keyboardFocus());
@@ -154,12 +172,7 @@ bool onKeyboardKey(const std::string& key) {
   } else if (key == "Down") {
     used = focusToward(targets, 0, 1);
   } else if (key == "Enter" || key == "Space") {
-    rt::Node* focus = keyboardFocus();
-    if (focus && std::find(targets.begin(), targets.end(), focus) != targets.end()) {
-      used = pressKeyboardTarget(focus);
-    } else {
-      used = focusStep(targets, false);
-    }
+    used = pressFocusOrMainAction(targets);
   } else if (key == "Escape") {
     rt::Node* close = V.close_D.get();
     used = close && pressKeyboardTarget(close);
@@ -227,8 +240,14 @@ std::vector<rt::Node*> keyboardTargets() {
   if (display.overlay().visible) collect(display.overlay(), all);
   std::erase_if(all, [](rt::Node* n) { return !reachable(*n); });
   sortInReadingOrder(all);
+  std::stable_sort(all.begin(), all.end(),
+                   [](const rt::Node* a, const rt::Node* b) { return a->keyboardOrder < b->keyboardOrder; });
   return all;
 }
+
+void makeMainAction(rt::Node& target) { target.keyboardOrder = kMainAction; }
+
+void makeLastStop(rt::Node& target) { target.keyboardOrder = kLastStop; }
 
 rt::Node* keyboardFocus() {
   rt::Node* n = V.keyboardFocus_D.get();
@@ -274,6 +293,11 @@ std::string spokenText(const rt::Node& target) {
 
 void refreshKeyboardLayer() {
   auto& app = rt::app();
+  if (!app.input().keyboardInUse()) {
+    // The mouse is in charge: a later Enter must not press what the hidden ring was left on.
+    V.keyboardFocus_D = {};
+    V.keyboardFocusAt = {};
+  }
   if (!app.input().keyboardInUse() || app.native().alertShowing()) {
     V.G_keyboard.remove();
     return;

@@ -135,6 +135,29 @@ TEST_F(KeyboardPlay, PowerUpKeysPressTheIcons) {
   EXPECT_TRUE(V.readMode);
 }
 
+// The reading overlay closed from the keyboard leaves the player in the passage: Enter with no
+// ring shows it on the first answer, and Space then answers; nothing leaves or buys.
+TEST_F(KeyboardPlay, AfterTheReadingOverlayTheKeysStayInThePassage) {
+  openMatch();
+  key("F1");
+  advance(1500);
+  ASSERT_TRUE(V.readMode);
+  const double gold = G.goldCoins.number();
+  key("Enter");  // the overlay's continue is its main action
+  advance(500);
+  ASSERT_FALSE(V.readMode);
+  key("Enter");
+  const int first = answersInScreenOrder()[0];
+  EXPECT_EQ(keyboardFocus(), V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(first)].get());
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
+  key("Space");
+  advance(1000);
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 1);
+  EXPECT_EQ(traced("screen", "titleScreen"), 0);
+  EXPECT_TRUE(V.G_match.present());
+  EXPECT_EQ(G.goldCoins.number(), gold);
+}
+
 TEST_F(KeyboardPlay, EscapeIsTheCloseButton) {
   openMatch();
   key("Escape");
