@@ -6,7 +6,7 @@
 # offer window when the last life goes, a trade of gold for lives, the passage finished, the
 # progress screens, the level-up screen and the prize wheel spun by Enter, its main action, to
 # its prize and the next match. Every stop is checked on the display dump or the saved files, at
-# 540x960 and at 1080x1920.
+# 540x960 and at 1080x1920; the man page lists the keys the scripts use.
 #   headless_keys_only.sh BUILD_DIR [SHOTS_DIR]   (SHOTS_DIR/SIZE keeps the dumps and screenshots)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -136,5 +136,10 @@ progress_saved = json.load(open(f"{docs}/progress.json"))
 for verse in (5, 6, 7):
     assert f"43:1:{verse}" in progress_saved, progress_saved
 PY
+done
+
+# The man page is made from --help: a player finds every key there.
+for key in Tab Shift+Tab Enter Escape Backspace F1 Up Down; do
+  grep -q -- "$key" "$build/packaging/man/tessaly.1" || { echo "the man page does not list $key" >&2; exit 1; }
 done
 echo "keys only, at both sizes: John 1:1-4 as a new player, the offer window's trade, level 2, the wheel's prize"
