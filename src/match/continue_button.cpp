@@ -238,6 +238,7 @@ void displayAndManageContinueButton(const std::string& name, const GroupRef& scr
       },
       "continue " + name);
   makeMainAction(*image);
+  image->keyboardName = "Continue";  // a picture of an arrow, with no text to read aloud
   pressForDevelopers(screen, image.get());
 }
 

@@ -82,19 +82,29 @@ rt::Node* nearestToward(const std::vector<rt::Node*>& targets, rt::Vec2 from, fl
   return best;
 }
 
-void textsOn(const rt::Group& group, const rt::Bounds& area, std::vector<std::pair<rt::Vec2, std::string>>& out) {
-  for (const auto& child : group.children()) {
-    if (!child->visible || child->alpha <= 0) continue;
-    if (child->kind() == rt::NodeKind::Group) {
-      textsOn(static_cast<const rt::Group&>(*child), area, out);
-    } else if (child->kind() == rt::NodeKind::Text) {
-      const rt::Vec2 p = middle(child->contentBounds());
-      const auto& text = static_cast<const rt::Text&>(*child).text();
-      if (!text.empty() && p.x >= area.xMin && p.x <= area.xMax && p.y >= area.yMin && p.y <= area.yMax)
-        out.emplace_back(p, text);
+// The texts a target shows: drawn from it on (so not a verse or another screen's line lying
+// under it) with their middle on it, leaving out the key hints.
+struct TextsOnTarget {
+  const rt::Node* target;
+  rt::Bounds area;
+  bool reached = false;
+  std::vector<std::pair<rt::Vec2, std::string>> found;
+
+  void gather(const rt::Group& group) {
+    for (const auto& child : group.children()) {
+      if (child.get() == target) reached = true;
+      if (!child->visible || child->alpha <= 0 || child.get() == V.G_keyboard.get()) continue;
+      if (child->kind() == rt::NodeKind::Group) {
+        gather(static_cast<const rt::Group&>(*child));
+      } else if (reached && child->kind() == rt::NodeKind::Text) {
+        const rt::Vec2 p = middle(child->contentBounds());
+        const auto& text = static_cast<const rt::Text&>(*child).text();
+        if (!text.empty() && p.x >= area.xMin && p.x <= area.xMax && p.y >= area.yMin && p.y <= area.yMax)
+          found.emplace_back(p, text);
+      }
     }
   }
-}
+};
 
 // A target redrawn in place (a text field as it is typed into) keeps the ring: the new object
 // where the old one was takes it over.
@@ -279,10 +289,10 @@ bool pressKeyboardTarget(rt::Node* target) {
 std::string spokenText(const rt::Node& target) {
   if (!target.keyboardName.empty()) return target.keyboardName;
   auto& display = rt::app().display();
-  const rt::Bounds area = target.contentBounds();
-  std::vector<std::pair<rt::Vec2, std::string>> texts;
-  textsOn(display.stage(), area, texts);
-  textsOn(display.overlay(), area, texts);
+  TextsOnTarget on{&target, target.contentBounds()};
+  on.gather(display.stage());
+  on.gather(display.overlay());
+  auto& texts = on.found;
   std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
     return a.first.y < b.first.y - 1 || (std::fabs(a.first.y - b.first.y) <= 1 && a.first.x < b.first.x);
   });

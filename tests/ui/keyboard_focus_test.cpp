@@ -144,6 +144,20 @@ TEST_F(KeyboardFocus, AWindowOverTheFocusTakesTheRingUntilItCloses) {
   EXPECT_NE(find("name:focusRing"), nullptr);
 }
 
+// What is read aloud for a target is what it shows: its label, not a line of text that lies
+// under it (a verse scrolled beneath the answers, another screen's footer) nor its key hint.
+TEST_F(KeyboardFocus, ATargetSaysOnlyTheTextDrawnOnIt) {
+  auto footer = display().newText(nullptr, "All rights reserved.", 0, 410, {V.fonts[2], 20});
+  int pressed = 0;
+  auto bar = button(20, 400, pressed);
+  auto label = display().newText(nullptr, "same", 30, 405, {V.fonts[2], 20});
+  EXPECT_EQ(spokenText(*bar), "same");
+  label->removeSelf();
+  EXPECT_EQ(spokenText(*bar), "button");
+  footer->toFront();  // drawn over the button now, it is part of what the button shows
+  EXPECT_EQ(spokenText(*bar), "All rights reserved.");
+}
+
 TEST_F(KeyboardFocus, TheRingStaysWholeOnTheScreenAtItsEdges) {
   const struct {
     const char* what;
