@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "base/game_keys.h"
 #include "base/program_arguments.h"
 #include "runtime/platform/xdg_folders.h"
 
@@ -94,6 +95,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--device-id", o.runtime.deviceID, "Act as the device with this identifier")->type_name("ID");
   app.add_option("--open", o.open, "Development: open this screen (a registry name) after the start")
       ->type_name("NAME");
+  app.footer(kGameKeysHelp);
 
   CommandLine result;
   ArgumentsOutcome parsed = parseArguments(app, args);

@@ -23,6 +23,7 @@
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/buttons.h"
+#include "ui/keyboard_play.h"
 
 namespace tessaly {
 
@@ -235,6 +236,8 @@ void displayAndManageContinueButton(const std::string& name, const GroupRef& scr
         if (e.phase == rt::TouchPhase::Ended) continuePressed(screen);
       },
       "continue " + name);
+  makeMainAction(*image);
+  image->keyboardName = "Continue";  // a picture of an arrow, with no text to read aloud
   pressForDevelopers(screen, image.get());
 }
 

@@ -10,6 +10,7 @@
 #include "match/passage_on_screen.h"
 #include "match/power_ups.h"
 #include "runtime/display/display.h"
+#include "runtime/input/input.h"
 #include "runtime/runtime.h"
 #include "ui/keyboard_play.h"
 
@@ -179,6 +180,11 @@ bool matchKey(const std::string& key) {
   }
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return typeLetter(key[0]);
   if (key == "Backspace") return takeLetterBack();
+  // The reading overlay covers the passage: there the arrows go back to the ring.
+  if ((key == "Up" || key == "Down") && !V.readMode) {
+    rt::app().input().scroll(key == "Up" ? -1.0f : 1.0f);
+    return true;
+  }
   if (key == "Enter" && !V.typedLetters.empty()) {
     const std::vector<int> found = answersBeginningWith(V.typedLetters);
     V.typedLetters.clear();

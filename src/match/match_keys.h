@@ -3,8 +3,9 @@
 // screen; letters narrow the answer words that still count to those beginning with them:
 // when one is left it is pressed and the letters clear, Enter presses the first of several,
 // Backspace takes a letter back. F1 … F4 are the power-ups in the order on screen (Bible,
-// hourglass, bomb, bolt). While the keyboard is in use each answer shows its number and each
-// power-up its key.
+// hourglass, bomb, bolt). Up and Down scroll the passage, as the page keys and the wheel do,
+// and never move the ring: Tab, Left and Right do. While the keyboard is in use each answer
+// shows its number and each power-up its key.
 #include <string>
 #include <vector>
 

@@ -15,6 +15,7 @@
 #include "screens/continue_at_start_up.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
+#include "ui/keyboard_play.h"
 #include "ui/outside_page.h"
 
 namespace tessaly {
@@ -85,6 +86,7 @@ void adScreen(bool force) {
   corner->name = "adCloseCorner";
   corner->keyboardName = "Close";
   corner->keyboardFocusable = true;
+  makeLastStop(*corner);
   corner->alpha = 0;
   corner->hitTestable = true;
   corner->onTouch = [](const rt::TouchEvent& e) {

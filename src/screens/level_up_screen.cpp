@@ -19,6 +19,7 @@
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "ui/buttons.h"
+#include "ui/keyboard_play.h"
 
 namespace tessaly {
 
@@ -71,6 +72,7 @@ void showGreatButton(rt::Group& group) {
         if (e.phase == rt::TouchPhase::Ended) greatPressed();
       },
       "Great!");
+  makeMainAction(*bar);
   if (processFlags.automationMode) {
     rt::Ref<rt::Rect> ref = bar;
     loop().after(2000, [ref] {

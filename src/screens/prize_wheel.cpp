@@ -19,6 +19,7 @@
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/buttons.h"
+#include "ui/keyboard_play.h"
 
 namespace tessaly {
 
@@ -201,6 +202,7 @@ void spinScreen() {
   // Spun by a touch anywhere on it, so the keyboard's ring takes the whole wheel.
   wheel->keyboardFocusable = true;
   wheel->keyboardName = "Spin";
+  makeMainAction(*wheel);
   V.wheel_D = wheel;
   V.wheelText_D = centredImage(*group, "images/wheeltext.png", f(0.9 * V.W), "wheelLabels");
   auto heading = rt::app().display().newText(group.get(), "Bonus Round!", f(V.MW), f(0.165 * V.H),

@@ -18,6 +18,7 @@
 #include "ui/bar_button.h"
 #include "ui/buttons.h"
 #include "ui/game_heading.h"
+#include "ui/keyboard_play.h"
 #include "ui/outside_page.h"
 
 namespace tessaly {
@@ -90,6 +91,7 @@ void disclaimerScreen() {
   accept.width = 0.96 * V.W;
   accept.onRelease = acceptTerms;
   const BarButton button = newBarButton(accept);
+  makeMainAction(*button.bar);
   button.moveTo(f(V.H - (raised ? V.H05 : V.H03)) - button.height());
 
   // The block shrinks until its link ends above the limit and clear of "Accept".

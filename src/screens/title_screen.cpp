@@ -28,6 +28,7 @@
 #include "ui/bar_button.h"
 #include "ui/buttons.h"
 #include "ui/game_heading.h"
+#include "ui/keyboard_play.h"
 #include "ui/outside_page.h"
 
 namespace tessaly {
@@ -386,6 +387,7 @@ void titleScreen() {
     goToScreen("matchScreen");
   };
   const BarButton playButton = newBarButton(play);
+  makeMainAction(*playButton.bar);
 
   const float lastButton = registrationRow(*group, playButton.bottom());
   picture(*group, lastButton + f(V.H01));

@@ -10,6 +10,7 @@
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
+#include "ui/keyboard_play.h"
 #include "ui/message_window.h"
 
 namespace tessaly {
@@ -123,6 +124,7 @@ bool showCloseButton(const std::string& label, rt::Group& group, CloseScreen scr
   auto button = display.newImage(&group, "images/closebutton.png", static_cast<float>(V.W) - size, 0, size, size);
   button->name = "closeButton";
   button->keyboardName = "Close";
+  makeLastStop(*button);
   const bool tallOrNotched = V.H / V.W > 16.0 / 9.0 || V.notchAddY > 0;
   if (tallOrNotched) {
     if (screen == CloseScreen::Tutorial) {

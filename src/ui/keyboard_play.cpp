@@ -19,6 +19,7 @@ namespace {
 
 const rt::Color kRing{1, 0.85f, 0.1f, 1};
 const rt::Color kRingEdge{0.05f, 0.05f, 0.15f, 1};
+constexpr int kMainAction = -1, kLastStop = 1;
 
 rt::Vec2 middle(const rt::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
 
@@ -81,19 +82,29 @@ rt::Node* nearestToward(const std::vector<rt::Node*>& targets, rt::Vec2 from, fl
   return best;
 }
 
-void textsOn(const rt::Group& group, const rt::Bounds& area, std::vector<std::pair<rt::Vec2, std::string>>& out) {
-  for (const auto& child : group.children()) {
-    if (!child->visible || child->alpha <= 0) continue;
-    if (child->kind() == rt::NodeKind::Group) {
-      textsOn(static_cast<const rt::Group&>(*child), area, out);
-    } else if (child->kind() == rt::NodeKind::Text) {
-      const rt::Vec2 p = middle(child->contentBounds());
-      const auto& text = static_cast<const rt::Text&>(*child).text();
-      if (!text.empty() && p.x >= area.xMin && p.x <= area.xMax && p.y >= area.yMin && p.y <= area.yMax)
-        out.emplace_back(p, text);
+// The texts a target shows: drawn from it on (so not a verse or another screen's line lying
+// under it) with their middle on it, leaving out the key hints.
+struct TextsOnTarget {
+  const rt::Node* target;
+  rt::Bounds area;
+  bool reached = false;
+  std::vector<std::pair<rt::Vec2, std::string>> found;
+
+  void gather(const rt::Group& group) {
+    for (const auto& child : group.children()) {
+      if (child.get() == target) reached = true;
+      if (!child->visible || child->alpha <= 0 || child.get() == V.G_keyboard.get()) continue;
+      if (child->kind() == rt::NodeKind::Group) {
+        gather(static_cast<const rt::Group&>(*child));
+      } else if (reached && child->kind() == rt::NodeKind::Text) {
+        const rt::Vec2 p = middle(child->contentBounds());
+        const auto& text = static_cast<const rt::Text&>(*child).text();
+        if (!text.empty() && p.x >= area.xMin && p.x <= area.xMax && p.y >= area.yMin && p.y <= area.yMax)
+          found.emplace_back(p, text);
+      }
     }
   }
-}
+};
 
 // A target redrawn in place (a text field as it is typed into) keeps the ring: the new object
 // where the old one was takes it over.
@@ -106,6 +117,23 @@ void adoptRedrawnFocus(const std::vector<rt::Node*>& targets) {
       return;
     }
   }
+}
+
+bool onTheScreen(const std::vector<rt::Node*>& targets, rt::Node* node) {
+  return node && std::find(targets.begin(), targets.end(), node) != targets.end();
+}
+
+// Enter or Space: the target with the ring; with none, the main action, which never costs
+// anything; a screen without one (the answers, the offer window's trades) only shows the
+// ring on its first stop.
+bool pressFocusOrMainAction(const std::vector<rt::Node*>& targets) {
+  rt::Node* focus = keyboardFocus();
+  if (onTheScreen(targets, focus)) return pressKeyboardTarget(focus);
+  if (targets.empty()) return false;
+  rt::Node* first = targets.front();
+  moveKeyboardFocus(first);
+  if (first->keyboardOrder == kMainAction) pressKeyboardTarget(first);
+  return true;
 }
 
 bool focusStep(const std::vector<rt::Node*>& targets, bool back) {
@@ -154,12 +182,7 @@ bool onKeyboardKey(const std::string& key) {
   } else if (key == "Down") {
     used = focusToward(targets, 0, 1);
   } else if (key == "Enter" || key == "Space") {
-    rt::Node* focus = keyboardFocus();
-    if (focus && std::find(targets.begin(), targets.end(), focus) != targets.end()) {
-      used = pressKeyboardTarget(focus);
-    } else {
-      used = focusStep(targets, false);
-    }
+    used = pressFocusOrMainAction(targets);
   } else if (key == "Escape") {
     rt::Node* close = V.close_D.get();
     used = close && pressKeyboardTarget(close);
@@ -227,8 +250,14 @@ std::vector<rt::Node*> keyboardTargets() {
   if (display.overlay().visible) collect(display.overlay(), all);
   std::erase_if(all, [](rt::Node* n) { return !reachable(*n); });
   sortInReadingOrder(all);
+  std::stable_sort(all.begin(), all.end(),
+                   [](const rt::Node* a, const rt::Node* b) { return a->keyboardOrder < b->keyboardOrder; });
   return all;
 }
+
+void makeMainAction(rt::Node& target) { target.keyboardOrder = kMainAction; }
+
+void makeLastStop(rt::Node& target) { target.keyboardOrder = kLastStop; }
 
 rt::Node* keyboardFocus() {
   rt::Node* n = V.keyboardFocus_D.get();
@@ -260,10 +289,10 @@ bool pressKeyboardTarget(rt::Node* target) {
 std::string spokenText(const rt::Node& target) {
   if (!target.keyboardName.empty()) return target.keyboardName;
   auto& display = rt::app().display();
-  const rt::Bounds area = target.contentBounds();
-  std::vector<std::pair<rt::Vec2, std::string>> texts;
-  textsOn(display.stage(), area, texts);
-  textsOn(display.overlay(), area, texts);
+  TextsOnTarget on{&target, target.contentBounds()};
+  on.gather(display.stage());
+  on.gather(display.overlay());
+  auto& texts = on.found;
   std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
     return a.first.y < b.first.y - 1 || (std::fabs(a.first.y - b.first.y) <= 1 && a.first.x < b.first.x);
   });
@@ -274,6 +303,11 @@ std::string spokenText(const rt::Node& target) {
 
 void refreshKeyboardLayer() {
   auto& app = rt::app();
+  if (!app.input().keyboardInUse()) {
+    // The mouse is in charge: a later Enter must not press what the hidden ring was left on.
+    V.keyboardFocus_D = {};
+    V.keyboardFocusAt = {};
+  }
   if (!app.input().keyboardInUse() || app.native().alertShowing()) {
     V.G_keyboard.remove();
     return;

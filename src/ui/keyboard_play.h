@@ -1,10 +1,13 @@
 #pragma once
 // Keyboard play over every touch target the game shows. Tab and Shift+Tab go through the
-// targets in reading order, the arrows to the nearest one in their direction; Enter or Space
-// presses the one with the focus ring (a tap at its middle, so it does exactly what a tap
-// does) and Escape the close button. A screen's own keys (processFlags.screenKeys) are heard
-// first. The ring and the screen's key hints show only while the keyboard is in use; a
-// player reading aloud hears each target the focus moves to.
+// targets: the screen's main action first (Continue, Spin, Play!), then the rest in reading
+// order, the close button last; the arrows go to the nearest one in their direction. Enter or
+// Space presses the one with the focus ring (a tap at its middle, so it does exactly what a
+// tap does); with no ring they press the main action, or put the ring on the first stop of a
+// screen that has none, so a key never buys or guesses unasked. Escape is the close button.
+// A screen's own keys (processFlags.screenKeys) are heard first. The ring and the screen's
+// key hints show only while the keyboard is in use, and a touch lets the ring go; a player
+// reading aloud hears each target the focus moves to.
 #include <string>
 #include <vector>
 
@@ -15,7 +18,13 @@ namespace tessaly {
 // Leads the runtime's keyboard here (once per runtime).
 void installKeyboardPlay();
 
-// The targets a tap could reach now, in reading order.
+// The first stop of its screen, and what Enter presses while nothing has the ring; nothing
+// that costs gold or lives.
+void makeMainAction(rt::Node& target);
+// The last stop of its screen: the close button.
+void makeLastStop(rt::Node& target);
+
+// The targets a tap could reach now, in Tab order.
 std::vector<rt::Node*> keyboardTargets();
 rt::Node* keyboardFocus();
 // Puts the ring on `target` and reads it aloud.

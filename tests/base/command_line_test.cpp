@@ -37,6 +37,11 @@ TEST(CommandLine, HelpAndVersionAnswerOnStdoutAndEnd) {
         "--simulator", "--automation", "--test-all-verses", "--top-inset", "--seed", "--device-id", "--open"}) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag << " is missing from the help";
   }
+  // The man page is made from this help, so both list the keys the game answers to.
+  for (const char* key : {"Tab", "Shift+Tab", "Enter", "Space", "Escape", "Left", "Right", "Up", "Down", "Page Up",
+                          "Page Down", "mouse wheel", "Backspace", "1 ... 9", "a ... z", "F1", "F4"}) {
+    EXPECT_NE(help.out.find(key), std::string::npos) << key << " is missing from the help";
+  }
   const auto version = parseCommandLine({"--version"});
   EXPECT_FALSE(version.options);
   EXPECT_EQ(version.exitCode, 0);

@@ -135,6 +135,65 @@ TEST_F(KeyboardPlay, PowerUpKeysPressTheIcons) {
   EXPECT_TRUE(V.readMode);
 }
 
+// Up and Down belong to the passage, longer here than its area: they scroll it a line and
+// leave the ring where it is, so Down from the close button never reaches the bolt. Left and
+// Right move the ring.
+TEST_F(KeyboardPlay, UpAndDownScrollThePassageAndLeaveTheRing) {
+  openMatch();
+  const rt::Group& verses = shown(V.G_showVerses);
+  const float line = static_cast<float>(V.display_lineHeight);
+  const double gold = G.goldCoins.number();
+  key("Shift+Tab");  // the close button is the last stop
+  ASSERT_EQ(keyboardFocus(), V.close_D.get());
+  key("Down");
+  key("Down");
+  EXPECT_FLOAT_EQ(verses.y, -2 * line);
+  EXPECT_EQ(keyboardFocus(), V.close_D.get());
+  key("Up");
+  EXPECT_FLOAT_EQ(verses.y, -line);
+  key("Up");
+  key("Up");
+  EXPECT_FLOAT_EQ(verses.y, 0) << "never below its place";
+  EXPECT_EQ(keyboardFocus(), V.close_D.get());
+  advance(100);
+  EXPECT_EQ(G.goldCoins.number(), gold);
+
+  key("Tab");
+  rt::Node* first = keyboardFocus();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(answersInScreenOrder()[0])].get());
+  key("Right");
+  rt::Node* right = keyboardFocus();
+  EXPECT_NE(right, first);
+  EXPECT_EQ(right ? right->name : "", "answerButton");
+  key("Left");
+  EXPECT_NE(keyboardFocus(), right);
+  EXPECT_EQ(keyboardFocus() ? keyboardFocus()->name : "", "answerButton");
+}
+
+// The reading overlay closed from the keyboard leaves the player in the passage: Enter with no
+// ring shows it on the first answer, and Space then answers; nothing leaves or buys.
+TEST_F(KeyboardPlay, AfterTheReadingOverlayTheKeysStayInThePassage) {
+  openMatch();
+  key("F1");
+  advance(1500);
+  ASSERT_TRUE(V.readMode);
+  const double gold = G.goldCoins.number();
+  key("Enter");  // the overlay's continue is its main action
+  advance(500);
+  ASSERT_FALSE(V.readMode);
+  key("Enter");
+  const int first = answersInScreenOrder()[0];
+  EXPECT_EQ(keyboardFocus(), V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(first)].get());
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
+  key("Space");
+  advance(1000);
+  EXPECT_EQ(G.numberOfBlanksAttempted.number(), 1);
+  EXPECT_EQ(traced("screen", "titleScreen"), 0);
+  EXPECT_TRUE(V.G_match.present());
+  EXPECT_EQ(G.goldCoins.number(), gold);
+}
+
 TEST_F(KeyboardPlay, EscapeIsTheCloseButton) {
   openMatch();
   key("Escape");

@@ -4,9 +4,9 @@
 # the connect screen and the title gone through with the focus ring, the blanks filled by typed
 # letters and a number key); then, with one life left and one passage short of level 2, the
 # offer window when the last life goes, a trade of gold for lives, the passage finished, the
-# progress screens, the level-up screen and the prize wheel spun to its prize and the next
-# match. Every stop is checked on the display dump or the saved files, at 540x960 and at
-# 1080x1920.
+# progress screens, the level-up screen and the prize wheel spun by Enter, its main action, to
+# its prize and the next match. Every stop is checked on the display dump or the saved files, at
+# 540x960 and at 1080x1920; the man page lists the keys the scripts use.
 #   headless_keys_only.sh BUILD_DIR [SHOTS_DIR]   (SHOTS_DIR/SIZE keeps the dumps and screenshots)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -118,7 +118,7 @@ ring_on(level_up, name="greatButton", text="Great!")
 wheel = dump(shots, "wheel")
 assert "G_spin" in names(wheel) and "Bonus Round!" in texts(wheel, "bonusRound"), names(wheel)
 assert "G_levelUp" not in names(wheel)
-ring_on(wheel, name="wheel")
+assert "focusRing" not in names(wheel), "a ring left over from the level-up screen"
 spinning = dump(shots, "spinning")
 assert "G_spin" in names(spinning) and "bonusRound" not in names(spinning), "the wheel did not start"
 assert counters(spinning) == counters(wheel), "paid before the wheel stopped"
@@ -136,5 +136,10 @@ progress_saved = json.load(open(f"{docs}/progress.json"))
 for verse in (5, 6, 7):
     assert f"43:1:{verse}" in progress_saved, progress_saved
 PY
+done
+
+# The man page is made from --help: a player finds every key there.
+for key in Tab Shift+Tab Enter Escape Backspace F1 Up Down; do
+  grep -q -- "$key" "$build/packaging/man/tessaly.1" || { echo "the man page does not list $key" >&2; exit 1; }
 done
 echo "keys only, at both sizes: John 1:1-4 as a new player, the offer window's trade, level 2, the wheel's prize"

@@ -1,15 +1,23 @@
 // The focus ring over any screen's touch targets and the native layer's alerts and text
-// fields: reading order, the arrows, what covers a target, and alerts holding the keyboard.
+// fields: the Tab order, the arrows, what covers a target, alerts holding the keyboard, and
+// every screen's first and last stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/screen_registry.h"
 #include "base/variables.h"
+#include "flow/startup.h"
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
+#include "screens/ad_screen.h"
+#include "screens/screen_table.h"
+#include "state/gamer_record.h"
 #include "support/game_fixture.h"
 #include "ui/buttons.h"
 #include "ui/keyboard_play.h"
@@ -64,6 +72,35 @@ TEST_F(KeyboardFocus, TabGoesInReadingOrderAndTheArrowsByDirection) {
   EXPECT_EQ(a + b + c, 0);
 }
 
+// The close corner reads first and the main action last, but Tab starts on the main action
+// and ends on Close; Enter with no ring presses the main action.
+TEST_F(KeyboardFocus, TheMainActionComesFirstAndTheCloseButtonLast) {
+  int close = 0, other = 0, main = 0;
+  auto closeButton = button(440, 0, close);
+  makeLastStop(*closeButton);
+  auto middle = button(20, 300, other);
+  auto mainAction = button(220, 800, main);
+  makeMainAction(*mainAction);
+  EXPECT_EQ(keyboardTargets(), (std::vector<rt::Node*>{mainAction.get(), middle.get(), closeButton.get()}));
+  driver().key("Shift+Tab");  // from nothing back to the last stop
+  EXPECT_EQ(keyboardFocus(), closeButton.get());
+  driver().key("Tab");
+  EXPECT_EQ(keyboardFocus(), mainAction.get());
+
+  driver().tapXY(5, 600);  // the mouse takes over: the hidden ring lets its target go
+  advance(20);
+  EXPECT_EQ(keyboardFocus(), nullptr);
+  moveKeyboardFocus(closeButton.get());
+  driver().tapXY(5, 600);
+  advance(20);
+  driver().key("Enter");
+  EXPECT_EQ(main, 1);
+  EXPECT_EQ(keyboardFocus(), mainAction.get());
+  driver().key("Space");
+  EXPECT_EQ(main, 2);
+  EXPECT_EQ(close + other, 0);
+}
+
 TEST_F(KeyboardFocus, CoveredHiddenAndDisabledTargetsAreSkipped) {
   int under = 0, hidden = 0, off = 0, free = 0;
   auto covered = button(20, 100, under);
@@ -73,7 +110,7 @@ TEST_F(KeyboardFocus, CoveredHiddenAndDisabledTargetsAreSkipped) {
   button(20, 400, off)->enabled = false;
   auto open = button(20, 500, free);
   EXPECT_EQ(keyboardTargets(), (std::vector<rt::Node*>{open.get()}));
-  driver().key("Enter");  // nothing has the ring: the first target takes it, nothing is pressed
+  driver().key("Enter");  // nothing has the ring and no main action: the first stop takes it
   EXPECT_EQ(free, 0);
   driver().key("Enter");
   EXPECT_EQ(free, 1);
@@ -105,6 +142,20 @@ TEST_F(KeyboardFocus, AWindowOverTheFocusTakesTheRingUntilItCloses) {
   moveKeyboardFocus(answer.get());
   advance(20);
   EXPECT_NE(find("name:focusRing"), nullptr);
+}
+
+// What is read aloud for a target is what it shows: its label, not a line of text that lies
+// under it (a verse scrolled beneath the answers, another screen's footer) nor its key hint.
+TEST_F(KeyboardFocus, ATargetSaysOnlyTheTextDrawnOnIt) {
+  auto footer = display().newText(nullptr, "All rights reserved.", 0, 410, {V.fonts[2], 20});
+  int pressed = 0;
+  auto bar = button(20, 400, pressed);
+  auto label = display().newText(nullptr, "same", 30, 405, {V.fonts[2], 20});
+  EXPECT_EQ(spokenText(*bar), "same");
+  label->removeSelf();
+  EXPECT_EQ(spokenText(*bar), "button");
+  footer->toFront();  // drawn over the button now, it is part of what the button shows
+  EXPECT_EQ(spokenText(*bar), "All rights reserved.");
 }
 
 TEST_F(KeyboardFocus, TheRingStaysWholeOnTheScreenAtItsEdges) {
@@ -186,6 +237,96 @@ TEST_F(KeyboardFocus, TheRingOnATextFieldGivesItTheTyping) {
   driver().key("Enter");
   EXPECT_EQ(pressed, 1);
   app().native().removeTextField(field);
+}
+
+// Every screen of the registry, opened as the game opens it, from the keyboard: Tab starts on
+// the screen's main action (or its first choice) and ends on Close, and Enter with no ring
+// never leaves by Close nor spends gold or lives.
+class EveryScreenByKeyboard : public GameTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void openAfterTheStart(const ScreenEntry& screen) {
+    entry();
+    for (int step = 0; step < 100 && !processFlags.finallyFinishedInit; ++step) advance(10);
+    while (app().native().alertShowing()) app().native().answerTopAlert(app().native().topAlertButtons().front());
+    advance(2100);  // the start-up's ad comes and is taken away
+    removeAd();
+    advance(10);
+    openScreen(screen.name, ScreenArgs(screen.sampleArgs));
+    advance(3000);
+  }
+};
+
+std::vector<std::string> everyScreen() {
+  installScreenTable();
+  std::vector<std::string> names;
+  for (const ScreenEntry& screen : screenTable()) names.push_back(screen.name);
+  return names;
+}
+
+// The name of each screen's first stop, where the screen has a main action or an obvious first.
+std::string expectedFirstStop(const std::string& screen) {
+  static const std::map<std::string, std::string> first = {{"titleScreen", "playButton"},
+                                                           {"gameIntro", "continue"},
+                                                           {"disclaimerScreen", "Accept"},
+                                                           {"matchScreen", "answerButton"},
+                                                           {"progressAndRankingScreen", "continue"},
+                                                           {"fullProgressScreen", "continue"},
+                                                           {"tutorialPane", "continue"},
+                                                           {"levelUpScreen", "greatButton"},
+                                                           {"spinScreen", "wheel"},
+                                                           {"getMoreLivesAndGold", "choice"},
+                                                           {"emailRegistrationScreen", "textFieldBox"},
+                                                           {"navigateBibleScreen", "book1"},
+                                                           {"chooseChapter", "tile1"},
+                                                           {"accessibilitySettings", "settingChoice"}};
+  const auto it = first.find(screen);
+  return it == first.end() ? std::string() : it->second;
+}
+
+TEST_P(EveryScreenByKeyboard, TabStartsOnTheMainActionEndsOnCloseAndEnterSpendsNothing) {
+  const ScreenEntry* screen = findScreen(GetParam());
+  ASSERT_NE(screen, nullptr);
+  openAfterTheStart(*screen);
+  const std::vector<rt::Node*> targets = keyboardTargets();
+  if (targets.empty()) GTEST_SKIP() << GetParam() << " shows no touch target of its own (an alert)";
+  std::shared_ptr<rt::Node> close = V.close_D.lock();
+  const bool closeShown = close && std::find(targets.begin(), targets.end(), close.get()) != targets.end();
+  if (closeShown && targets.size() > 1) {
+    EXPECT_NE(targets.front(), close.get()) << GetParam();
+    EXPECT_EQ(targets.back(), close.get()) << GetParam();
+  }
+  if (const std::string first = expectedFirstStop(GetParam()); !first.empty()) {
+    EXPECT_EQ(targets.front()->name, first) << GetParam();
+  }
+
+  const double gold = G.goldCoins.number(), lives = G.lives.number();
+  driver().key("Enter");
+  advance(3000);
+  EXPECT_GE(G.goldCoins.number(), gold) << GetParam();
+  EXPECT_GE(G.lives.number(), lives) << GetParam();
+  if (closeShown) {
+    EXPECT_TRUE(close->enabled) << GetParam() << ": Enter pressed Close";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryScreenByKeyboard, ::testing::ValuesIn(everyScreen()),
+                         [](const ::testing::TestParamInfo<std::string>& screen) { return screen.param; });
+
+// A level reached is celebrated with its spin, whichever way the keyboard goes on.
+TEST_F(KeyboardFocus, TheLevelUpScreenLeadsToTheWheelByTabOrEnter) {
+  const std::vector<std::vector<std::string>> ways = {{"Tab", "Enter"}, {"Enter"}, {"Tab", "Space"}};
+  for (const auto& keys : ways) {
+    TearDown();
+    SetUp();
+    installScreenTable();
+    G.lives = 7;
+    openScreen("levelUpScreen", ScreenArgs({"2"}));
+    advance(3000);
+    for (const auto& key : keys) driver().key(key);
+    advance(3000);
+    EXPECT_EQ(traced("screen", "spinScreen"), 1) << keys.size() << " keys, the first " << keys.front();
+    EXPECT_EQ(traced("screen", "titleScreen"), 0) << keys.size() << " keys, the first " << keys.front();
+  }
 }
 
 TEST_F(KeyboardFocus, TheDriverRefusesKeysItDoesNotKnow) {

@@ -52,8 +52,10 @@ class Node : public std::enable_shared_from_this<Node> {
   bool enabled = true;
   // Keyboard play: the focus ring can reach this touch target (buttons, alert buttons, text
   // fields); `keyboardName` is what is read aloud for it when it shows no text of its own.
+  // Tab goes through the targets by `keyboardOrder` (lower first), then in reading order.
   bool keyboardFocusable = false;
   std::string keyboardName;
+  int keyboardOrder = 0;
 
   // Touch listener: return true when the event was handled, false to let it go on to the
   // object below. Absent: the object is not a touch target.
