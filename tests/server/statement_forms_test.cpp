@@ -75,7 +75,7 @@ TEST(StatementForms, PreparedStatementsHoldOneParameterPerValueAndNoClientText) 
       EXPECT_EQ(form.sqliteSql.at(i).find_first_of("{}[];"), std::string::npos) << form.sqliteSql[i];
       marks += form.parameterCounts[i];
     }
-    EXPECT_EQ(marks, values) << form.command;
+    EXPECT_EQ(marks, values + form.scopedToCaller) << form.command;
     EXPECT_EQ(form.sql.size(), form.command == "rankPlayersAndReturnMyRank" ? 3u : 1u) << form.command;
   }
 }
@@ -95,6 +95,7 @@ TEST(StatementForms, EveryIdentityValueHasItsRole) {
       {"reportPage", {R::DeviceLookup}},
       {"restoreProgress", {R::DeviceLookup}},
       {"reportProgress", {R::DeviceWrite}},
+      {"reportPurchase", {R::DeviceWrite, R::PurchaseGameCenter}},
       {"rankPlayersAndGetRange", {R::DeviceEcho, R::RankOfPlayer}},
   };
   for (const StatementForm& form : statementForms()) {
