@@ -39,7 +39,8 @@ enum class ValueRole {
   DeviceLookup,        // WHERE deviceID=: the device's secret is needed; "" or "none" finds nothing
   DeviceWrite,         // a device id written into a row: the device's secret is needed
   DeviceEcho,          // the ranking reads' "is this row mine": only an owned device id matches
-  GameCenterLookup,    // WHERE iOSplayerID=: "" or "none" finds nothing; a row the caller opens must carry it
+  GameCenterLookup,    // WHERE iOSplayerID=: "" or "none" finds nothing; a read scoped to the caller
+                       // needs a row the caller opens that carries it
   PurchaseGameCenter,  // the Game Center id a purchase is kept under: one a row of the purchase's device carries
 };
 

@@ -112,6 +112,10 @@ TEST(StatementForms, EveryIdentityValueHasItsRole) {
       }
     }
     EXPECT_EQ(v, form.roles.size());
+    // Only the sum by Game Center id reads what others may have made under a value it names.
+    const bool sumByGameCenter =
+        form.command == "sumTotalPurchase" && form.conditions == std::vector<std::string_view>{"byPlayer"};
+    EXPECT_EQ(form.scopedToCaller, sumByGameCenter) << form.command;
     if (const auto found = expected.find(form.command); found != expected.end()) {
       EXPECT_EQ(identities, found->second) << form.command;
     }
