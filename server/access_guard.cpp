@@ -14,11 +14,11 @@ struct RowSecret {
   bool confirmed = false;
 };
 
-std::vector<RowSecret> secretsOf(Connection& db, const char* where, const std::string& value) {
+std::vector<RowSecret> secretsOf(Connection& db, const char* where, const std::vector<BoundValue>& values) {
   const ResultRows found = db.run(std::string("SELECT p.id, s.secretHash, s.confirmed FROM players p "
                                               "LEFT JOIN player_secrets s ON s.id = p.id WHERE ") +
                                       where,
-                                  {value});
+                                  values);
   std::vector<RowSecret> out;
   for (const auto& row : found.rows) out.push_back({row[0].value_or(""), row[1], row[2] == Cell("1")});
   return out;
@@ -26,13 +26,16 @@ std::vector<RowSecret> secretsOf(Connection& db, const char* where, const std::s
 
 // What the caller's secret (its hash; empty for none) makes of a set of rows.
 struct Standing {
-  bool anyClaimed = false, anyConfirmed = false, mine = false, minePending = false;
+  bool anyClaimed = false, anyConfirmed = false, anyUnclaimed = false, mine = false, minePending = false;
 };
 
 Standing standingAmong(const std::vector<RowSecret>& rows, const std::string& hash) {
   Standing s;
   for (const RowSecret& r : rows) {
-    if (!r.hash) continue;
+    if (!r.hash) {
+      s.anyUnclaimed = true;
+      continue;
+    }
     s.anyClaimed = true;
     s.anyConfirmed |= r.confirmed;
     if (!hash.empty() && sameHash(*r.hash, hash)) {
@@ -61,11 +64,12 @@ AccessDecision AccessGuard::check(Connection& db, const StatementForm& form, std
   const bool claimingCommand = form.position == dbPosition("getDB_id") || form.position == dbPosition("createRecord");
   d.hideOthersEmail = form.position == dbPosition("findIDfromIOSplayerID");
   // The row named by id first: a claimed row may take no device id but its owner's.
-  bool ownClaimedRow = false;
+  bool namesRowById = false, ownClaimedRow = false;
   for (std::size_t i = 0; i < values.size() && i < form.roles.size(); ++i) {
     const auto* value = std::get_if<std::string>(&values[i]);
     if (!value || form.roles[i] != ValueRole::PlayerById) continue;
-    const std::vector<RowSecret> rows = secretsOf(db, "p.id = ?", *value);
+    namesRowById = true;
+    const std::vector<RowSecret> rows = secretsOf(db, "p.id = ?", {*value});
     const Standing s = standingAmong(rows, hash);
     if (s.mine) {
       d.confirm |= s.minePending;
@@ -76,6 +80,7 @@ AccessDecision AccessGuard::check(Connection& db, const StatementForm& form, std
       return refused("the row has no device secret yet");
     }
   }
+  std::optional<std::string> device;  // the device id the statement writes, once checked
   for (std::size_t i = 0; i < values.size() && i < form.roles.size(); ++i) {
     const auto* value = std::get_if<std::string>(&values[i]);
     if (!value) continue;
@@ -84,7 +89,20 @@ AccessDecision AccessGuard::check(Connection& db, const StatementForm& form, std
       case ValueRole::RankOfPlayer:
       case ValueRole::PlayerById: break;
       case ValueRole::GameCenterLookup:
-        if (namesNobody(*value)) values[i] = Null{};
+        if (namesNobody(*value)) {
+          values[i] = Null{};
+          if (form.scopedToCaller) values.emplace_back(Null{});
+        } else if (form.scopedToCaller) {
+          const auto scope = gameCenterScope(db, *value, hash, d);
+          if (!scope) return refused("a Game Center id no row of the caller carries");
+          values.emplace_back(*scope);
+        }
+        break;
+      case ValueRole::PurchaseGameCenter:
+        if (namesNobody(*value)) break;
+        if (!device || !gameCenterScope(db, *value, hash, d, device)) {
+          return refused("a purchase under a Game Center id no row of its device carries");
+        }
         break;
       case ValueRole::DeviceLookup:
       case ValueRole::DeviceWrite:
@@ -93,28 +111,53 @@ AccessDecision AccessGuard::check(Connection& db, const StatementForm& form, std
           if (form.roles[i] != ValueRole::DeviceWrite) values[i] = Null{};
           break;
         }
-        const std::vector<RowSecret> rows = secretsOf(db, "p.deviceID = ?", *value);
+        const std::vector<RowSecret> rows = secretsOf(db, "p.deviceID = ?", {*value});
         const Standing s = standingAmong(rows, hash);
         const bool open = !s.anyClaimed && (unclaimedRowsOpen_ || rows.empty());
         if (form.roles[i] == ValueRole::DeviceEcho) {
           if (!s.mine && !open) values[i] = Null{};
           break;
         }
+        if (form.roles[i] == ValueRole::DeviceWrite) device = *value;
         if (s.mine) {
           d.confirm |= s.minePending;
           if (form.position == dbPosition("createRecord")) d.adopt = *value;
-        } else if (ownClaimedRow && !rows.empty()) {
-          return refused("a device id of other rows written into a claimed row");
+        } else if (ownClaimedRow) {
+          return refused("a device id the caller holds no claim of written into a claimed row");
         } else if (claimingCommand && who.speaksSecrets && !s.anyConfirmed) {
           d.claim = *value;
         } else if (!open) {
           return refused(s.anyClaimed ? "the device's secret is missing or wrong" : "the device has no secret yet");
+        } else if (rows.empty() && form.roles[i] == ValueRole::DeviceWrite && !mayNameNewDevice(form, namesRowById)) {
+          return refused("a write for a device that has no row yet");
         }
         break;
       }
     }
   }
   return d;
+}
+
+bool AccessGuard::mayNameNewDevice(const StatementForm& form, bool namesRowById) const {
+  // An older client registering, while the migration is open; or a row without a secret that
+  // moves to the device restoring it (the older clients' restore on a new device).
+  if (form.position == dbPosition("createRecord")) return unclaimedRowsOpen_;
+  return namesRowById;
+}
+
+std::optional<std::string> AccessGuard::gameCenterScope(Connection& db, const std::string& gameCenterId,
+                                                        const std::string& hash, AccessDecision& d,
+                                                        const std::optional<std::string>& device) const {
+  const std::vector<RowSecret> rows =
+      device ? secretsOf(db, "p.iOSplayerID = ? AND p.deviceID = ?", {gameCenterId, *device})
+             : secretsOf(db, "p.iOSplayerID = ?", {gameCenterId});
+  const Standing s = standingAmong(rows, hash);
+  if (s.mine) {
+    d.confirm |= s.minePending;
+    return hash;
+  }
+  if (s.anyUnclaimed && unclaimedRowsOpen_) return std::string();
+  return std::nullopt;
 }
 
 std::optional<std::string> AccessGuard::settle(Connection& db, const AccessDecision& decision,
@@ -133,7 +176,7 @@ std::optional<std::string> AccessGuard::settle(Connection& db, const AccessDecis
   db.begin();
   try {
     std::vector<std::string> ids;
-    for (const RowSecret& r : secretsOf(db, "p.deviceID = ?", *decision.claim)) {
+    for (const RowSecret& r : secretsOf(db, "p.deviceID = ?", {*decision.claim})) {
       if (!r.confirmed) ids.push_back(r.id);
     }
     for (const std::string& id : ids) {
@@ -156,7 +199,7 @@ void AccessGuard::hideOthersEmail(Connection& db, ResultRows& rows, const Device
   const std::string hash = who.secret.empty() ? "" : secretHash(who.secret);
   for (auto& row : rows.rows) {
     Cell& id = row[static_cast<std::size_t>(idColumn - rows.columns.begin())];
-    if (!id || !standingAmong(secretsOf(db, "p.id = ?", *id), hash).mine) {
+    if (!id || !standingAmong(secretsOf(db, "p.id = ?", {*id}), hash).mine) {
       row[static_cast<std::size_t>(emailColumn - rows.columns.begin())].reset();
     }
   }

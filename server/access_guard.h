@@ -6,7 +6,11 @@
 // getDB_id or createRecord of the new protocol that names the device id is answered with a
 // fresh secret. Until that secret is first presented the claim is pending, and a request of the
 // new protocol without a secret may claim again (so an answer lost on the way locks nobody
-// out); from then on it is confirmed. Ranking reads stay public.
+// out); from then on it is confirmed. A device id that has no row yet is written by nobody but
+// its own registration, so nobody moves a row onto it or leaves progress there for it to find.
+// A Game Center id proves nothing (the server cannot check it): purchases are summed by it only
+// among the caller's own devices, and kept under it only by a device whose row carries it.
+// Ranking reads stay public.
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +47,15 @@ class AccessGuard {
   void hideOthersEmail(Connection& db, ResultRows& rows, const DeviceCredentials& who) const;
 
  private:
+  // Whether a statement may write a device id that no row has yet.
+  bool mayNameNewDevice(const StatementForm& form, bool namesRowById) const;
+  // The secret hash that bounds what the caller reads or writes under a Game Center id: its
+  // own, when a row holding its secret carries the id; "" (the rows without a secret) when only
+  // such rows do and they are open; none when no row the caller may open carries it. With
+  // `device`, only that device's rows count.
+  std::optional<std::string> gameCenterScope(Connection& db, const std::string& gameCenterId, const std::string& hash,
+                                             AccessDecision& d, const std::optional<std::string>& device = {}) const;
+
   bool unclaimedRowsOpen_;
 };
 

@@ -1,5 +1,6 @@
 #include "server/statement_forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,8 +65,27 @@ struct RepeatedInsert {
 };
 constexpr RepeatedInsert kRepeatedInserts[] = {{"INSERT INTO verse_progress ", "deviceID, progress"}};
 
-// The statement as each database takes it: alike but for the repeated inserts.
+// Reads that the text alone would open to anyone who names the value: they count only the rows
+// made by the devices whose players rows carry the same Game Center id and hold the secret hash
+// bound last ("" for the rows without a secret). A Game Center id is not proven by the caller,
+// so one caller's id never adds up another caller's purchases.
+struct CallerScopedRead {
+  std::string_view statement;  // the whole statement as the form prepares it
+  std::string_view scope;      // what bounds it to the caller
+};
+constexpr CallerScopedRead kCallerScopedReads[] = {
+    {"SELECT SUM(amount) AS `sum(amount)` FROM purchases WHERE iOSplayerID=?",
+     " AND deviceID IN (SELECT p.deviceID FROM players p LEFT JOIN player_secrets s ON s.id = p.id "
+     "WHERE p.iOSplayerID = purchases.iOSplayerID AND COALESCE(s.secretHash, '') = ?)"}};
+
+// The statement as each database takes it (alike but for the repeated inserts), bound to the
+// caller where it must be.
 void addDialects(StatementForm& form, std::string part) {
+  for (const CallerScopedRead& scoped : kCallerScopedReads) {
+    if (part != scoped.statement) continue;
+    part += scoped.scope;
+    form.scopedToCaller = true;
+  }
   std::string sqlite = part;
   for (const RepeatedInsert& repeated : kRepeatedInserts) {
     if (!part.starts_with(repeated.start)) continue;
@@ -92,16 +112,15 @@ void prepareSql(StatementForm& form) {
     std::string part = all.substr(from, end - from);
     while (!part.empty() && part.front() == ' ') part.erase(part.begin());
     if (!part.empty()) {
-      std::size_t marks = 0;
-      for (const char c : part) marks += c == '?';
       addDialects(form, std::move(part));
-      form.parameterCounts.push_back(marks);
+      const std::string& prepared = form.sql.back();
+      form.parameterCounts.push_back(static_cast<std::size_t>(std::count(prepared.begin(), prepared.end(), '?')));
     }
     from = end + 1;
   }
 }
 
-ValueRole roleOf(const std::string& name, std::string_view before) {
+ValueRole roleOf(const std::string& name, std::string_view before, std::string_view statementStart) {
   if (before.ends_with("sortedplayers WHERE id=") || before.ends_with("sortedplayers_cron WHERE id=")) {
     return ValueRole::RankOfPlayer;
   }
@@ -110,6 +129,9 @@ ValueRole roleOf(const std::string& name, std::string_view before) {
   if (before.ends_with(" WHERE iOSplayerID=")) return ValueRole::GameCenterLookup;
   if (before.ends_with("CASE WHEN p.deviceID = ")) return ValueRole::DeviceEcho;
   if (name == "G.deviceID") return ValueRole::DeviceWrite;
+  if (name == "G.iOSplayerID" && statementStart.starts_with("INSERT INTO purchases ")) {
+    return ValueRole::PurchaseGameCenter;
+  }
   return ValueRole::Plain;
 }
 
@@ -119,7 +141,8 @@ void assignRoles(StatementForm& form) {
     if (p.kind == FormPiece::Kind::Text) {
       before = p.text;
     } else {
-      form.roles.push_back(p.kind == FormPiece::Kind::Value ? roleOf(p.text, before) : ValueRole::Plain);
+      form.roles.push_back(p.kind == FormPiece::Kind::Value ? roleOf(p.text, before, form.pieces.front().text)
+                                                            : ValueRole::Plain);
       before = {};
     }
   }

@@ -34,12 +34,14 @@ struct FormPiece {
 // device secret (access_guard.h) hang on these.
 enum class ValueRole {
   Plain,
-  PlayerById,        // WHERE id= of a players row: the row's secret is needed
-  RankOfPlayer,      // the rank lookup inside a ranking read: public
-  DeviceLookup,      // WHERE deviceID=: the device's secret is needed; "" or "none" finds nothing
-  DeviceWrite,       // a device id written into a row: the device's secret is needed
-  DeviceEcho,        // the ranking reads' "is this row mine": only an owned device id matches
-  GameCenterLookup,  // WHERE iOSplayerID=: "" or "none" finds nothing
+  PlayerById,          // WHERE id= of a players row: the row's secret is needed
+  RankOfPlayer,        // the rank lookup inside a ranking read: public
+  DeviceLookup,        // WHERE deviceID=: the device's secret is needed; "" or "none" finds nothing
+  DeviceWrite,         // a device id written into a row: the device's secret is needed
+  DeviceEcho,          // the ranking reads' "is this row mine": only an owned device id matches
+  GameCenterLookup,    // WHERE iOSplayerID=: "" or "none" finds nothing; a read scoped to the caller
+                       // needs a row the caller opens that carries it
+  PurchaseGameCenter,  // the Game Center id a purchase is kept under: one a row of the purchase's device carries
 };
 
 struct StatementForm {
@@ -51,6 +53,9 @@ struct StatementForm {
   std::vector<std::string> sql;              // one or more statements, each value a "?" (MariaDB's text)
   std::vector<std::string> sqliteSql;        // the same as SQLite takes them
   std::vector<std::size_t> parameterCounts;  // how many of the values each statement takes
+  // The last statement reads only what the caller's own rows made: it takes one value more than
+  // the text holds, the secret hash those rows have (access_guard.h supplies it).
+  bool scopedToCaller = false;
 
   const std::vector<std::string>& sqlFor(Dialect dialect) const { return dialect == Dialect::Sqlite ? sqliteSql : sql; }
 };

@@ -87,14 +87,14 @@ void accessDB(const DBParamsRef& params) {
         .headers = std::move(headers),
         .formBody = post ? std::optional<std::string>(request.query) : std::nullopt,
         .listener =
-            [p, reply](const NetworkEvent& event) {
-              const bool answered = handleDBAnswer(p, event.isError ? "" : event.response);
+            [p, reply, server = request.server](const NetworkEvent& event) {
+              const bool answered = handleDBAnswer(p, event.isError ? "" : event.response, server);
               if (reply) reply(answered);
             },
         .onError =
-            [p, reply] {
-              go2(Step(20, "answer without connection", [p, reply] {
-                handleDBAnswer(p, " ");
+            [p, reply, server = request.server] {
+              go2(Step(20, "answer without connection", [p, reply, server] {
+                handleDBAnswer(p, " ", server);
                 if (reply) reply(false);
               }));
               showNoInternetNotice();
@@ -102,7 +102,7 @@ void accessDB(const DBParamsRef& params) {
     });
   };
   if (request->toDatabase) {
-    withDatabaseRequestHeaders(std::move(sendWith));
+    withDatabaseRequestHeaders(request->server, std::move(sendWith));
   } else {
     sendWith({});
   }

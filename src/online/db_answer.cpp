@@ -18,7 +18,7 @@ namespace {
 
 // Keeps a secret the answer hands out (only createRecord and getDB_id do) and returns the
 // answer's text with the secret masked, for the log and the listener string.
-std::string takeDeviceSecret(int position, const nlohmann::json& decoded, std::string text) {
+std::string takeDeviceSecret(int position, const nlohmann::json& decoded, std::string text, const std::string& server) {
   if (!decoded.is_object()) return text;
   const auto found = decoded.find("deviceSecret");
   if (found == decoded.end() || !found->is_string()) return text;
@@ -34,16 +34,16 @@ std::string takeDeviceSecret(int position, const nlohmann::json& decoded, std::s
   } else if (!isDeviceSecret(secret)) {
     zprint('D', "the device secret in the answer of ", dbCommandAt(position).name, " is not 64 hex digits");
   } else {
-    keepDeviceSecret(secret);
+    keepDeviceSecret(server, secret);
   }
   return text;
 }
 
 }  // namespace
 
-bool handleDBAnswer(int position, const std::string& answerText) {
+bool handleDBAnswer(int position, const std::string& answerText, const std::string& server) {
   const nlohmann::json decoded = parseBoundedJson(answerText);
-  const std::string text = takeDeviceSecret(position, decoded, answerText);
+  const std::string text = takeDeviceSecret(position, decoded, answerText, server);
   V.dbWebListenerString = text;
   bool branchRan = false;
   bool succeeded = false;

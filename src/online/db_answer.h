@@ -17,10 +17,10 @@ struct DBAnswer {
   bool resultNotEmpty() const;
 };
 
-// Handles the answer text of one request of the command at `position`: the command's branch
-// (answer_branches.h), then the completion function stored for the position.
-// True when the text was an answer with success.
-bool handleDBAnswer(int position, const std::string& text);
+// Handles the answer text of one request of the command at `position`, sent to the server at
+// `server`: the command's branch (answer_branches.h), then the completion function stored for
+// the position. True when the text was an answer with success.
+bool handleDBAnswer(int position, const std::string& text, const std::string& server);
 
 // The value of column `fieldName` in answer row `row` of a `result`, or none.
 std::optional<nlohmann::json> getDBfieldResponse(std::string_view fieldName, const nlohmann::json& result, int row = 2);

@@ -36,7 +36,8 @@ std::optional<DBRequest> buildDBRequest(int position) {
     return std::nullopt;
   }
   request.toDatabase = !location;
-  request.endpoint = serverAddress() + "/" + std::string(location ? kLocationPath : kDatabasePath) + "?";
+  request.server = serverAddress();
+  request.endpoint = request.server + "/" + std::string(location ? kLocationPath : kDatabasePath) + "?";
   request.checksum = queryChecksum(request.text, static_cast<std::uint64_t>(multiplier));
   request.query = "q=" + urlencode(request.text) + "&checksum=" + std::to_string(request.checksum);
   return request;

@@ -23,6 +23,7 @@ inline constexpr std::size_t kLongestStatementInAddress = 2000;
 
 struct DBRequest {
   std::string text;      // the statement, or the location request token
+  std::string server;    // the server's address (serverAddress() when the request was built)
   std::string endpoint;  // address of the script, ending in "?"
   std::string query;     // "q=" + urlencode(text) + "&checksum=" + checksum
   std::uint64_t checksum = 0;

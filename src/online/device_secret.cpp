@@ -6,6 +6,7 @@
 
 #include "base/diagnostics.h"
 #include "online/db_request.h"
+#include "online/server_origin.h"
 #include "program_info.h"
 #include "runtime/core/files.h"
 #include "runtime/core/loop.h"
@@ -18,14 +19,22 @@ namespace tessaly {
 
 namespace {
 
-constexpr const char* kSecretFile = "device-secret";
+// The one file of the versions that kept a single secret whatever the server.
+constexpr const char* kSingleSecretFile = "device-secret";
 
 // Whose secret it is: the device and the server it answers for, and where this run keeps it.
 struct SecretOwner {
   std::filesystem::path folder;
-  rt::SecretAttributes attributes;  // empty while the device has no id: the store is not used
+  std::optional<ServerOrigin> server;  // none for an address that names no server: nothing is kept
+  rt::SecretAttributes attributes;     // empty while the device has no id: the store is not used
   const rt::SecretStore* store = nullptr;
   bool operator==(const SecretOwner&) const = default;
+
+  // The file of this server's secret; empty where no file is kept.
+  std::filesystem::path file() const {
+    if (folder.empty() || !server) return {};
+    return folder / server->secretFileName();
+  }
 };
 
 // The secret as found for its owner, so that the store is asked once and not for every
@@ -47,10 +56,11 @@ FoundSecret& found() {
   return secret;
 }
 
-// A secret that could be kept nowhere lasts the run; keyed by the folder, so a new runtime with
-// another folder does not see it.
+// A secret that could be kept nowhere lasts the run; keyed by the folder and the server, so a
+// new runtime with another folder, or another server, does not see it.
 struct RunSecret {
   std::filesystem::path folder;
+  std::optional<ServerOrigin> server;
   std::string secret;
 };
 RunSecret& runSecret() {
@@ -58,10 +68,10 @@ RunSecret& runSecret() {
   return held;
 }
 
-SecretOwner ownerNow() {
-  SecretOwner owner{rt::app().options().config, {}, &rt::app().secretStore()};
+SecretOwner ownerFor(const std::string& address) {
+  SecretOwner owner{rt::app().options().config, serverOriginOf(address), {}, &rt::app().secretStore()};
   const std::string device = G.deviceID.text();
-  if (!device.empty()) owner.attributes = {{"device", device}, {"server", serverAddress()}};
+  if (!device.empty() && owner.server) owner.attributes = {{"device", device}, {"server", owner.server->key()}};
   return owner;
 }
 
@@ -69,19 +79,34 @@ std::string labelOf(const SecretOwner& owner) {
   return std::string(program::kDisplayName) + " device secret for " + owner.attributes.at("server");
 }
 
-std::optional<std::string> readSecretFile(const std::filesystem::path& folder) {
-  if (folder.empty()) return std::nullopt;
-  auto text = rt::readWholeFile(folder / kSecretFile);
+std::optional<std::string> readSecretFile(const std::filesystem::path& file) {
+  if (file.empty()) return std::nullopt;
+  auto text = rt::readWholeFile(file);
   if (!text) return std::nullopt;
   while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
   if (!isDeviceSecret(*text)) return std::nullopt;
   return text;
 }
 
-bool removeSecretFile(const std::filesystem::path& folder) {
+bool removeSecretFile(const std::filesystem::path& file) {
   std::error_code ec;
-  std::filesystem::remove(folder / kSecretFile, ec);
+  std::filesystem::remove(file, ec);
   return !ec;
+}
+
+// The single file of an older version holds the secret of the server it last talked to, which
+// the file does not name. It is taken as the secret of the server the game is set for at the
+// first start that finds it, as that version sent it there too, and from then on is that
+// server's file alone. A server that already has a file of its own keeps it.
+void adoptSingleSecretFile(const SecretOwner& owner) {
+  const std::filesystem::path file = owner.file();
+  if (file.empty()) return;
+  const std::filesystem::path single = owner.folder / kSingleSecretFile;
+  std::error_code ec;
+  if (!std::filesystem::exists(single, ec) || std::filesystem::exists(file, ec)) return;
+  std::filesystem::rename(single, file, ec);
+  zprint('D', "the device secret of an older version is now the secret for ", owner.server->key(),
+         ec ? " (the file could not be renamed)" : "");
 }
 
 // Where the owner's secret is without asking the store, or nothing when only the store can
@@ -89,17 +114,20 @@ bool removeSecretFile(const std::filesystem::path& folder) {
 // into the store, and the file goes only once the store has it.
 std::optional<FoundSecret> foundWithoutLookup(const SecretOwner& owner) {
   rt::SecretStore& store = rt::app().secretStore();
-  auto fromFile = readSecretFile(owner.folder);
+  adoptSingleSecretFile(owner);
+  auto fromFile = readSecretFile(owner.file());
   if (fromFile) {
     if (!owner.attributes.empty() && store.store(owner.attributes, labelOf(owner), *fromFile)) {
-      const bool removed = removeSecretFile(owner.folder);
+      const bool removed = removeSecretFile(owner.file());
       zprint('D', "the device secret moved from its file into the Secret Service",
              removed ? "" : "; the file could not be removed");
     }
     return FoundSecret{owner, fromFile};
   }
   const auto& run = runSecret();
-  if (!run.secret.empty() && run.folder == owner.folder) return FoundSecret{owner, run.secret};
+  if (!run.secret.empty() && run.folder == owner.folder && run.server == owner.server) {
+    return FoundSecret{owner, run.secret};
+  }
   if (owner.attributes.empty()) return FoundSecret{};
   return std::nullopt;
 }
@@ -130,9 +158,14 @@ DatabaseHeaders headersWith(std::optional<std::string> secret) {
 
 // Requests waiting while the store is asked off the loop. Held by the lookup's answer: if the
 // runtime goes before it comes back, they go with it.
+struct WaitingRequest {
+  SecretOwner owner;
+  std::string server;
+  std::function<void(DatabaseHeaders)> send;
+};
 struct WaitingForTheStore {
   SecretOwner owner;
-  std::vector<std::function<void(DatabaseHeaders)>> sends;
+  std::vector<WaitingRequest> sends;
 };
 std::weak_ptr<WaitingForTheStore>& waitingForTheStore() {
   static std::weak_ptr<WaitingForTheStore> waiting;
@@ -146,60 +179,69 @@ bool isDeviceSecret(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::optional<std::string> heldDeviceSecret() {
+std::optional<std::string> heldDeviceSecret() { return heldDeviceSecret(serverAddress()); }
+
+std::optional<std::string> heldDeviceSecret(const std::string& server) {
   FoundSecret& now = found();
-  const SecretOwner owner = ownerNow();
+  const SecretOwner owner = ownerFor(server);
   if (!stillCurrent(now, owner)) now = findSecret(owner);
   return now.secret;
 }
 
-bool keepDeviceSecret(const std::string& secret) {
-  const SecretOwner owner = ownerNow();
+bool keepDeviceSecret(const std::string& server, const std::string& secret) {
+  const SecretOwner owner = ownerFor(server);
   found() = {owner, secret};
-  const bool inFile = !owner.folder.empty() && std::filesystem::exists(owner.folder / kSecretFile);
+  const std::filesystem::path file = owner.file();
+  const bool inFile = !file.empty() && std::filesystem::exists(file);
   if (!owner.attributes.empty() && rt::app().secretStore().store(owner.attributes, labelOf(owner), secret)) {
     // A file left from before would otherwise win over the store at the next start.
-    if (inFile && !removeSecretFile(owner.folder))
-      rt::writePrivateFileAtomic(owner.folder / kSecretFile, secret + "\n");
+    if (inFile && !removeSecretFile(file)) rt::writePrivateFileAtomic(file, secret + "\n");
     return true;
   }
-  if (owner.folder.empty()) {
-    runSecret() = {owner.folder, secret};
-    zprint('D', "no config folder: the device secret is held for this run only");
+  if (file.empty()) {
+    runSecret() = {owner.folder, owner.server, secret};
+    zprint('D', "no config folder or no server address: the device secret is held for this run only");
     return false;
   }
-  if (const std::string problem = rt::writePrivateFileAtomic(owner.folder / kSecretFile, secret + "\n");
-      !problem.empty()) {
-    runSecret() = {owner.folder, secret};
+  if (const std::string problem = rt::writePrivateFileAtomic(file, secret + "\n"); !problem.empty()) {
+    runSecret() = {owner.folder, owner.server, secret};
     zprint('D', "the device secret is held for this run only: ", problem);
     return false;
   }
   return true;
 }
 
-DatabaseHeaders databaseRequestHeaders() { return headersWith(heldDeviceSecret()); }
+DatabaseHeaders databaseRequestHeaders(const std::string& server) { return headersWith(heldDeviceSecret(server)); }
 
-void withDatabaseRequestHeaders(std::function<void(DatabaseHeaders)> send) {
+void withDatabaseRequestHeaders(const std::string& server, std::function<void(DatabaseHeaders)> send) {
+  rt::SecretStore& store = rt::app().secretStore();
+  const SecretOwner owner = ownerFor(server);
   if (auto waiting = waitingForTheStore().lock()) {
-    waiting->sends.push_back(std::move(send));  // in line behind those asked first
+    waiting->sends.push_back({owner, server, std::move(send)});  // in line behind those asked first
     return;
   }
-  rt::SecretStore& store = rt::app().secretStore();
-  const SecretOwner owner = ownerNow();
-  if (stillCurrent(found(), owner) || !store.mayTakeLong()) return send(databaseRequestHeaders());
+  if (stillCurrent(found(), owner) || !store.mayTakeLong()) return send(databaseRequestHeaders(server));
   if (auto known = foundWithoutLookup(owner)) {
     found() = *known;
     return send(headersWith(known->secret));
   }
   auto waiting = std::make_shared<WaitingForTheStore>(WaitingForTheStore{owner, {}});
-  waiting->sends.push_back(std::move(send));
+  waiting->sends.push_back({owner, server, std::move(send)});
   waitingForTheStore() = waiting;
   rt::app().offLoop().run<rt::SecretLookup>(
       [&store, attributes = owner.attributes] { return store.lookup(attributes); },
       [waiting](rt::SecretLookup lookup) {
         found() = answerOf(waiting->owner, lookup);
         waitingForTheStore().reset();
-        for (auto& waitingSend : waiting->sends) waitingSend(headersWith(found().secret));
+        const std::optional<std::string> secret = found().secret;
+        for (auto& request : waiting->sends) {
+          // A request for another server waits in line, then asks for that server's own secret.
+          if (request.owner == waiting->owner) {
+            request.send(headersWith(secret));
+          } else {
+            withDatabaseRequestHeaders(request.server, std::move(request.send));
+          }
+        }
       });
 }
 

@@ -9,6 +9,8 @@
 
 #include "base/variables.h"
 #include "online/access_db.h"
+#include "online/db_request.h"
+#include "online/server_origin.h"
 #include "online/url_encode.h"
 #include "online_fixture.h"
 #include "runtime/core/files.h"
@@ -32,7 +34,14 @@ class AccountsDeviceSecret : public OnlineTest {
     advance(300);  // past the repeat guard
   }
   std::optional<std::string> lastHeader(std::string_view name) { return http().requests().back().header(name); }
-  std::filesystem::path secretFile() const { return configFolder() / "device-secret"; }
+  // The file of the secret of the server the tests use.
+  std::filesystem::path secretFile() const { return configFolder() / "device-secret-https-www.tessaly.example-443"; }
+  // The one file older versions kept for every server.
+  std::filesystem::path singleSecretFile() const { return configFolder() / "device-secret"; }
+  void useServer(const std::string& prefix, const std::string& domain) {
+    settings().set("serverPrefix", prefix);
+    settings().set("serverDomain", domain);
+  }
 };
 
 TEST_F(AccountsDeviceSecret, ASecretHandedOutIsKeptPrivateAndSentWithEveryLaterRequest) {
@@ -89,9 +98,10 @@ TEST_F(AccountsDeviceSecret, OnlyAWellFormedSecretInTheRightAnswerReplacesTheKep
 
 TEST_F(AccountsDeviceSecret, AStaleTemporaryFileDoesNotStopTheSecretBeingKept) {
   std::filesystem::create_directories(configFolder());
-  ASSERT_EQ(rt::writeWholeFileAtomic(configFolder() / "device-secret.tmp", "left by a crash"), "");
-  std::filesystem::permissions(configFolder() / "device-secret.tmp", std::filesystem::perms::all);
-  ASSERT_TRUE(keepDeviceSecret(kSecret));
+  const std::filesystem::path temporary = secretFile().string() + ".tmp";
+  ASSERT_EQ(rt::writeWholeFileAtomic(temporary, "left by a crash"), "");
+  std::filesystem::permissions(temporary, std::filesystem::perms::all);
+  ASSERT_TRUE(keepDeviceSecret(serverAddress(), kSecret));
   struct stat info {};
   ASSERT_EQ(::stat(secretFile().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -104,6 +114,91 @@ TEST_F(AccountsDeviceSecret, AMissingConfigFolderIsMadeForTheOwnerOnly) {
   struct stat info {};
   ASSERT_EQ(::stat(nested.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(AccountsDeviceSecret, EachServerHearsOnlyItsOwnSecret) {
+  G.deviceID = "dev-1";
+  exchange("getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + kSecret + R"("})");
+  useServer("http://", "127.0.0.1:8421");  // a server on this machine, as scripts/play sets it
+  exchange("reportSession", R"({"success":true,"result":[1]})");
+  EXPECT_EQ(url(sent() - 1).rfind("http://127.0.0.1:8421/", 0), 0u);
+  EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), std::nullopt) << "the other server's secret stays home";
+  exchange("createRecord", R"({"success":true,"result":[1],"deviceSecret":")" + kOtherSecret + R"("})");
+
+  const struct {
+    const char* prefix;
+    const char* domain;
+    const std::string& secret;
+  } servers[] = {
+      {"https://www.", "tessaly.example", kSecret},      {"http://", "127.0.0.1:8421", kOtherSecret},
+      {"HTTPS://WWW.", "Tessaly.Example:443/", kSecret},  // the same server written otherwise
+      {"http://", "127.0.0.1:8421/", kOtherSecret},      {"https://www.", "tessaly.example", kSecret},
+  };
+  for (const auto& server : servers) {
+    useServer(server.prefix, server.domain);
+    exchange("reportSession", R"({"success":true,"result":[1]})");
+    EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), server.secret) << server.prefix << server.domain;
+  }
+  for (const char* other : {"127.0.0.1:8422", "tessaly.example:8443", "tessaly.example.evil"}) {
+    useServer("https://", other);
+    exchange("reportSession", R"({"success":true,"result":[1]})");
+    EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), std::nullopt) << other;
+  }
+  EXPECT_EQ(rt::readWholeFile(secretFile()), kSecret + "\n");
+  EXPECT_EQ(rt::readWholeFile(configFolder() / "device-secret-http-127.0.0.1-8421"), kOtherSecret + "\n");
+  EXPECT_FALSE(std::filesystem::exists(singleSecretFile()));
+}
+
+TEST_F(AccountsDeviceSecret, TheSingleFileOfAnOlderVersionBelongsToTheServerOfTheFirstStart) {
+  G.deviceID = "dev-1";
+  ASSERT_EQ(rt::writePrivateFileAtomic(singleSecretFile(), kSecret + "\n"), "");
+  useServer("http://", "127.0.0.1:8421");
+  exchange("reportSession", R"({"success":true,"result":[1]})");
+  EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), kSecret);
+  EXPECT_FALSE(std::filesystem::exists(singleSecretFile()));
+  EXPECT_EQ(rt::readWholeFile(configFolder() / "device-secret-http-127.0.0.1-8421"), kSecret + "\n");
+
+  useServer("https://www.", "tessaly.example");
+  exchange("reportSession", R"({"success":true,"result":[1]})");
+  EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), std::nullopt) << "it was not this server's";
+
+  // A server with a secret of its own keeps it.
+  exchange("getDB_id", R"({"success":true,"result":[],"deviceSecret":")" + kOtherSecret + R"("})");
+  ASSERT_EQ(rt::writePrivateFileAtomic(singleSecretFile(), kSecret + "\n"), "");
+  exchange("reportSession", R"({"success":true,"result":[1]})");
+  EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), kOtherSecret);
+}
+
+TEST(ServerOrigins, OneServerIsOneSchemeHostAndPort) {
+  const struct {
+    const char* address;
+    std::optional<std::string> key;
+    const char* file;
+  } cases[] = {
+      {"https://www.tessaly.example", "https://www.tessaly.example", "device-secret-https-www.tessaly.example-443"},
+      {"HTTPS://WWW.Tessaly.example:443/path?q#f", "https://www.tessaly.example",
+       "device-secret-https-www.tessaly.example-443"},
+      {"http://127.0.0.1:8421", "http://127.0.0.1:8421", "device-secret-http-127.0.0.1-8421"},
+      {"http://127.0.0.1", "http://127.0.0.1", "device-secret-http-127.0.0.1-80"},
+      {"http://user@127.0.0.1:80/", "http://127.0.0.1", "device-secret-http-127.0.0.1-80"},
+      {"https://tessaly.example:80", "https://tessaly.example:80", "device-secret-https-tessaly.example-80"},
+      {"http://[::1]:8421", "http://[::1]:8421", "device-secret-http-%5B%3A%3A1%5D-8421"},
+      {"ftp://tessaly.example", std::nullopt, ""},
+      {"tessaly.example", std::nullopt, ""},
+      {"https://", std::nullopt, ""},
+      {"https://tessaly.example:", "https://tessaly.example", "device-secret-https-tessaly.example-443"},
+      {"https://tessaly.example:99999", std::nullopt, ""},
+      {"https://tessaly.example:8x", std::nullopt, ""},
+      {"http://a:b:c", std::nullopt, ""},
+      {"http://[::1", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    const auto origin = serverOriginOf(c.address);
+    EXPECT_EQ(origin ? std::optional(origin->key()) : std::nullopt, c.key) << c.address;
+    if (origin) {
+      EXPECT_EQ(origin->secretFileName(), c.file) << c.address;
+    }
+  }
 }
 
 TEST_F(AccountsDeviceSecret, ALongStatementGoesAsAFormToTheSamePath) {
@@ -198,6 +293,18 @@ TEST_F(SecretServiceDeviceSecret, ASecretInTheFileMovesIntoTheStoreOnceOneAnswer
 
   startWithStore(true);
   EXPECT_EQ(sentSecret(), kSecret) << "the next run finds it in the store alone";
+}
+
+TEST_F(SecretServiceDeviceSecret, TheSingleFileOfAnOlderVersionMovesIntoTheStoreForTheServerOfTheFirstStart) {
+  ASSERT_EQ(rt::writePrivateFileAtomic(singleSecretFile(), kSecret + "\n"), "");
+  startWithStore(true);
+  EXPECT_EQ(sentSecret(), kSecret);
+  EXPECT_EQ(inStore(), kSecret);
+  EXPECT_FALSE(std::filesystem::exists(singleSecretFile()));
+  EXPECT_FALSE(std::filesystem::exists(secretFile()));
+  useServer("http://", "127.0.0.1:8421");
+  EXPECT_EQ(sentSecret(), std::nullopt);
+  EXPECT_EQ(store().kept.size(), 1u);
 }
 
 TEST_F(SecretServiceDeviceSecret, TheFileIsNewerThanTheStoreAndANewSecretReplacesBoth) {

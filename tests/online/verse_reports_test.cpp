@@ -119,7 +119,11 @@ class VerseReportsOnTheServer : public GameOnAServer, public ::testing::WithPara
     connection_ = std::move(storage.connection);
     serverSettings_ = std::move(storage.serverSettings);
     serverSettings_.push_back("rankingRefreshSeconds=0");
-    connection_->execute("DELETE FROM verse_progress");
+    for (const char* table : {"verse_progress", "player_secrets", "players"}) {
+      connection_->execute(std::string("DELETE FROM ") + table);
+    }
+    // The device's row, made at a start before the secrets: reports are taken for a device that has one.
+    connection_->execute("INSERT INTO players (deviceID) VALUES ('offline-device')");
     setUnsetGamerVariables();
     G.deviceID = "offline-device";
     settings().set("serverPrefix", "http://");

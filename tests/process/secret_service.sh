@@ -27,11 +27,12 @@ exec "$TESSALY_BUILD/tessaly" --headless "$@" --documents "$TESSALY_WORK/docs" -
   --script "$TESSALY_WORK/start.script"
 SH
 
-# No service: the secret the server hands out goes to the file.
+# No service: the secret the server hands out goes to that server's file.
+export TESSALY_SECRET_FILE=$work/config/device-secret-http-127.0.0.1-$port
 bash "$work/start.sh"
-secret=$(tr -d '\n' <"$work/config/device-secret")
+secret=$(tr -d '\n' <"$TESSALY_SECRET_FILE")
 [[ "$secret" =~ ^[0-9a-f]{64}$ ]] || { echo "no secret in the file"; exit 1; }
-[ "$(stat -c %a "$work/config/device-secret")" = 600 ] || { echo "the file is not 0600"; exit 1; }
+[ "$(stat -c %a "$TESSALY_SECRET_FILE")" = 600 ] || { echo "the file is not 0600"; exit 1; }
 before=$(metric tessaly_statements_total)
 
 # A session with a keyring of its own (its files under the throw-away home).
@@ -46,11 +47,11 @@ printf '%s' probe | secret-tool store --label=probe tessaly-probe 1 2>/dev/null 
 lookup() { secret-tool lookup device keyring-1 server "http://127.0.0.1:$TESSALY_PORT"; }
 
 bash "$TESSALY_WORK/start.sh" --secret-service
-[ ! -e "$TESSALY_WORK/config/device-secret" ] || { echo "the file was not removed"; exit 1; }
+[ ! -e "$TESSALY_SECRET_FILE" ] || { echo "the file was not removed"; exit 1; }
 [ "$(lookup)" = "$(cat "$TESSALY_WORK/secret")" ] || { echo "the keyring does not hold the secret"; exit 1; }
 
 bash "$TESSALY_WORK/start.sh" --secret-service
-[ ! -e "$TESSALY_WORK/config/device-secret" ] || { echo "the secret went back to a file"; exit 1; }
+[ ! -e "$TESSALY_SECRET_FILE" ] || { echo "the secret went back to a file"; exit 1; }
 [ "$(lookup)" = "$(cat "$TESSALY_WORK/secret")" ] || { echo "the keyring lost the secret"; exit 1; }
 SH
 printf '%s' "$secret" >"$work/secret"

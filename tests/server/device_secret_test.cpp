@@ -145,6 +145,100 @@ TEST_P(DeviceSecret, ValuesThatNameNobodyFindNobody) {
   EXPECT_TRUE(found["result"][1][1].is_null());
 }
 
+// A Game Center id is not proven by the caller: by it nobody reads another player's purchases
+// or adds to them, whatever protocol it speaks and whatever id its own row carries.
+TEST_P(DeviceSecret, PurchasesByGameCenterIdAreOnlyTheCallersOwn) {
+  const auto [victim, victimSecret] = newDevice("dev-victim");
+  const auto [attacker, attackerSecret] = newDevice("dev-attacker");
+  const auto player = [](const std::string& id, const std::string& device, const std::string& gameCenter) {
+    return std::map<std::string, std::string>{{"G.DB_id", id}, {"G.deviceID", device}, {"G.iOSplayerID", gameCenter}};
+  };
+  const auto purchase = [](const std::string& device, const std::string& gameCenter, const std::string& amount) {
+    return clientStatement("reportPurchase",
+                           {{"G.deviceID", device}, {"G.iOSplayerID", gameCenter}, {"amount", amount}});
+  };
+  const auto total = [&](const std::string& gameCenter, const Headers& caller) {
+    return send(clientStatement("sumTotalPurchase", {{"G.iOSplayerID", gameCenter}}, {"byPlayer"}), caller);
+  };
+  const auto amountOf = [](const json& answer) {
+    const json& sum = answer["result"][1][0];
+    return sum.is_string() ? std::stod(sum.get<std::string>()) : -1;
+  };
+  const std::string victimRow = clientStatement("updateMainGameVariables", player(victim, "dev-victim", "G:victim"));
+  ASSERT_EQ(send(victimRow, newProtocol(victimSecret))["success"], true);
+  ASSERT_EQ(send(purchase("dev-victim", "G:victim", "4.99"), newProtocol(victimSecret))["success"], true);
+  ASSERT_EQ(amountOf(total("G:victim", newProtocol(victimSecret))), 4.99);
+
+  for (const Headers& caller : {Headers{}, newProtocol(), newProtocol(attackerSecret)}) {
+    const json read = total("G:victim", caller);
+    EXPECT_EQ(read["success"], false) << read.dump();
+    EXPECT_EQ(send(purchase("dev-attacker", "G:victim", "1000"), caller)["success"], false);
+  }
+  // With the victim's id written into its own row the attacker's purchases go under it, but they
+  // count for the attacker alone.
+  const std::string attackerRow =
+      clientStatement("updateMainGameVariables", player(attacker, "dev-attacker", "G:victim"));
+  ASSERT_EQ(send(attackerRow, newProtocol(attackerSecret))["success"], true);
+  ASSERT_EQ(send(purchase("dev-attacker", "G:victim", "1000"), newProtocol(attackerSecret))["success"], true);
+  EXPECT_EQ(amountOf(total("G:victim", newProtocol(attackerSecret))), 1000);
+  EXPECT_EQ(amountOf(total("G:victim", newProtocol(victimSecret))), 4.99);
+  EXPECT_EQ(send(purchase("dev-victim", "G:victim", "1"), newProtocol(attackerSecret))["success"], false);
+
+  // An older device, on a row without a secret, still keeps and sums its own purchases.
+  ASSERT_EQ(send(clientStatement("createRecord", {{"G.deviceID", "dev-old"}}))["success"], true);
+  const std::string old = rows("SELECT id FROM players WHERE deviceID = 'dev-old'")[0][0].value();
+  ASSERT_EQ(send(clientStatement("updateMainGameVariables", player(old, "dev-old", "G:old")))["success"], true);
+  ASSERT_EQ(send(purchase("dev-old", "G:old", "2.5"))["success"], true);
+  const json oldTotal = total("G:old", {});
+  EXPECT_EQ(oldTotal["success"], true) << oldTotal.dump();
+  EXPECT_EQ(amountOf(oldTotal), 2.5);
+}
+
+// A device id that has no row yet is nobody's until its device registers: no claimed row moves
+// onto it, and nothing is left there for the device to inherit.
+TEST_P(DeviceSecret, ADeviceIdWithoutARowIsTakenByNobodyButItsOwnDevice) {
+  const auto [mine, mySecret] = newDevice("dev-mine");
+  const std::map<std::string, std::string> newcomer{{"G.DB_id", mine}, {"G.deviceID", "dev-new"}};
+  std::vector<std::string> plants;
+  for (const char* command :
+       {"reportProgress", "reportSession", "reportPurchase", "reportGoldForLivesTrade", "reportInternalAdClick"}) {
+    plants.push_back(clientStatement(command, newcomer));
+  }
+  RunningServer closed([&] {
+    std::vector<std::string> settings = serverSettings();
+    settings.insert(settings.end(), {"rankingRefreshSeconds=0", "unclaimedRowsOpen=false"});
+    return settings;
+  }());
+  ASSERT_TRUE(closed.started()) << closed.problem();
+  const DatabaseSnapshot before = snapshot();
+  EXPECT_EQ(send(clientStatement("updateMainGameVariables", newcomer), newProtocol(mySecret))["success"], false);
+  for (const Headers& caller : {Headers{}, newProtocol(), newProtocol(mySecret)}) {
+    for (const std::string& plant : plants) {
+      EXPECT_EQ(send(plant, caller)["success"], false) << plant << " with " << caller.size() << " headers";
+      EXPECT_EQ(json::parse(closed.send(plant, caller))["success"], false) << plant;
+    }
+  }
+  // With the migration closed, an older client's row is no longer made either: nobody could use it.
+  EXPECT_EQ(json::parse(closed.send(clientStatement("createRecord", newcomer)))["success"], false);
+  EXPECT_EQ(snapshot(), before);
+
+  // The device itself registers, finds nothing it did not make, and keeps its progress.
+  const auto [newId, newSecret] = newDevice("dev-new");
+  EXPECT_EQ(send(clientStatement("restoreProgress", newcomer), newProtocol(newSecret))["result"].size(), 1u);
+  EXPECT_EQ(send(plants[0], newProtocol(newSecret))["success"], true);
+  EXPECT_EQ(send(clientStatement("updateMainGameVariables", {{"G.DB_id", newId}, {"G.deviceID", "dev-new"}}),
+                 newProtocol(newSecret))["success"],
+            true);
+
+  // An older row still follows the device that restores it, as older clients do.
+  ASSERT_EQ(send(clientStatement("createRecord", {{"G.deviceID", "dev-old"}}))["success"], true);
+  const std::string old = rows("SELECT id FROM players WHERE deviceID = 'dev-old'")[0][0].value();
+  EXPECT_EQ(
+      send(clientStatement("updateMainGameVariables", {{"G.DB_id", old}, {"G.deviceID", "dev-old-2"}}))["success"],
+      true);
+  EXPECT_EQ(rows("SELECT deviceID FROM players WHERE id = " + old)[0][0], "dev-old-2");
+}
+
 TEST_P(DeviceSecret, RankingReadsArePublicAndShowADeviceIdOnlyToItsOwner) {
   const auto [id, secret] = newDevice("dev-ranked");
   connection().execute("UPDATE players SET email = 'r@x', nickName = 'Ranked', level = 3, accuracy = 50");

@@ -75,7 +75,7 @@ TEST(StatementForms, PreparedStatementsHoldOneParameterPerValueAndNoClientText) 
       EXPECT_EQ(form.sqliteSql.at(i).find_first_of("{}[];"), std::string::npos) << form.sqliteSql[i];
       marks += form.parameterCounts[i];
     }
-    EXPECT_EQ(marks, values) << form.command;
+    EXPECT_EQ(marks, values + form.scopedToCaller) << form.command;
     EXPECT_EQ(form.sql.size(), form.command == "rankPlayersAndReturnMyRank" ? 3u : 1u) << form.command;
   }
 }
@@ -95,6 +95,7 @@ TEST(StatementForms, EveryIdentityValueHasItsRole) {
       {"reportPage", {R::DeviceLookup}},
       {"restoreProgress", {R::DeviceLookup}},
       {"reportProgress", {R::DeviceWrite}},
+      {"reportPurchase", {R::DeviceWrite, R::PurchaseGameCenter}},
       {"rankPlayersAndGetRange", {R::DeviceEcho, R::RankOfPlayer}},
   };
   for (const StatementForm& form : statementForms()) {
@@ -111,6 +112,10 @@ TEST(StatementForms, EveryIdentityValueHasItsRole) {
       }
     }
     EXPECT_EQ(v, form.roles.size());
+    // Only the sum by Game Center id reads what others may have made under a value it names.
+    const bool sumByGameCenter =
+        form.command == "sumTotalPurchase" && form.conditions == std::vector<std::string_view>{"byPlayer"};
+    EXPECT_EQ(form.scopedToCaller, sumByGameCenter) << form.command;
     if (const auto found = expected.find(form.command); found != expected.end()) {
       EXPECT_EQ(identities, found->second) << form.command;
     }

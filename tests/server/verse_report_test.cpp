@@ -22,6 +22,9 @@ class VerseReport : public ServerOnABackend {
 };
 
 TEST_P(VerseReport, TheSameReportTwiceLeavesOneRowAndBothAnswersSucceed) {
+  for (const char* device : {"dev-1", "dev-2"}) {  // reports are taken for a device that has a row
+    ASSERT_EQ(json::parse(server_->send(clientStatement("createRecord", {{"G.deviceID", device}})))["success"], true);
+  }
   const json first = report("dev-1", "43:3:16");
   EXPECT_EQ(first, json::parse(R"({"success":true,"result":[1]})"));
   EXPECT_EQ(report("dev-1", "43:3:16"), first) << "the repeat answers as the first did";
