@@ -92,7 +92,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", o.runtime.seed, "A fixed random seed")->type_name("N");
   app.add_option("--device-id", o.runtime.deviceID, "Act as the device with this identifier")->type_name("ID");
-  app.add_option("--open", o.open, "Development: open this screen (a registry name) after the start")
+  app.add_option("--open", o.open, "Development: open this screen (a registry name) in place of the start-up's screens")
       ->type_name("NAME");
 
   CommandLine result;
