@@ -11,8 +11,10 @@
 #include "flow/open_for_development.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
+#include "program_info.h"
 #include "runtime/audio/audio.h"
 #include "runtime/driver/driver.h"
+#include "runtime/platform/message_box.h"
 #include "runtime/platform/xdg_folders.h"
 #include "runtime/runtime.h"
 #include "screens/splash_screen.h"
@@ -28,6 +30,13 @@ void moveEarlierSaves(const std::filesystem::path& documents) {
   if (!move.problem.empty()) std::cerr << "tessaly: " << move.problem << "\n";
 }
 
+// Before the game's window exists: the terminal hears it, and a windowed start (from a menu,
+// with no terminal to read) shows it in a message box as well.
+void tellBeforeStart(bool windowed, const std::string& forTerminal, const std::string& forBox) {
+  std::cerr << forTerminal;
+  if (windowed) rt::showMessageBox(std::string(tessaly::program::kDisplayName), forBox);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,8 +50,21 @@ int main(int argc, char** argv) {
   std::cerr << line.err;
   if (!line.options) return line.exitCode;
   LaunchOptions options = *line.options;
+  const bool windowed = !options.runtime.headless;
+  resetProcess();
+  // The game runs only on settings it understands: a misspelt name is not left to be ignored.
+  const auto problems = settings().load(options.runtime.resources, options.userSettings, options.settingOverrides);
+  if (!problems.empty()) {
+    std::string terminal, box = "The settings cannot be used:\n";
+    for (const auto& problem : problems) {
+      terminal += "tessaly: settings: " + problem + "\n";
+      box += "\n" + problem;
+    }
+    tellBeforeStart(windowed, terminal, box);
+    return 2;
+  }
   std::ifstream script;
-  if (options.runtime.headless) {
+  if (!windowed) {
     script.open(options.script);
     if (!script) {
       std::cerr << "tessaly: cannot read the script " << options.script << "\n";
@@ -56,11 +78,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    resetProcess();
     rt::Runtime runtime(options.runtime);
-    for (const auto& problem : settings().load(runtime.files(), options.userSettings, options.settingOverrides)) {
-      std::cerr << "tessaly: settings: " << problem << "\n";
-    }
     if (!options.runtime.headless && runtime.audio().nullDevice()) {
       std::cerr << "tessaly: no sound device was found, so the game plays without sound\n";
     }
@@ -73,7 +91,7 @@ int main(int argc, char** argv) {
       std::cerr << "tessaly: " << error << "\n";
       return 2;
     }
-    if (!options.runtime.headless) return runtime.runWindowed();
+    if (windowed) return runtime.runWindowed();
 
     rt::Driver driver(runtime);
     const std::string failure = driver.runScript(script);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/program_arguments.h"
+#include "base/settings.h"
 #include "runtime/platform/xdg_folders.h"
 
 namespace tessaly {
@@ -75,7 +76,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                  "The folder of the device secret, apart from the saves (default: tessaly under the XDG config "
                  "home; headless: none, the secret lasts the run)")
       ->type_name("DIR");
-  app.add_option("--set", o.settingOverrides, "Override one setting; may be repeated")->type_name("KEY=VALUE");
+  app.add_option("--set", o.settingOverrides, "Override one setting (--list-settings lists them); may be repeated")
+      ->type_name("KEY=VALUE")
+      ->check([](const std::string& v) { return Settings{}.takeOverride(v); });
+  bool listSettings = false;
+  app.add_flag("--list-settings", listSettings, "List every setting with its kind, default and meaning, and exit");
   auto* headless = app.add_flag("--headless", o.runtime.headless,
                                 "No window: dummy video, software renderer, virtual clock (needs --script)");
   bool secretService = false;
@@ -100,6 +105,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (!parsed.exitCode && o.runtime.headless && o.script.empty()) {
     parsed = {2, "", "tessaly: --headless needs --script FILE\n\n" + app.help()};
   }
+  if (!parsed.exitCode && listSettings) parsed = {0, settingsList(), ""};
   if (parsed.exitCode) {
     result.exitCode = *parsed.exitCode;
     result.out = std::move(parsed.out);
