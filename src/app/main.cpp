@@ -13,7 +13,9 @@
 #include "flow/startup.h"
 #include "program_info.h"
 #include "runtime/audio/audio.h"
+#include "runtime/core/loop.h"
 #include "runtime/driver/driver.h"
+#include "runtime/platform/folder_lock.h"
 #include "runtime/platform/message_box.h"
 #include "runtime/platform/xdg_folders.h"
 #include "runtime/runtime.h"
@@ -35,6 +37,16 @@ void moveEarlierSaves(const std::filesystem::path& documents) {
 void tellBeforeStart(bool windowed, const std::string& forTerminal, const std::string& forBox) {
   std::cerr << forTerminal;
   if (windowed) rt::showMessageBox(std::string(tessaly::program::kDisplayName), forBox);
+}
+
+// Another copy started on these saves leaves a request for this one to come to the front.
+void comeForwardWhenAsked(rt::Runtime& runtime, const rt::FolderLock& lock) {
+  constexpr rt::Millis kLookEvery = 250;
+  runtime.loop().addFrameHook([&runtime, &lock, lastLook = -kLookEvery]() mutable {
+    if (runtime.loop().now() - lastLook < kLookEvery) return;
+    lastLook = runtime.loop().now();
+    if (lock.comeForwardAsked()) runtime.raiseWindow();
+  });
 }
 
 }  // namespace
@@ -76,6 +88,19 @@ int main(int argc, char** argv) {
     options.runtime.windowIcon = "images/appicon.png";
     options.runtime.firstPictures = {kTurningBackgroundPicture};
   }
+  // Held until the program ends: a second copy on the same saves would overwrite this one's.
+  const rt::FolderLock lock(options.runtime.documents);
+  if (lock.state() == rt::FolderLock::State::HeldElsewhere) {
+    if (windowed) lock.askHolderToComeForward();
+    tellBeforeStart(windowed,
+                    "tessaly: the game is already running on the saves in " + options.runtime.documents.string() +
+                        "; this copy leaves them alone\n",
+                    std::string(program::kDisplayName) + " is already running.");
+    return 1;
+  }
+  if (lock.state() == rt::FolderLock::State::Unavailable) {
+    std::cerr << "tessaly: " << lock.problem() << "; nothing keeps a second copy off these saves\n";
+  }
 
   try {
     rt::Runtime runtime(options.runtime);
@@ -91,7 +116,10 @@ int main(int argc, char** argv) {
       std::cerr << "tessaly: " << error << "\n";
       return 2;
     }
-    if (windowed) return runtime.runWindowed();
+    if (windowed) {
+      comeForwardWhenAsked(runtime, lock);
+      return runtime.runWindowed();
+    }
 
     rt::Driver driver(runtime);
     const std::string failure = driver.runScript(script);

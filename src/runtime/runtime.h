@@ -120,6 +120,8 @@ class Runtime {
   int runWindowed();
   // Turns pending platform events into input and system events (windowed runs).
   void pumpEvents();
+  // Brings the window to the front (restored when minimised), as far as the window manager lets it.
+  void raiseWindow();
 
  private:
   struct Sdl;
