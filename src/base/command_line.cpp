@@ -71,7 +71,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--settings", userSettings,
                  "The player's settings file over the shipped one (default: tessaly/settings.json under the XDG "
                  "config home; headless: none)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);  // a file named and not there is a slip, not a wish for none
   app.add_option("--config", config,
                  "The folder of the device secret, apart from the saves (default: tessaly under the XDG config "
                  "home; headless: none, the secret lasts the run)")

@@ -70,6 +70,7 @@ TEST(CommandLine, BadArgumentsSayWhatWithTheUsageAndExitTwo) {
       {{"--set", "serverDomian=x"}, "unknown setting \"serverDomian\""},
       {{"--set", "checksumMultiplier=seven"}, "the setting checksumMultiplier wants a whole number, got \"seven\""},
       {{"--set", "serverDomain"}, "--set needs KEY=VALUE"},
+      {{"--settings", "/nonexistent/settings.json"}, "--settings: File does not exist: /nonexistent/settings.json"},
   };
   for (const auto& c : cases) {
     const auto line = parseCommandLine(c.args);
