@@ -23,9 +23,8 @@ mkfifo "$work/pipe"
 "$game" --headless --documents "$docs" --script "$work/pipe" >"$work/first.out" 2>"$work/first.err" &
 holder=$!
 exec 3>"$work/pipe"
-echo "wait 3000" >&3
-wait_for "$docs/game.json"
-sleep 0.5
+printf 'wait 3000\nshot %s/ready.png\n' "$work" >&3
+wait_for "$work/ready.png"  # the start is over and the first copy waits on the pipe, idle
 before=$(snapshot "$docs")
 
 set +e
