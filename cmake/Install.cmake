@@ -38,16 +38,30 @@ add_custom_command(OUTPUT ${scalable_icon}
   COMMAND ${CMAKE_COMMAND} -E copy ${icon_svg} ${scalable_icon}
   DEPENDS art ${CMAKE_SOURCE_DIR}/assets/art/appicon.svg VERBATIM)
 
-# The man pages are made from each program's --help, so they list every flag it has.
+# The man pages are made from each program's --help, so they list every flag it has; the
+# game's also lists its settings, from the settings table.
 find_program(TESSALY_HELP2MAN help2man REQUIRED)
+set(settings_section ${packaged}/man/tessaly-settings.h2m)
+add_custom_command(OUTPUT ${settings_section}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${packaged}/man
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tessaly> -DOUTPUT=${settings_section}
+    -P ${CMAKE_SOURCE_DIR}/cmake/SettingsManSection.cmake
+  DEPENDS tessaly ${CMAKE_SOURCE_DIR}/cmake/SettingsManSection.cmake
+  COMMENT "man page section: the settings" VERBATIM)
 set(man_outputs)
 foreach(program IN ITEMS tessaly tessaly-dev tessaly-server)
   set(page ${packaged}/man/${program}.1)
+  set(includes --include ${packaging}/man/${program}.h2m)
+  set(extra_depends)
+  if(program STREQUAL "tessaly")
+    list(APPEND includes --include ${settings_section})
+    list(APPEND extra_depends ${settings_section})
+  endif()
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${packaged}/man
-    COMMAND ${TESSALY_HELP2MAN} --no-info --section 1 --include ${packaging}/man/${program}.h2m
+    COMMAND ${TESSALY_HELP2MAN} --no-info --section 1 ${includes}
       --output ${page} $<TARGET_FILE:${program}>
-    DEPENDS ${program} ${packaging}/man/${program}.h2m
+    DEPENDS ${program} ${packaging}/man/${program}.h2m ${extra_depends}
     COMMENT "man page ${program}.1" VERBATIM)
   list(APPEND man_outputs ${page})
 endforeach()

@@ -11,8 +11,12 @@
 #include "flow/open_for_development.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
+#include "program_info.h"
 #include "runtime/audio/audio.h"
+#include "runtime/core/loop.h"
 #include "runtime/driver/driver.h"
+#include "runtime/platform/folder_lock.h"
+#include "runtime/platform/message_box.h"
 #include "runtime/platform/xdg_folders.h"
 #include "runtime/runtime.h"
 #include "screens/splash_screen.h"
@@ -28,6 +32,23 @@ void moveEarlierSaves(const std::filesystem::path& documents) {
   if (!move.problem.empty()) std::cerr << "tessaly: " << move.problem << "\n";
 }
 
+// Before the game's window exists: the terminal hears it, and a windowed start (from a menu,
+// with no terminal to read) shows it in a message box as well.
+void tellBeforeStart(bool windowed, const std::string& forTerminal, const std::string& forBox) {
+  std::cerr << forTerminal;
+  if (windowed) rt::showMessageBox(std::string(tessaly::program::kDisplayName), forBox);
+}
+
+// Another copy started on these saves leaves a request for this one to come to the front.
+void comeForwardWhenAsked(rt::Runtime& runtime, const rt::FolderLock& lock) {
+  constexpr rt::Millis kLookEvery = 250;
+  runtime.loop().addFrameHook([&runtime, &lock, lastLook = -kLookEvery]() mutable {
+    if (runtime.loop().now() - lastLook < kLookEvery) return;
+    lastLook = runtime.loop().now();
+    if (lock.comeForwardAsked()) runtime.raiseWindow();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,8 +62,21 @@ int main(int argc, char** argv) {
   std::cerr << line.err;
   if (!line.options) return line.exitCode;
   LaunchOptions options = *line.options;
+  const bool windowed = !options.runtime.headless;
+  resetProcess();
+  // The game runs only on settings it understands: a misspelt name is not left to be ignored.
+  const auto problems = settings().load(options.runtime.resources, options.userSettings, options.settingOverrides);
+  if (!problems.empty()) {
+    std::string terminal, box = "The settings cannot be used:\n";
+    for (const auto& problem : problems) {
+      terminal += "tessaly: settings: " + problem + "\n";
+      box += "\n" + problem;
+    }
+    tellBeforeStart(windowed, terminal, box);
+    return 2;
+  }
   std::ifstream script;
-  if (options.runtime.headless) {
+  if (!windowed) {
     script.open(options.script);
     if (!script) {
       std::cerr << "tessaly: cannot read the script " << options.script << "\n";
@@ -54,13 +88,22 @@ int main(int argc, char** argv) {
     options.runtime.windowIcon = "images/appicon.png";
     options.runtime.firstPictures = {kTurningBackgroundPicture};
   }
+  // Held until the program ends: a second copy on the same saves would overwrite this one's.
+  const rt::FolderLock lock(options.runtime.documents);
+  if (lock.state() == rt::FolderLock::State::HeldElsewhere) {
+    if (windowed) lock.askHolderToComeForward();
+    tellBeforeStart(windowed,
+                    "tessaly: the game is already running on the saves in " + options.runtime.documents.string() +
+                        "; this copy leaves them alone\n",
+                    std::string(program::kDisplayName) + " is already running.");
+    return 1;
+  }
+  if (lock.state() == rt::FolderLock::State::Unavailable) {
+    std::cerr << "tessaly: " << lock.problem() << "; nothing keeps a second copy off these saves\n";
+  }
 
   try {
-    resetProcess();
     rt::Runtime runtime(options.runtime);
-    for (const auto& problem : settings().load(runtime.files(), options.userSettings, options.settingOverrides)) {
-      std::cerr << "tessaly: settings: " << problem << "\n";
-    }
     if (!options.runtime.headless && runtime.audio().nullDevice()) {
       std::cerr << "tessaly: no sound device was found, so the game plays without sound\n";
     }
@@ -73,7 +116,10 @@ int main(int argc, char** argv) {
       std::cerr << "tessaly: " << error << "\n";
       return 2;
     }
-    if (!options.runtime.headless) return runtime.runWindowed();
+    if (windowed) {
+      comeForwardWhenAsked(runtime, lock);
+      return runtime.runWindowed();
+    }
 
     rt::Driver driver(runtime);
     const std::string failure = driver.runScript(script);

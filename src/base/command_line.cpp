@@ -6,6 +6,7 @@
 
 #include "base/game_keys.h"
 #include "base/program_arguments.h"
+#include "base/settings.h"
 #include "runtime/platform/xdg_folders.h"
 
 namespace tessaly {
@@ -71,12 +72,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--settings", userSettings,
                  "The player's settings file over the shipped one (default: tessaly/settings.json under the XDG "
                  "config home; headless: none)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);  // a file named and not there is a slip, not a wish for none
   app.add_option("--config", config,
                  "The folder of the device secret, apart from the saves (default: tessaly under the XDG config "
                  "home; headless: none, the secret lasts the run)")
       ->type_name("DIR");
-  app.add_option("--set", o.settingOverrides, "Override one setting; may be repeated")->type_name("KEY=VALUE");
+  app.add_option("--set", o.settingOverrides, "Override one setting (--list-settings lists them); may be repeated")
+      ->type_name("KEY=VALUE")
+      ->check([](const std::string& v) { return Settings{}.takeOverride(v); });
+  bool listSettings = false;
+  app.add_flag("--list-settings", listSettings, "List every setting with its kind, default and meaning, and exit");
   auto* headless = app.add_flag("--headless", o.runtime.headless,
                                 "No window: dummy video, software renderer, virtual clock (needs --script)");
   bool secretService = false;
@@ -93,7 +99,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", o.runtime.seed, "A fixed random seed")->type_name("N");
   app.add_option("--device-id", o.runtime.deviceID, "Act as the device with this identifier")->type_name("ID");
-  app.add_option("--open", o.open, "Development: open this screen (a registry name) after the start")
+  app.add_option("--open", o.open, "Development: open this screen (a registry name) in place of the start-up's screens")
       ->type_name("NAME");
   app.footer(kGameKeysHelp);
 
@@ -102,6 +108,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (!parsed.exitCode && o.runtime.headless && o.script.empty()) {
     parsed = {2, "", "tessaly: --headless needs --script FILE\n\n" + app.help()};
   }
+  if (!parsed.exitCode && listSettings) parsed = {0, settingsList(), ""};
   if (parsed.exitCode) {
     result.exitCode = *parsed.exitCode;
     result.out = std::move(parsed.out);

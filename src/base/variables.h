@@ -342,13 +342,14 @@ struct ProcessFlags {
   bool finallyFinishedInit = false;
   bool gameCenterLoggedInAlready = false;
   bool automationMode = false;
-  bool testAllVerses = false;           // asked on the command line; each start copies it into V
-  bool restoringGame = false;           // a game is being restored from the server: buttons ignore touches
-  bool simulator = false;               // running as the development simulator (--simulator)
-  std::function<void()> testCode;       // developer hook run by continueGame; empty in normal builds
-  bool newRecordCreated = false;        // server protocol: this run created the player's server record
-  bool alreadyRecordedSession = false;  // match: this process has sent reportSession
-  bool justRestoredGame = false;        // a restore from the server ran: the next title screen records today
+  bool testAllVerses = false;            // asked on the command line; each start copies it into V
+  bool restoringGame = false;            // a game is being restored from the server: buttons ignore touches
+  bool simulator = false;                // running as the development simulator (--simulator)
+  std::function<void()> testCode;        // developer hook run by continueGame; empty in normal builds
+  std::function<void()> openAtHandOver;  // --open: takes the start-up's place once, then is cleared
+  bool newRecordCreated = false;         // server protocol: this run created the player's server record
+  bool alreadyRecordedSession = false;   // match: this process has sent reportSession
+  bool justRestoredGame = false;         // a restore from the server ran: the next title screen records today
   bool askForNotificationsOnlyOncePerSession = false;  // cleared by a restore, so the question may come again
 
   // Effects: firework counts and burst radius, sized for the device once per run (0 until

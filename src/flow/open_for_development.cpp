@@ -2,31 +2,10 @@
 
 #include <sstream>
 
-#include "base/go2.h"
 #include "base/screen_registry.h"
 #include "base/variables.h"
-#include "runtime/core/loop.h"
-#include "runtime/runtime.h"
 
 namespace tessaly {
-
-namespace {
-
-// The start-up hands over this long after it has finished.
-constexpr double kAfterHandOver = 2001 + 100;
-
-void openWhenStarted(const std::string& name, const ScreenArgs& args) {
-  if (!processFlags.finallyFinishedInit) {
-    rt::app().loop().after(100, [name, args] { openWhenStarted(name, args); });
-    return;
-  }
-  go2(Step{kAfterHandOver, name, [name, args] {
-             V.G_splash.remove();
-             openScreen(name, args);
-           }});
-}
-
-}  // namespace
 
 bool openScreenForDevelopment(const std::string& request, std::string& error) {
   const auto colon = request.find(':');
@@ -42,7 +21,11 @@ bool openScreenForDevelopment(const std::string& request, std::string& error) {
     for (const ScreenEntry& screen : screenTable()) error += " " + screen.name;
     return false;
   }
-  openWhenStarted(entry->name, values.empty() ? ScreenArgs(entry->sampleArgs) : ScreenArgs(std::move(values)));
+  ScreenArgs args = values.empty() ? ScreenArgs(entry->sampleArgs) : ScreenArgs(std::move(values));
+  processFlags.openAtHandOver = [screen = entry->name, args = std::move(args)] {
+    V.G_splash.remove();
+    openScreen(screen, args);
+  };
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <utility>
 
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
@@ -111,6 +112,8 @@ void continueGame() {
   prepareFireworks();
   if (processFlags.testCode) {
     go2(Step{500, "testCode", processFlags.testCode});
+  } else if (processFlags.openAtHandOver) {
+    go2(Step{kHandOverDelay, "openAtHandOver", std::exchange(processFlags.openAtHandOver, nullptr)});
   } else if (!(G.clickedAd == "YES") && !processFlags.shownAdAlready) {
     processFlags.shownAdAlready = true;
     if (G.triviaEncouragementCounter.number() < 3) {

@@ -43,9 +43,9 @@ void takeAnswer(const rt::AppleSignInAnswer& answer) {
 
 rt::AppleSignInAnswer simulatorAnswer() {
   rt::AppleSignInAnswer answer;
-  answer.givenName = settings().text("simulatorAppleGivenName", "Sample");
-  answer.familyName = settings().text("simulatorAppleFamilyName", "Player");
-  answer.email = settings().text("simulatorAppleEmail", "sample.apple@tessaly.example");
+  answer.givenName = settings().text("simulatorAppleGivenName");
+  answer.familyName = settings().text("simulatorAppleFamilyName");
+  answer.email = settings().text("simulatorAppleEmail");
   return answer;
 }
 

@@ -140,9 +140,9 @@ void facebookListener(const rt::FacebookEvent& event) {
 // The simulator's stand-in for Facebook's answer: a two-word name, an e-mail and an id; the
 // usual id has no picture, a test may give one that has.
 json simulatorAnswer() {
-  return {{"name", settings().text("simulatorFacebookName", "Sample Player")},
-          {"email", settings().text("simulatorFacebookEmail", "sample.player@tessaly.example")},
-          {"id", settings().text("simulatorFacebookID", "000000")}};
+  return {{"name", settings().text("simulatorFacebookName")},
+          {"email", settings().text("simulatorFacebookEmail")},
+          {"id", settings().text("simulatorFacebookID")}};
 }
 
 std::optional<std::string> textOrNumber(const json& data, const char* key) {

@@ -146,7 +146,7 @@ void navigationUnlockedOnProgress(rt::Group& group, float size, float bottomY, r
 }
 
 // The two pages linked from the progress screen; each invites with turning circles until used once.
-void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*clicked, const char* setting, float x,
+void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*clicked, TextSetting setting, float x,
                 float y, float size) {
   auto& display = rt::app().display();
   auto circle = display.newCircle(&group, x, y, size / 2);

@@ -123,6 +123,8 @@ class Runtime {
   // Puts a finger's press and release at the point (content coordinates) in SDL's event queue,
   // where the next pumpEvents() takes them as it takes a real finger's. False when SDL refused them.
   bool queueFingerTap(Vec2 at);
+  // Brings the window to the front (restored when minimised), as far as the window manager lets it.
+  void raiseWindow();
 
  private:
   struct Sdl;

@@ -8,13 +8,13 @@
 
 namespace tessaly {
 
-bool openOutsidePage(const std::string& key, const std::string& suffix) {
+bool openOutsidePage(TextSetting key, const std::string& suffix) {
   const std::string base = settings().text(key);
   if (!base.empty() && rt::app().native().openURL(base + suffix)) {
     zprint('T', "gotoURL ", base + suffix);
     return true;
   }
-  zprint('T', "gotoURL refused: setting ", key, " = \"", base, "\"");
+  zprint('T', "gotoURL refused: setting ", kSettingTable[key.index].name, " = \"", base, "\"");
   showAlert("Message", "This page cannot be opened right now.", {"Okay"});
   return false;
 }

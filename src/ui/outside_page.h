@@ -4,10 +4,12 @@
 // which takes only http, https and mailto addresses.
 #include <string>
 
+#include "base/setting_table.h"
+
 namespace tessaly {
 
 // Opens the address in setting `key` followed by `suffix`. An address that is not set or is
 // refused tells the player in an alert instead; returns whether the browser was asked.
-bool openOutsidePage(const std::string& key, const std::string& suffix = {});
+bool openOutsidePage(TextSetting key, const std::string& suffix = {});
 
 }  // namespace tessaly

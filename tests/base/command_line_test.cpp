@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/settings.h"
 #include "program_info.h"
 
 namespace {
@@ -11,8 +12,9 @@ namespace {
 using tessaly::parseCommandLine;
 
 TEST(CommandLine, HeadlessScriptRun) {
-  const auto line = parseCommandLine({"--headless", "--size", "1080x1920", "--documents", "/tmp/d", "--script", "s.txt",
-                                      "--set", "serverDomain=x.org", "--set", "a=b", "--device-id", "second-phone"});
+  const auto line =
+      parseCommandLine({"--headless", "--size", "1080x1920", "--documents", "/tmp/d", "--script", "s.txt", "--set",
+                        "serverDomain=x.org", "--set", "appStoreID=7", "--device-id", "second-phone"});
   ASSERT_TRUE(line.options) << line.err;
   const auto& o = *line.options;
   EXPECT_TRUE(o.runtime.headless);
@@ -21,7 +23,7 @@ TEST(CommandLine, HeadlessScriptRun) {
   EXPECT_EQ(o.runtime.height, 1920);
   EXPECT_EQ(o.runtime.documents, "/tmp/d");
   EXPECT_EQ(o.script, "s.txt");
-  EXPECT_EQ(o.settingOverrides, (std::vector<std::string>{"serverDomain=x.org", "a=b"}));
+  EXPECT_EQ(o.settingOverrides, (std::vector<std::string>{"serverDomain=x.org", "appStoreID=7"}));
   EXPECT_EQ(o.runtime.deviceID, "second-phone");
   EXPECT_FALSE(o.runtime.resources.empty());
   EXPECT_TRUE(o.userSettings.empty()) << "a headless check reads no player's settings unless asked";
@@ -32,9 +34,9 @@ TEST(CommandLine, HelpAndVersionAnswerOnStdoutAndEnd) {
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.err.empty());
-  for (const char* flag :
-       {"--help", "--version", "--size", "--documents", "--resources", "--settings", "--set", "--headless", "--script",
-        "--simulator", "--automation", "--test-all-verses", "--top-inset", "--seed", "--device-id", "--open"}) {
+  for (const char* flag : {"--help", "--version", "--size", "--documents", "--resources", "--settings", "--set",
+                           "--list-settings", "--headless", "--script", "--simulator", "--automation",
+                           "--test-all-verses", "--top-inset", "--seed", "--device-id", "--open"}) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag << " is missing from the help";
   }
   // The man page is made from this help, so both list the keys the game answers to.
@@ -42,6 +44,10 @@ TEST(CommandLine, HelpAndVersionAnswerOnStdoutAndEnd) {
                           "Page Down", "mouse wheel", "Backspace", "1 ... 9", "a ... z", "F1", "F4"}) {
     EXPECT_NE(help.out.find(key), std::string::npos) << key << " is missing from the help";
   }
+  const auto settings = parseCommandLine({"--list-settings"});
+  EXPECT_FALSE(settings.options);
+  EXPECT_EQ(settings.exitCode, 0);
+  EXPECT_EQ(settings.out, tessaly::settingsList());
   const auto version = parseCommandLine({"--version"});
   EXPECT_FALSE(version.options);
   EXPECT_EQ(version.exitCode, 0);
@@ -66,6 +72,10 @@ TEST(CommandLine, BadArgumentsSayWhatWithTheUsageAndExitTwo) {
       {{"--top-inset", "-3"}, "--top-inset"},
       {{"--fly"}, "--fly"},
       {{"extra"}, "extra"},
+      {{"--set", "serverDomian=x"}, "unknown setting \"serverDomian\""},
+      {{"--set", "checksumMultiplier=seven"}, "the setting checksumMultiplier wants a whole number, got \"seven\""},
+      {{"--set", "serverDomain"}, "--set needs KEY=VALUE"},
+      {{"--settings", "/nonexistent/settings.json"}, "--settings: File does not exist: /nonexistent/settings.json"},
   };
   for (const auto& c : cases) {
     const auto line = parseCommandLine(c.args);

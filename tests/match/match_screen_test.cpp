@@ -1,11 +1,10 @@
 // The match screen around the passage: opening it, its layers, scrolling, the warning circle,
-// the registration reward, automation and the development opening.
+// the registration reward and automation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "base/variables.h"
-#include "flow/open_for_development.h"
 #include "match/match_fixture.h"
 #include "match/passage_on_screen.h"
 #include "runtime/input/input.h"
@@ -129,19 +128,6 @@ TEST_F(MatchScreen, AutomationGetsTenRightThenOneWrong) {
     right = G.numberOfBlanksFilledCorrectly.number();
   }
   EXPECT_EQ(picks, "RRRRRRRRRRWR");
-}
-
-TEST_F(MatchScreen, OpenedForDevelopmentOnceTheStartHasHandedOver) {
-  std::string error;
-  EXPECT_FALSE(tessaly::openScreenForDevelopment("nowhere", error));
-  EXPECT_NE(error.find("matchScreen"), std::string::npos);  // the message lists the screens there are
-  EXPECT_TRUE(tessaly::openScreenForDevelopment("match", error));
-  advance(5000);
-  EXPECT_FALSE(V.G_match);  // the start has not finished
-  tessaly::processFlags.finallyFinishedInit = true;
-  advance(2300);
-  EXPECT_TRUE(V.G_match);
-  EXPECT_EQ(traced("screen"), (std::vector<std::string>{"matchScreen"}));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ done
 grep -qx "Icon=org.tessaly.Tessaly" "$prefix/share/applications/org.tessaly.Tessaly.desktop" || fail "desktop icon name"
 grep -q "^ExecStart=/.*/bin/tessaly-server --config " "$prefix/lib/systemd/system/tessaly-server.service" \
   || fail "the unit does not start the server"
+grep -q "^checksumMultiplier (whole number" <(man -l "$prefix/share/man/man1/tessaly.1" 2>/dev/null | sed 's/^ *//') \
+  || fail "the man page lists no settings"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.tessaly.Tessaly.desktop"
 fi

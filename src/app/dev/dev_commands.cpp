@@ -63,7 +63,7 @@ std::unique_ptr<rt::Runtime> openRuntime(const Folders& folders) {
   }
   resetProcess();
   auto runtime = std::make_unique<rt::Runtime>(o);
-  for (const auto& problem : settings().load(runtime->files(), {}, {})) {
+  for (const auto& problem : settings().load(runtime->files().resources(), {}, {})) {
     std::cerr << "tessaly-dev: settings: " << problem << "\n";
   }
   initializeVariablesOnce();

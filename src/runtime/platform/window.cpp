@@ -59,4 +59,10 @@ void Runtime::setWindowIcon() {
   SDL_SetWindowIcon(sdl_->window, icon.get());
 }
 
+void Runtime::raiseWindow() {
+  if (!sdl_->window) return;
+  if (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sdl_->window);
+  SDL_RaiseWindow(sdl_->window);
+}
+
 }  // namespace rt
