@@ -3,11 +3,13 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "base/command_line.h"
 #include "base/save_folder.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "flow/golden_screens.h"
 #include "flow/open_for_development.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
@@ -57,7 +59,10 @@ int main(int argc, char** argv) {
 
   try {
     resetProcess();
-    rt::Runtime runtime(options.runtime);
+    // On the heap: in the browser runWindowed() hands the runtime to the page's frames and
+    // does not return to this stack.
+    const auto owned = std::make_unique<rt::Runtime>(options.runtime);
+    rt::Runtime& runtime = *owned;
     for (const auto& problem : settings().load(runtime.files(), options.userSettings, options.settingOverrides)) {
       std::cerr << "tessaly: settings: " << problem << "\n";
     }
@@ -67,7 +72,12 @@ int main(int argc, char** argv) {
     processFlags.simulator = options.runtime.simulator;
     processFlags.automationMode = options.automation;
     processFlags.testAllVerses = options.testAllVerses;
-    entry();
+    if (options.golden.empty()) {
+      entry();
+    } else if (!openGoldenScreen(options.golden)) {
+      std::cerr << "tessaly: --golden: no golden screen called \"" << options.golden << "\"\n";
+      return 2;
+    }
     std::string error;
     if (!options.open.empty() && !openScreenForDevelopment(options.open, error)) {
       std::cerr << "tessaly: " << error << "\n";
