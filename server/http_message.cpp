@@ -50,6 +50,7 @@ std::string decoded(std::string_view text) {
 const char* reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 304: return "Not Modified";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -170,11 +171,15 @@ Fields formFields(std::string_view text) {
 
 std::string responseText(const HttpResponse& response, bool keepAlive) {
   std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
-  text += "Content-Type: " + response.contentType + "\r\n";
-  text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-  text += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
+  const bool notModified = response.status == 304;
+  if (!notModified) {
+    text += "Content-Type: " + response.contentType + "\r\n";
+    text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  }
+  text += "Cache-Control: " + response.cacheControl + "\r\nX-Content-Type-Options: nosniff\r\n";
+  for (const auto& [name, value] : response.headers) text += name + ": " + value + "\r\n";
   text += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-  text += response.body;
+  if (!notModified && !response.headOnly) text += response.body;
   return text;
 }
 

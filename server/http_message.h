@@ -37,6 +37,9 @@ struct HttpResponse {
   int status = 200;
   std::string contentType = "application/json; charset=utf-8";
   std::string body;
+  std::string cacheControl = "no-store";
+  Fields headers;         // more header fields, as they go on the wire
+  bool headOnly = false;  // the answer to HEAD: the body's length, without the body
 };
 
 struct ParseOutcome {
@@ -53,7 +56,7 @@ Fields formFields(std::string_view text);
 
 std::string lowerCase(std::string_view text);
 
-// The whole answer as it goes on the wire.
+// The whole answer as it goes on the wire. A 304 has neither a body nor its length.
 std::string responseText(const HttpResponse& response, bool keepAlive);
 
 }  // namespace tessaly::server

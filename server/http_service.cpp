@@ -50,7 +50,15 @@ HttpService::HttpService(const ServerConfig& config, Gateway& gateway)
     : config_(config),
       gateway_(gateway),
       front_(std::make_unique<HttpFront>(frontSettings(config),
-                                         [this](const HttpRequest& request) { return answerAndCount(request); })) {}
+                                         [this](const HttpRequest& request) { return answerAndCount(request); })) {
+  if (config.webRoot.empty()) return;
+  std::string error;
+  page_.emplace();
+  if (!page_->open(config.webRoot, error)) {
+    logLine(error + ": no web page is served");
+    page_.reset();
+  }
+}
 
 int HttpService::bind() {
   std::string error;
@@ -66,10 +74,11 @@ HttpResponse HttpService::answerAndCount(const HttpRequest& request) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   metrics_.countRequest(endpoint, response.status, seconds);
   if (config_.accessLog) {
+    // The method as it came (a token: no spaces, nothing unprintable), cut short.
+    const std::string method = loggable(request.method, 16);
     char line[160];
-    std::snprintf(line, sizeof line, "access %s %.*s %d %zu %.1fms", request.method == "POST" ? "POST" : "GET",
-                  static_cast<int>(endpoint.size()), endpoint.data(), response.status, response.body.size(),
-                  seconds * 1000);
+    std::snprintf(line, sizeof line, "access %s %.*s %d %zu %.1fms", method.c_str(), static_cast<int>(endpoint.size()),
+                  endpoint.data(), response.status, response.headOnly ? 0 : response.body.size(), seconds * 1000);
     logLine(line);
   }
   return response;
@@ -87,7 +96,13 @@ HttpResponse HttpService::answer(const HttpRequest& request, std::string_view& e
     if (!gateway_.databaseReachable()) return {503, "text/plain", "database unreachable\n"};
     return {200, "text/plain", "ok\n"};
   }
-  if (!database && !location) return json(404, R"({"success":false,"error":"not an endpoint of this server"})");
+  if (!database && !location) {
+    if (page_) {
+      endpoint = "page";
+      return page_->answer(request);
+    }
+    return json(404, R"({"success":false,"error":"not an endpoint of this server"})");
+  }
   endpoint = database ? "database" : "location";
   if (request.method != "GET" && request.method != "POST") {
     return json(405, R"({"success":false,"error":"GET or POST only"})");

@@ -38,6 +38,7 @@ constexpr const char* kSettingsHelp = R"(Settings (JSON keys of the --config fil
   forwardedForHeader       that header (default X-Forwarded-For)
   geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
   threads                  requests served at once (default 16)
+  webRoot                  a folder of the built web page, served at / (default: none)
 )";
 
 }  // namespace

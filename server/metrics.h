@@ -28,8 +28,9 @@ class Metrics {
   static constexpr std::array<double, 12> kBuckets{0.001, 0.002, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5};
 
  private:
-  static constexpr std::array<std::string_view, 5> kEndpoints{"database", "location", "healthz", "metrics", "other"};
-  static constexpr std::array<int, 12> kStatuses{200, 400, 404, 405, 408, 413, 414, 415, 431, 500, 501, 503};
+  static constexpr std::array<std::string_view, 6> kEndpoints{"database", "location", "healthz",
+                                                              "metrics",  "page",     "other"};
+  static constexpr std::array<int, 13> kStatuses{200, 304, 400, 404, 405, 408, 413, 414, 415, 431, 500, 501, 503};
 
   mutable std::mutex mutex_;
   std::array<std::array<std::uint64_t, kStatuses.size() + 1>, kEndpoints.size()> requests_{};

@@ -95,7 +95,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   ServerConfig c;
   if (std::ifstream(kDebianGeoIp)) c.geoipDatabase = kDebianGeoIp;
   if (std::ifstream(kDebianGeoIpV6)) c.geoipDatabaseV6 = kDebianGeoIpV6;
-  std::string dataFolder = defaultServerDataFolder().string(), sqliteFile;
+  std::string dataFolder = defaultServerDataFolder().string(), sqliteFile, webRoot;
   Reader r{values, error};
   r.take("listen", c.listen);
   r.take("port", c.port);
@@ -137,6 +137,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("listenBacklog", c.listenBacklog);
   r.take("maxRequestLineBytes", c.maxRequestLineBytes);
   r.take("maxBodyBytes", c.maxBodyBytes);
+  r.take("webRoot", webRoot);
   if (values.contains("mariadbPassword")) error = "the database password is not a setting: use mariadbPasswordFile";
   for (const auto& [key, value] : values.items()) {
     if (error.empty() && std::find(r.known.begin(), r.known.end(), key) == r.known.end() && key != "mariadbPassword") {
@@ -172,6 +173,12 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   if (c.tlsCertificate.empty() && !isLoopbackAddress(c.listen)) {
     return error = "plain HTTP is served only on loopback: set tlsCertificate and tlsKey to listen on " + c.listen,
            std::nullopt;
+  }
+  if (!webRoot.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(webRoot, ec))
+      return error = "webRoot " + webRoot + " is not a folder", std::nullopt;
+    c.webRoot = webRoot;
   }
   for (std::string& proxy : c.trustedProxies) {
     const std::string normal = normalAddress(proxy);

@@ -33,6 +33,8 @@
 //   accessLog                one log line per request, without anything that names a player (default true)
 //   mariadbConnectTimeoutSeconds, mariadbReadTimeoutSeconds   (defaults 3 and 30)
 //   unclaimedRowsOpen        rows without a device secret answer requests without one (default true)
+//   webRoot                  a folder of the built web page, served at / beside the endpoints
+//                            (static_files.h); empty (the default): no page
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -70,6 +72,7 @@ struct ServerConfig {
   bool unclaimedRowsOpen = true;
   double liveRankingSeconds = 30;
   bool accessLog = true;
+  std::filesystem::path webRoot;
 };
 
 // The settings of a command line (--config FILE, --set KEY=VALUE); none with `error` when a

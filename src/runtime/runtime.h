@@ -120,6 +120,9 @@ class Runtime {
   int runWindowed();
   // Turns pending platform events into input and system events (windowed runs).
   void pumpEvents();
+  // Puts a finger's press and release at the point (content coordinates) in SDL's event queue,
+  // where the next pumpEvents() takes them as it takes a real finger's. False when SDL refused them.
+  bool queueFingerTap(Vec2 at);
 
  private:
   struct Sdl;
@@ -134,7 +137,6 @@ class Runtime {
   Trace trace_;
   std::unique_ptr<PicturePreload> preload_;  // its decoders start before anything else
   std::unique_ptr<Sdl> sdl_;                 // declared before what draws with it, so it goes last
-  bool mouseDown_ = false;                   // the mouse is the finger: a touch lasts while the button is held
   Color background_{0, 0, 0, 1};
   std::unique_ptr<Display> display_;
   std::unique_ptr<Loop> loop_;

@@ -2,6 +2,7 @@
 // The runtime's SDL objects, shared by the files that make up rt::Runtime.
 #include <SDL.h>
 
+#include "runtime/input/pointer_touches.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -13,6 +14,7 @@ struct Runtime::Sdl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool vsync = false;
+  PointerTouches pointer;  // the mouse and the first finger, as the game's one touch
   ~Sdl() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);

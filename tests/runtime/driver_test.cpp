@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "runtime/core/files.h"
 #include "support/headless.h"
@@ -113,6 +116,27 @@ TEST_F(Driving, ScriptStopsAtTheFirstLineThatCannotBeCarriedOut) {
   EXPECT_EQ(driver().runScript(unknown), "line 1: unknown command \"jump\"");
   std::istringstream answer("answer OK\n");
   EXPECT_EQ(driver().runScript(answer), "line 1: no alert is showing (wanted \"OK\")");
+}
+
+TEST_F(Driving, ATouchGoesThroughSdlsQueueToWhatIsAtThePoint) {
+  std::vector<std::string> heard;
+  auto button = display().newRect(nullptr, 100, 400, 200, 80);
+  button->onTouch = [&](const rt::TouchEvent& e) {
+    heard.push_back(std::string(rt::touchPhaseName(e.phase)) + " " + std::to_string(std::lround(e.x)) + "," +
+                    std::to_string(std::lround(e.y)));
+    return true;
+  };
+  std::istringstream script("touch 150 430\ntouch 20 20\ntouch 299 479\n");
+  EXPECT_EQ(driver().runScript(script), "");
+  EXPECT_EQ(heard, (std::vector<std::string>{"began 150,430", "ended 150,430", "began 299,479", "ended 299,479"}));
+
+  for (const char* line : {"touch 0 10", "touch 540 10", "touch 10 -1", "touch 10 960"}) {
+    std::istringstream edge(line);
+    EXPECT_NE(driver().runScript(edge).find("is not inside the screen"), std::string::npos) << line;
+  }
+  std::istringstream half("touch 150\n");
+  EXPECT_EQ(driver().runScript(half), "line 1: touch needs two numbers");
+  EXPECT_EQ(heard.size(), 4u);
 }
 
 TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {

@@ -33,6 +33,23 @@ TEST(Observability, TheLogsNameNoPlayerAndTheMetricsCountWhatHappened) {
   }
 }
 
+TEST(Observability, TheAccessLogNamesTheMethodThatCame) {
+  RunningServer server({"rankingRefreshSeconds=0"});
+  ASSERT_TRUE(server.started()) << server.problem();
+  httplib::Client client("127.0.0.1", server.port());
+  client.Get("/healthz");
+  client.Head("/healthz");
+  client.Put("/healthz", "", "text/plain");
+  client.Delete("/healthz");
+  client.Options("/healthz");
+  client.Post("/accessTessaly/accessDatabase.php", "", "text/plain");
+  const std::string log = server.log();
+  for (const char* line : {"access GET healthz 200", "access HEAD healthz 405", "access PUT healthz 405",
+                           "access DELETE healthz 405", "access OPTIONS healthz 405", "access POST database 415"}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+}
+
 TEST(Observability, AMaskedStatementKeepsItsShapeAndLosesItsValues) {
   const std::pair<const char*, const char*> cases[] = {
       {"WHERE a='x' AND b='y\\'z'", "WHERE a='?' AND b='?'"},

@@ -34,6 +34,9 @@ TEST(ServerConfig, PlainHttpOnlyOnLoopbackAndNoPasswordAmongTheSettings) {
       {{"--set", "keepAliveSeconds=0"}, false},
       {{"--set", "maxBodyBytes=100"}, false},
       {{"--set", "listenBacklog=4096", "--set", "maxRequestsPerConnection=100"}, true},
+      {{"--set", "webRoot=/tmp"}, true},
+      {{"--set", "webRoot=/nonexistent/dist"}, false},
+      {{"--set", "webRoot=/etc/passwd"}, false},  // a file, not a folder
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = base;

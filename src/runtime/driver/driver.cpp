@@ -171,6 +171,16 @@ std::string Driver::tapXY(float x, float y) {
   return {};
 }
 
+std::string Driver::touchXY(float x, float y) {
+  // The edge itself counts as off the content: SDL puts a finger beyond it there.
+  if (x <= 0 || y <= 0 || x >= rt_.display().width() || y >= rt_.display().height()) {
+    return "point " + std::to_string(x) + "," + std::to_string(y) + " is not inside the screen";
+  }
+  const bool queued = rt_.queueFingerTap({x, y});
+  rt_.pumpEvents();
+  return queued ? std::string() : "SDL's event queue did not take the touch";
+}
+
 std::string Driver::answer(const std::string& button) {
   Native& native = rt_.native();
   if (!native.alertShowing()) return "no alert is showing (wanted \"" + button + "\")";
@@ -236,6 +246,9 @@ std::string Driver::runScript(std::istream& script) {
     } else if (verb == "tapxy") {
       float x = 0, y = 0;
       error = (in >> x >> y) ? tapXY(x, y) : "tapxy needs two numbers";
+    } else if (verb == "touch") {
+      float x = 0, y = 0;
+      error = (in >> x >> y) ? touchXY(x, y) : "touch needs two numbers";
     } else if (verb == "answer") {
       error = answer(rest(in));
     } else if (verb == "type") {

@@ -30,6 +30,9 @@ class Driver {
   // Taps the middle of what `locate(query)` finds.
   std::string tap(const std::string& query);
   std::string tapXY(float x, float y);
+  // A finger's tap at the point, sent through SDL's event queue and taken from it at once, so it
+  // goes the way a real finger's does (the window's bars and scale, the one-touch rule).
+  std::string touchXY(float x, float y);
   std::string answer(const std::string& button);
   // Typing goes to the text field with the keyboard, or else to the game's keyboard play.
   std::string type(const std::string& text);
@@ -44,9 +47,9 @@ class Driver {
   // The dump as text: one object a line, keys in order, so that two dumps compare line by line.
   std::string dumpText() const;
 
-  // Runs script lines (`wait MS`, `tap TEXT|name:NAME|path:PATH`, `tapxy X Y`, `answer BUTTON`, `type TEXT`,
-  // `key NAME`, `shot FILE`, `dump FILE`, `quit`; "#" starts a comment). Stops at the first
-  // line that cannot be carried out: "line N: reason".
+  // Runs script lines (`wait MS`, `tap TEXT|name:NAME|path:PATH`, `tapxy X Y`, `touch X Y`,
+  // `answer BUTTON`, `type TEXT`, `key NAME`, `shot FILE`, `dump FILE`, `quit`; "#" starts a
+  // comment). Stops at the first line that cannot be carried out: "line N: reason".
   std::string runScript(std::istream& script);
 
  private:

@@ -1,4 +1,5 @@
-// Platform events -> the runtime's touch, key and system events. The mouse is the finger.
+// Platform events -> the runtime's touch, key and system events. The mouse and the first
+// finger are the one touch (pointer_touches.h).
 #include <SDL.h>
 
 #include "runtime/core/loop.h"
@@ -12,6 +13,7 @@ namespace rt {
 namespace {
 constexpr float kLinesPerWheelStep = 3;  // what desktop programs scroll for one notch
 constexpr float kLinesPerPage = 8;
+constexpr SDL_TouchID kQueuedTouchDevice = 1;  // any device but SDL's mouse-made one
 }  // namespace
 
 // Keys become the runtime's key names. Letters, digits and the space bar are named keys
@@ -59,29 +61,16 @@ void Runtime::keyDown(const SDL_Keysym& key) {
 
 void Runtime::pumpEvents() {
   SDL_Event e;
-  bool& mouseDown = mouseDown_;
+  const Vec2 content{display_->width(), display_->height()};
   while (SDL_PollEvent(&e)) {
+    if (const auto touch = sdl_->pointer.take(e, content)) {
+      input_->touch(touch->phase, touch->at.x, touch->at.y);
+      continue;
+    }
     switch (e.type) {
       case SDL_QUIT:
         device_->post(SystemEventType::Exit);
         loop_->requestQuit();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown = true;
-          input_->touch(TouchPhase::Began, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-          input_->touch(TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown = false;
-          input_->touch(TouchPhase::Ended, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        }
         break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.preciseY == 0) break;
@@ -99,7 +88,10 @@ void Runtime::pumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) device_->post(SystemEventType::Suspend);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) device_->post(SystemEventType::Resume);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_->cancelAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          sdl_->pointer.forget();
+          input_->cancelAll();
+        }
         break;
       case SDL_APP_WILLENTERBACKGROUND: device_->post(SystemEventType::Suspend); break;
       case SDL_APP_DIDENTERFOREGROUND: device_->post(SystemEventType::Resume); break;
@@ -107,6 +99,28 @@ void Runtime::pumpEvents() {
       default: break;
     }
   }
+}
+
+bool Runtime::queueFingerTap(Vec2 at) {
+  SDL_Event e{};
+  e.tfinger.touchId = kQueuedTouchDevice;
+  e.tfinger.pressure = 1;
+  // A real finger's point is a fraction of the window; the renderer then takes the bars off.
+  // Headless there is no window and no renderer watching: the surface is the content.
+  e.tfinger.x = at.x / display_->width();
+  e.tfinger.y = at.y / display_->height();
+  if (sdl_->window) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_RenderLogicalToWindow(sdl_->renderer, at.x, at.y, &x, &y);
+    SDL_GetWindowSize(sdl_->window, &w, &h);
+    e.tfinger.x = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+    e.tfinger.y = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    e.tfinger.windowID = SDL_GetWindowID(sdl_->window);
+  }
+  e.type = SDL_FINGERDOWN;
+  if (SDL_PushEvent(&e) != 1) return false;
+  e.type = SDL_FINGERUP;
+  return SDL_PushEvent(&e) == 1;
 }
 
 }  // namespace rt
