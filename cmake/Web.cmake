@@ -41,7 +41,7 @@ target_link_options(tessaly PRIVATE
   -lidbfs.js
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_tessaly_display_dump']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','allocateUTF8','UTF8ToString','ccall']")
 
 # The page's own files, finished once the program is linked: the service worker names every

@@ -142,6 +142,8 @@ mergeInto(LibraryManager.library, {
     if (Module.tessalyPersist) Module.tessalyPersist();
   },
 
+  // SDL2's own JavaScript (its audio) calls these without declaring them; they come in here.
+  tessaly_first_frame_shown__deps: ['$autoResumeAudioContext', '$dynCall'],
   tessaly_first_frame_shown: function () {
     if (Module.tessalyFirstFrame) Module.tessalyFirstFrame();
   },
