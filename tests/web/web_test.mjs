@@ -6,7 +6,7 @@
 //            files byte for byte;
 //   smoke    a new player on a touch screen: first frame, the welcome alert closed by a touch,
 //            the audio running, one statement answered by the server, a passage completed
-//            with touches only, and the same progress after a reload.
+//            with touches only, the same progress after a reload, and a start offline.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -198,6 +198,18 @@ async function playAsANewPlayer(page) {
   let same = true;
   await waitFor(page, 'John 1:5-7').catch(() => { same = false; });
   check('after the reload the player goes on from the same passage', same);
+
+  // Once loaded the game starts without the network: the service worker keeps its files.
+  const kept = await page.evaluate(async () => {
+    const worker = await navigator.serviceWorker.ready;
+    return worker.active !== null;
+  });
+  await page.context().setOffline(true);
+  await page.reload();
+  const offline = await page.waitForFunction(() => window.tessalyFirstFrameAt !== undefined, null, { timeout: 60000 })
+    .then(() => true, () => false);
+  await page.context().setOffline(false);
+  check('offline, the game starts from what the service worker kept', kept && offline);
   await page.screenshot({ path: path.join(shots, '03-after-reload.png') });
 }
 
