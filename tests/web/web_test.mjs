@@ -81,6 +81,18 @@ async function goldenDumps(context) {
   }
 }
 
+// ---- a bad option: the game's own message, through a C++ exception caught in the page ----
+async function badOption(context) {
+  const page = await context.newPage();
+  await page.addInitScript(() => { window.tessalyCheck = { arguments: ['--size', 'abc'] }; });
+  await page.goto(base.href);
+  await page.waitForFunction(() => window.tessalyFinished === true, null, { timeout: 60000 });
+  const [code, output] = await page.evaluate(() => [window.tessalyExitCode, window.tessalyOutput.join('\n')]);
+  check('a bad option says the game\'s own message', code === 2 && output.includes('tessaly: --size: wants WIDTHxHEIGHT'),
+    `exit ${code}: ${output.split('\n')[0]}`);
+  await page.close();
+}
+
 // ---- a new player on a touch screen, in real time ----
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -216,6 +228,7 @@ async function playAsANewPlayer(page) {
 const { context, refused } = await launch();
 try {
   if (!options.only || options.only === 'goldens') await goldenDumps(context);
+  if (!options.only || options.only === 'goldens') await badOption(context);
   if (!options.only || options.only === 'smoke') await smoke(context);
 } catch (e) {
   check('the run went through', false, e.message);
