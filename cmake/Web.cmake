@@ -26,6 +26,10 @@ if(NOT EXISTS ${fallback_font})
   message(FATAL_ERROR "${fallback_font} is missing: run scripts/deps")
 endif()
 
+# Debian's emscripten runs Node modules (acorn) from where Debian's nodejs keeps them; a
+# Node.js from elsewhere is told, so a plain `cmake --build build/web` links too.
+set_property(TARGET tessaly PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
 set_target_properties(tessaly PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${web_dist}
   LINK_DEPENDS "${web_stamp};${web_page}/shell.html;${CMAKE_SOURCE_DIR}/src/runtime/web/library.js")
 target_link_options(tessaly PRIVATE
