@@ -1,4 +1,9 @@
-# Every library comes from Debian's -dev packages (scripts/deps installs them).
+# Every library comes from Debian's -dev packages (scripts/deps installs them); the browser
+# edition's from Debian's source packages, built for wasm.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)  # only to keep its messages off the terminal

@@ -6,7 +6,11 @@ set(packaged ${CMAKE_BINARY_DIR}/packaging)
 set(TESSALY_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING "Where the server's unit goes, under the prefix")
 
 install(TARGETS tessaly tessaly-dev tessaly-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${TESSALY_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaly)
+# The sources of the sounds are nothing the game reads; they go with the documentation, for
+# the licences that ask for them to travel with the sounds.
+install(DIRECTORY ${TESSALY_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaly
+        REGEX "/sounds/sources$" EXCLUDE)
+install(DIRECTORY ${TESSALY_RESOURCES_DIR}/sounds/sources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessaly/sound-sources)
 
 configure_file(${packaging}/tessaly.desktop.in ${packaged}/${TESSALY_APP_ID}.desktop @ONLY)
 configure_file(${packaging}/tessaly.metainfo.xml.in ${packaged}/${TESSALY_APP_ID}.metainfo.xml @ONLY)

@@ -3,11 +3,13 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "base/command_line.h"
 #include "base/save_folder.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "flow/golden_screens.h"
 #include "flow/open_for_development.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
@@ -89,7 +91,9 @@ int main(int argc, char** argv) {
     options.runtime.firstPictures = {kTurningBackgroundPicture};
   }
   // Held until the program ends: a second copy on the same saves would overwrite this one's.
-  const rt::FolderLock lock(options.runtime.documents);
+  // On the heap for the same reason as the runtime below.
+  const auto heldLock = std::make_unique<const rt::FolderLock>(options.runtime.documents);
+  const rt::FolderLock& lock = *heldLock;
   if (lock.state() == rt::FolderLock::State::HeldElsewhere) {
     if (windowed) lock.askHolderToComeForward();
     tellBeforeStart(windowed,
@@ -103,14 +107,22 @@ int main(int argc, char** argv) {
   }
 
   try {
-    rt::Runtime runtime(options.runtime);
+    // On the heap: in the browser runWindowed() hands the runtime to the page's frames and
+    // does not return to this stack.
+    const auto owned = std::make_unique<rt::Runtime>(options.runtime);
+    rt::Runtime& runtime = *owned;
     if (!options.runtime.headless && runtime.audio().nullDevice()) {
       std::cerr << "tessaly: no sound device was found, so the game plays without sound\n";
     }
     processFlags.simulator = options.runtime.simulator;
     processFlags.automationMode = options.automation;
     processFlags.testAllVerses = options.testAllVerses;
-    entry();
+    if (options.golden.empty()) {
+      entry();
+    } else if (!openGoldenScreen(options.golden)) {
+      std::cerr << "tessaly: --golden: no golden screen called \"" << options.golden << "\"\n";
+      return 2;
+    }
     std::string error;
     if (!options.open.empty() && !openScreenForDevelopment(options.open, error)) {
       std::cerr << "tessaly: " << error << "\n";

@@ -101,6 +101,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   app.add_option("--device-id", o.runtime.deviceID, "Act as the device with this identifier")->type_name("ID");
   app.add_option("--open", o.open, "Development: open this screen (a registry name) in place of the start-up's screens")
       ->type_name("NAME");
+  app.add_option("--golden", o.golden,
+                 "Checks: instead of the start, lay out this screen of the golden dumps (splash, match, title, "
+                 "progress, message) as a new player's")
+      ->type_name("NAME")
+      ->needs(headless);
   app.footer(kGameKeysHelp);
 
   CommandLine result;

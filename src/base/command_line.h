@@ -18,6 +18,7 @@ struct LaunchOptions {
   bool testAllVerses = false;
   bool sizeGiven = false;  // --size: the content is laid out for this size, whatever the display
   std::string open;        // development: a screen to open after the start
+  std::string golden;      // checks: a screen of the golden dumps in place of the start
 };
 
 struct CommandLine {

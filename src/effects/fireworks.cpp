@@ -107,7 +107,7 @@ void showFirework(double x, double y) {
 
   std::vector<std::size_t> order(V.fireworkStars[index].size());
   std::iota(order.begin(), order.end(), 0);
-  std::shuffle(order.begin(), order.end(), rt::app().random().engine());
+  rt::app().random().shuffle(order);
 
   auto& loop = rt::app().loop();
   for (std::size_t i : order) {

@@ -1,7 +1,5 @@
 #include "flow/startup.h"
 
-#include <malloc.h>
-
 #include <chrono>
 #include <utility>
 
@@ -27,6 +25,7 @@
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
+#include "runtime/platform/freed_memory.h"
 #include "runtime/runtime.h"
 #include "screens/ad_screen.h"
 #include "screens/continue_at_start_up.h"
@@ -208,7 +207,7 @@ void onSystemEvent(const rt::SystemEvent& event) {
 
 void onMemoryWarning() {
   zprint('*', showMemoryInfo());
-  malloc_trim(0);  // hand freed memory back to the system: the closest thing to a collection here
+  rt::returnFreedMemory();
   zprint('*', showMemoryInfo());
 }
 

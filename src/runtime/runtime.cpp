@@ -1,13 +1,11 @@
 #include "runtime/runtime.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,17 +19,17 @@
 #include "runtime/display/renderer.h"
 #include "runtime/display/screenshot.h"
 #include "runtime/display/ttf_text_engine.h"
-#include "runtime/http/curl_http.h"
+#include "runtime/http/http.h"
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
+#include "runtime/platform/backends.h"
 #include "runtime/platform/device.h"
-#include "runtime/platform/sound_system.h"
 #include "runtime/platform/xdg_folders.h"
 #include "runtime/runtime_sdl.h"
 #include "runtime/services/apple_sign_in.h"
-#include "runtime/services/desktop_notifications.h"
 #include "runtime/services/facebook.h"
 #include "runtime/services/game_center.h"
+#include "runtime/services/notifications.h"
 #include "runtime/services/rate_dialog.h"
 #include "runtime/services/secret_store.h"
 #include "runtime/services/share_sheet.h"
@@ -41,8 +39,6 @@ namespace rt {
 
 namespace {
 Runtime* current = nullptr;
-// The icon waits until the first screens are up: they come first.
-constexpr Millis kWindowIconAfter = 1000;
 }  // namespace
 
 Runtime& app() {
@@ -95,7 +91,7 @@ Runtime::Runtime(RuntimeOptions options)
   renderer_ = std::make_unique<Renderer>(sdl_->renderer, options_.resources, textRef, preload_.get());
   loop_ = std::make_unique<Loop>();
   offLoop_ = std::make_unique<OffLoop>(*loop_);
-  if (!options_.headless) keepSoundLibrariesQuiet();
+  if (!options_.headless) preparePlatformSound();
   audio_ = std::make_unique<Audio>(*loop_, files_, options_.headless ? Audio::Device::Null : Audio::Device::Platform);
   input_ = std::make_unique<Input>(*display_);
   native_ = std::make_unique<Native>(*display_, *loop_, *input_, TtfTextEngine::kFallbackFont);
@@ -107,14 +103,13 @@ Runtime::Runtime(RuntimeOptions options)
   store_ = std::make_unique<DesktopStore>();
   facebook_ = std::make_unique<DesktopFacebook>();
   appleSignIn_ = std::make_unique<DesktopAppleSignIn>(*loop_);
-  notifications_ = makeDesktopNotifications(options_, *loop_);
+  notifications_ = makePlatformNotifications(options_, *loop_);
   rateDialog_ = std::make_unique<DesktopRateDialog>(*native_);
   shareSheet_ = std::make_unique<DesktopShareSheet>(*native_);
   speech_ = makeSpeech();
-  secretStore_ = options_.secretService ? makeSecretServiceStore(options_.secretSchema)
-                                        : std::unique_ptr<SecretStore>(std::make_unique<NoSecretStore>());
+  secretStore_ = makePlatformSecretStore(options_);
   device_->textureKB = [this] { return renderer_->textureBytes() / 1024.0; };
-  http_ = std::make_unique<CurlHttp>(*loop_, CurlHttp::kDefaultTimeout, options_.headless ? 100 : 0);
+  http_ = makePlatformHttp(options_, *loop_);
   if (options_.seed != 0) random_.seed(options_.seed);
   current = this;
 }
@@ -162,62 +157,6 @@ void Runtime::render() {
 bool Runtime::screenshot(const std::filesystem::path& png) {
   render();
   return saveScreenshot(sdl_->renderer, png);
-}
-
-namespace {
-
-// VmRSS and VmHWM of this process in kB, for the benchmarks' probe.
-std::pair<long, long> residentAndPeakKB() {
-  std::ifstream status("/proc/self/status");
-  long resident = 0, peak = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) resident = std::atol(line.c_str() + 6);
-    if (line.starts_with("VmHWM:")) peak = std::atol(line.c_str() + 6);
-  }
-  return {resident, peak};
-}
-
-bool showsVisible(const Node& n, const std::string& name) {
-  if (!n.visible) return false;
-  if (n.name == name) return true;
-  if (n.kind() != NodeKind::Group) return false;
-  const auto& kids = static_cast<const Group&>(n).children();
-  return std::any_of(kids.begin(), kids.end(), [&](const auto& c) { return showsVisible(*c, name); });
-}
-
-}  // namespace
-
-int Runtime::runWindowed() {
-  const Uint64 started = SDL_GetTicks64();
-  loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
-  // The benchmarks' probe: once a frame showing the object of this name has been presented,
-  // say when (CLOCK_MONOTONIC, ns) and how much memory the process holds (resident and peak,
-  // kB), and stop.
-  const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
-  const std::string quitWhenShown = probe ? probe : "";
-  bool iconShown = false;
-  while (!loop_->quitRequested()) {
-    loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
-    render();
-    if (!iconShown && loop_->now() >= kWindowIconAfter) {
-      iconShown = true;
-      setWindowIcon();
-    }
-    if (!quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown)) {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const auto [resident, peak] = residentAndPeakKB();
-      std::printf("shown %lld %ld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, resident,
-                  peak);
-      std::fflush(stdout);
-      return 0;
-    }
-    if (sdl_->vsync) continue;  // presenting waited for the display already
-    const Uint64 spent = SDL_GetTicks64() - started;
-    const double frameEnd = std::ceil(static_cast<double>(spent) / Loop::kFrame) * Loop::kFrame;
-    if (frameEnd > static_cast<double>(spent)) SDL_Delay(static_cast<Uint32>(frameEnd - static_cast<double>(spent)));
-  }
-  return 0;
 }
 
 }  // namespace rt

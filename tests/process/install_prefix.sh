@@ -19,6 +19,10 @@ for f in bin/tessaly bin/tessaly-dev bin/tessaly-server share/tessaly/settings.j
   [ -s "$prefix/$f" ] || fail "missing $f"
 done
 [ -n "$(ls "$prefix/share/tessaly/bibles")" ] || fail "no Bible texts installed"
+# The sound sources are no resource the game reads: they go with the documentation, for the
+# licences that ask for them, not into the data folder.
+[ ! -e "$prefix/share/tessaly/sounds/sources" ] || fail "the sound sources are installed among the resources"
+[ -n "$(ls "$prefix/share/doc/tessaly/sound-sources")" ] || fail "the sound sources are not offered"
 grep -qx "Icon=org.tessaly.Tessaly" "$prefix/share/applications/org.tessaly.Tessaly.desktop" || fail "desktop icon name"
 grep -q "^ExecStart=/.*/bin/tessaly-server --config " "$prefix/lib/systemd/system/tessaly-server.service" \
   || fail "the unit does not start the server"

@@ -9,6 +9,7 @@
 #include "runtime/audio/mp3_stream.h"
 #include "runtime/audio/sdl_output.h"
 #include "runtime/core/loop.h"
+#include "runtime/core/threads.h"
 
 namespace rt {
 
@@ -32,6 +33,9 @@ Audio::Audio(Loop& loop, const Files& files, Device device) : loop_(loop), files
     if (device == Device::Platform) {
       output_ = SdlOutput::open(
           [this](float* out, int frames) {
+            // Without threads the device asks on the loop's own thread, between frames: the
+            // mix is made there and then, as the feeder would have made it.
+            if constexpr (!kHaveThreads) return mixNow(out, static_cast<std::size_t>(frames));
             const std::size_t got = pull(out, static_cast<std::size_t>(frames));
             // Late (the feeder was held up): silence rather than a wait.
             std::fill(out + got * kAudioChannels, out + static_cast<std::size_t>(frames) * kAudioChannels, 0.0f);
@@ -40,7 +44,7 @@ Audio::Audio(Loop& loop, const Files& files, Device device) : loop_(loop), files
       // Without a device the game plays on silently, with the null device's bookkeeping.
       if (!output_) ring_.reset();
     }
-    if (ring_) startFeeder();
+    if (ring_ && kHaveThreads) startFeeder();
   }
   loop_.addFrameHook([this] { frame(); });
 }
@@ -62,6 +66,12 @@ std::size_t Audio::pull(float* out, std::size_t frames) { return ring_ ? ring_->
 
 void Audio::startFeeder() {
   feeder_ = std::thread([this] { feed(); });
+}
+
+void Audio::mixNow(float* out, std::size_t frames) {
+  std::lock_guard lock(mutex_);
+  mixer_.render(out, static_cast<std::int64_t>(frames));
+  for (float* v = out; v != out + frames * kAudioChannels; ++v) *v = std::clamp(*v, -1.0f, 1.0f);
 }
 
 void Audio::feed() {

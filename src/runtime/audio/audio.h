@@ -113,6 +113,7 @@ class Audio {
   // Feeder thread: keeps the ring filled ahead of the device.
   void feed();
   void startFeeder();
+  void mixNow(float* out, std::size_t frames);  // the device's callback, in a build without threads
 
   Loop& loop_;
   const Files& files_;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/core/durable_storage.h"
+
 namespace rt {
 
 Files::Files(std::filesystem::path resources, std::filesystem::path documents)
@@ -89,6 +91,7 @@ std::string finishThroughTemp(int fd, const std::filesystem::path& temp, const s
     std::filesystem::remove(temp, ec);
     return reason;
   }
+  persistWrites();
   return {};
 }
 
@@ -134,6 +137,7 @@ std::string appendToFileDurably(const std::filesystem::path& path, std::string_v
     return reason;
   }
   if (::close(fd) != 0) return std::string("cannot close ") + path.string() + ": " + std::strerror(errno);
+  persistWrites();
   return {};
 }
 

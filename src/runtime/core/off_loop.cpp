@@ -18,7 +18,9 @@ void OffLoop::waitForRunning() {
 void OffLoop::handBackFinished() {
   // In order: a job that finished early waits for those started before it.
   std::size_t ready = 0;
-  while (ready < jobs_.size() && jobs_[ready].finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+  // Work deferred (a build without threads) runs here, when its turn comes.
+  while (ready < jobs_.size() &&
+         jobs_[ready].finished.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
     ++ready;
   }
   if (ready == 0) return;

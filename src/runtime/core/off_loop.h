@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/loop.h"
+#include "runtime/core/threads.h"
 
 namespace rt {
 
@@ -27,7 +28,7 @@ class OffLoop {
   template <class Result>
   void run(std::function<Result()> work, std::function<void(Result)> done) {
     auto result = std::make_shared<std::optional<Result>>();
-    jobs_.push_back({std::async(std::launch::async, [work = std::move(work), result] { *result = work(); }),
+    jobs_.push_back({std::async(kBesideTheLoop, [work = std::move(work), result] { *result = work(); }),
                      [result, done = std::move(done)] { done(std::move(**result)); }});
   }
   // Blocks until every job has finished; their results still come back at the next frame.

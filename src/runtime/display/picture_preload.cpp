@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/core/files.h"
+#include "runtime/core/threads.h"
 
 namespace rt {
 
@@ -64,7 +65,7 @@ void PicturePreload::start(const std::filesystem::path& file) {
   if (pending_.contains(file)) return;
   // The format libraries are set up here, on the caller's thread, not by two decoders at once.
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-  pending_.emplace(file, std::async(std::launch::async, [file, formats = formatsKnown_] {
+  pending_.emplace(file, std::async(kBesideTheLoop, [file, formats = formatsKnown_] {
                      DecodedPicture decoded = decode(file, formats);
                      // SDL frees its per-thread error text only on threads it started itself.
                      SDL_TLSCleanup();

@@ -1,0 +1,79 @@
+// The desktop's real-time loop: frames paced by the display, or by the clock without vsync.
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "runtime/core/loop.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "runtime/runtime_sdl.h"
+
+namespace rt {
+
+namespace {
+
+// The icon waits until the first screens are up: they come first.
+constexpr Millis kWindowIconAfter = 1000;
+
+// VmRSS and VmHWM of this process in kB, for the benchmarks' probe.
+std::pair<long, long> residentAndPeakKB() {
+  std::ifstream status("/proc/self/status");
+  long resident = 0, peak = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) resident = std::atol(line.c_str() + 6);
+    if (line.starts_with("VmHWM:")) peak = std::atol(line.c_str() + 6);
+  }
+  return {resident, peak};
+}
+
+bool showsVisible(const Node& n, const std::string& name) {
+  if (!n.visible) return false;
+  if (n.name == name) return true;
+  if (n.kind() != NodeKind::Group) return false;
+  const auto& kids = static_cast<const Group&>(n).children();
+  return std::any_of(kids.begin(), kids.end(), [&](const auto& c) { return showsVisible(*c, name); });
+}
+
+}  // namespace
+
+int Runtime::runWindowed() {
+  const Uint64 started = SDL_GetTicks64();
+  loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
+  // The benchmarks' probe: once a frame showing the object of this name has been presented,
+  // say when (CLOCK_MONOTONIC, ns) and how much memory the process holds (resident and peak,
+  // kB), and stop.
+  const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
+  const std::string quitWhenShown = probe ? probe : "";
+  bool iconShown = false;
+  while (!loop_->quitRequested()) {
+    loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
+    render();
+    if (!iconShown && loop_->now() >= kWindowIconAfter) {
+      iconShown = true;
+      setWindowIcon();
+    }
+    if (!quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown)) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const auto [resident, peak] = residentAndPeakKB();
+      std::printf("shown %lld %ld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, resident,
+                  peak);
+      std::fflush(stdout);
+      return 0;
+    }
+    if (sdl_->vsync) continue;  // presenting waited for the display already
+    const Uint64 spent = SDL_GetTicks64() - started;
+    const double frameEnd = std::ceil(static_cast<double>(spent) / Loop::kFrame) * Loop::kFrame;
+    if (frameEnd > static_cast<double>(spent)) SDL_Delay(static_cast<Uint32>(frameEnd - static_cast<double>(spent)));
+  }
+  return 0;
+}
+
+}  // namespace rt
