@@ -62,25 +62,6 @@ bool keepBadFile(const char* name, const std::string& problem, std::string_view 
 
 std::string dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
-// Every quoted verse text of a damaged file, in order. Quotes are paired from the left; a pair
-// that is not a verse text moves the pairing on by one quote, so one stray quote costs little.
-std::vector<std::string> salvageVerseTexts(const std::string& text) {
-  std::vector<std::string> found;
-  std::size_t open = text.find('"');
-  while (open != std::string::npos) {
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string::npos) break;
-    const std::string_view inside(text.data() + open + 1, close - open - 1);
-    if (parseVerseText(inside)) {
-      found.emplace_back(inside);
-      open = text.find('"', close + 1);
-    } else {
-      open = close;
-    }
-  }
-  return found;
-}
-
 struct ProgressRead {
   std::vector<std::string> entries;
   std::size_t dropped = 0;  // bad entries and repeats of a valid list
