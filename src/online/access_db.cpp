@@ -4,6 +4,7 @@
 #include "base/go2.h"
 #include "base/layers.h"
 #include "base/variables.h"
+#include "online/answer_intake.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/db_request.h"
@@ -86,11 +87,9 @@ void accessDB(const DBParamsRef& params) {
         .url = post ? request.postUrl() : request.url(),
         .headers = std::move(headers),
         .formBody = post ? std::optional<std::string>(request.query) : std::nullopt,
-        .listener =
-            [p, reply](const NetworkEvent& event) {
-              const bool answered = handleDBAnswer(p, event.isError ? "" : event.response);
-              if (reply) reply(answered);
-            },
+        .maxBodyBytes = answerLimit(p),
+        .listener = [p,
+                     reply](const NetworkEvent& event) { takeDBAnswer(p, event.isError ? "" : event.response, reply); },
         .onError =
             [p, reply] {
               go2(Step(20, "answer without connection", [p, reply] {
