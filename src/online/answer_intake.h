@@ -2,7 +2,9 @@
 // How much of a server answer the game reads, and where it is read. Each command has a limit, a
 // few times the longest answer its statement can honestly have; a longer answer counts as none.
 // A long answer is parsed on a thread of its own, so that a server sending megabytes of rows
-// does not hold the frames; answers are still handled in the order they came.
+// does not hold the frames; answers are still handled in the order they came. (rt::OffLoop hands
+// results back in the order its work began, so a long answer also waits for a keyring lookup
+// begun before it; the requests behind that lookup wait for it anyway.)
 #include <cstddef>
 #include <functional>
 #include <string>

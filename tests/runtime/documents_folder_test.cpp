@@ -47,23 +47,22 @@ TEST(DocumentsFolder, ANewFolderAndItsFilesAreTheOwnersAlone) {
 
 TEST(DocumentsFolder, AnEarlierFolderOpenToAllIsClosedAtTheStart) {
   TempFolder documents, elsewhere;
-  ASSERT_EQ(::chmod(documents.path().c_str(), 0755), 0);
   std::ofstream(documents.path() / "game.json") << "{}";
-  fs::create_directory(documents.path() / "photos");
-  std::ofstream(documents.path() / "photos" / "me.jpg") << "jpeg";
+  fs::create_directories(documents.path() / "photos" / "deeper");
   std::ofstream(elsewhere.path() / "theirs") << "not the game's";
   fs::create_symlink(elsewhere.path() / "theirs", documents.path() / "link");
-  for (const auto& path :
-       {documents.path() / "game.json", documents.path() / "photos" / "me.jpg", elsewhere.path() / "theirs"}) {
+  for (const auto& path : {documents.path(), documents.path() / "photos", documents.path() / "photos" / "deeper"}) {
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  }
+  for (const auto& path : {documents.path() / "game.json", elsewhere.path() / "theirs"}) {
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
   }
-  ASSERT_EQ(::chmod((documents.path() / "photos").c_str(), 0755), 0);
 
   startRuntimeOn(documents.path());
   EXPECT_EQ(modeOf(documents.path()), 0700u);
   EXPECT_EQ(modeOf(documents.path() / "game.json"), 0600u);
   EXPECT_EQ(modeOf(documents.path() / "photos"), 0700u);
-  EXPECT_EQ(modeOf(documents.path() / "photos" / "me.jpg"), 0600u);
+  EXPECT_EQ(modeOf(documents.path() / "photos" / "deeper"), 0755u) << "deeper is not the game's to change";
   EXPECT_EQ(modeOf(elsewhere.path() / "theirs"), 0644u) << "a link is not followed";
 }
 

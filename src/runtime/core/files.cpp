@@ -182,9 +182,10 @@ void makeFolderPrivate(const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) return;
   takeFromOthers(folder);
-  // Folders reached through a symbolic link are not entered: what they hold is not the game's.
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+  // The game keeps its files in the folder itself; what lies deeper, or behind a symbolic link,
+  // is not its to change (a folder given with --documents may hold other things).
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
     takeFromOthers(it->path());
   }
 }

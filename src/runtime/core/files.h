@@ -52,7 +52,8 @@ std::string replaceFileKeepingOld(const std::filesystem::path& path, const std::
 std::optional<std::filesystem::path> unusedNameBeside(const std::filesystem::path& path, std::string_view tag);
 
 // Makes `folder` (and any missing folder above it) one only its owner may enter, and takes
-// from everything inside it what others may do: earlier versions left saves readable by all.
+// from the files and folders right inside it what others may do: earlier versions left saves
+// readable by all.
 void makeFolderPrivate(const std::filesystem::path& folder);
 
 // Adds `contents` at the end of the file (made 0600 when missing; a symbolic link in its
