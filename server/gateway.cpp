@@ -40,6 +40,16 @@ json resultOf(const ResultRows& rows) {
   return result;
 }
 
+// What the log may show of a database's error about `statement`: never a value it carried.
+std::string errorForLog(const std::exception& e, const RecognisedStatement& statement) {
+  std::vector<std::string> values;
+  for (const BoundValue& value : statement.values) {
+    if (const auto* text = std::get_if<std::string>(&value)) values.push_back(*text);
+    if (const auto* number = std::get_if<std::int64_t>(&value)) values.push_back(std::to_string(*number));
+  }
+  return maskedDatabaseError(e.what(), values);
+}
+
 }  // namespace
 
 Gateway::Gateway(GatewaySettings settings, Database& database, const GeoLocator& geo)
@@ -108,13 +118,14 @@ std::string Gateway::accessDatabase(const std::string& q, const std::string& che
         throw;
       }
     } catch (const PrepareError& e) {
-      return refuse(std::string("no statement of the game (") + e.what() + ")", q, caller);
+      return refuse("no statement of the game (" + errorForLog(e, *statement) + ")", q, caller);
     } catch (const ConnectionLost& e) {
       pool_.dropIdle();
       const bool addsRows = form.sql.front().starts_with("INSERT");
       if (lostConnections++ == 0 && (!e.mayHaveRun || !addsRows)) continue;
       ++counters_.databaseErrors;
-      logLine("statement " + std::string(form.command) + " from " + caller + " did not run: " + e.what());
+      logLine("statement " + std::string(form.command) + " from " + caller +
+              " did not run: " + errorForLog(e, *statement));
       return failed("the statement did not run");
     } catch (const WriteConflict& e) {
       if (++conflicts < kConflictAttempts) {
@@ -124,11 +135,12 @@ std::string Gateway::accessDatabase(const std::string& q, const std::string& che
       }
       ++counters_.databaseErrors;
       logLine("statement " + std::string(form.command) + " from " + caller + " met conflicts " +
-              std::to_string(conflicts) + " times: " + e.what());
+              std::to_string(conflicts) + " times: " + errorForLog(e, *statement));
       return failed("the statement did not run");
     } catch (const DatabaseError& e) {
       ++counters_.databaseErrors;
-      logLine("statement " + std::string(form.command) + " from " + caller + " did not run: " + e.what());
+      logLine("statement " + std::string(form.command) + " from " + caller +
+              " did not run: " + errorForLog(e, *statement));
       return failed("the statement did not run");
     }
   }

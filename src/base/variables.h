@@ -100,6 +100,7 @@ struct Variables {
   std::shared_ptr<const void> lastParams;  // held by identity, and kept alive so no other record takes its address
   std::map<int, std::function<void()>> afterAccessingDBgoHere;
   std::string dbWebListenerString, webListenerString;
+  int answersReadOffTheLoop = 0;  // long answers being parsed on a thread; later ones wait
   int noInternet = 0;
   std::string gettingRanking;  // ranking flag: empty (none), "preparingforbusy" or "busy"
   std::string noDBrecordYet;   // "YES" once this run decides to create a server record

@@ -4,6 +4,7 @@
 #include "base/go2.h"
 #include "base/layers.h"
 #include "base/variables.h"
+#include "online/answer_intake.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/db_request.h"
@@ -86,10 +87,10 @@ void accessDB(const DBParamsRef& params) {
         .url = post ? request.postUrl() : request.url(),
         .headers = std::move(headers),
         .formBody = post ? std::optional<std::string>(request.query) : std::nullopt,
+        .maxBodyBytes = answerLimit(p),
         .listener =
             [p, reply, server = request.server](const NetworkEvent& event) {
-              const bool answered = handleDBAnswer(p, event.isError ? "" : event.response, server);
-              if (reply) reply(answered);
+              takeDBAnswer(p, event.isError ? "" : event.response, server, reply);
             },
         .onError =
             [p, reply, server = request.server] {

@@ -39,10 +39,22 @@ std::string takeDeviceSecret(int position, const nlohmann::json& decoded, std::s
   return text;
 }
 
+// A long answer's beginning is enough for the log; copied whole, a whole Bible of rows costs the
+// frame a few milliseconds more.
+std::string logged(const std::string& text) {
+  constexpr std::size_t kShown = 2000;
+  if (text.size() <= kShown) return text;
+  return text.substr(0, kShown) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace
 
 bool handleDBAnswer(int position, const std::string& answerText, const std::string& server) {
-  const nlohmann::json decoded = parseBoundedJson(answerText);
+  return handleDecodedDBAnswer(position, answerText, parseBoundedJson(answerText), server);
+}
+
+bool handleDecodedDBAnswer(int position, const std::string& answerText, nlohmann::json decoded,
+                           const std::string& server) {
   const std::string text = takeDeviceSecret(position, decoded, answerText, server);
   V.dbWebListenerString = text;
   bool branchRan = false;
@@ -52,13 +64,13 @@ bool handleDBAnswer(int position, const std::string& answerText, const std::stri
   } else if (decoded.is_object()) {
     DBAnswer answer;
     if (const auto s = decoded.find("success"); s != decoded.end()) answer.success = s->is_boolean() && s->get<bool>();
-    if (const auto r = decoded.find("result"); r != decoded.end()) answer.result = *r;
-    zprint('D', "Answer of ", dbCommandAt(position).name, ": ", text);
+    if (const auto r = decoded.find("result"); r != decoded.end()) answer.result = std::move(*r);
+    zprint('D', "Answer of ", dbCommandAt(position).name, ": ", logged(text));
     succeeded = answer.success;
     runAnswerBranch(position, answer);
     branchRan = true;
   } else {
-    zprint('D', "Answer of ", dbCommandAt(position).name, " is not a JSON object: ", text);
+    zprint('D', "Answer of ", dbCommandAt(position).name, " is not a JSON object: ", logged(text));
   }
   // The restore branch ends by restarting the game; nothing of this start may run after it.
   if (branchRan && position == dbPosition("restoreDeviceRecord")) return succeeded;

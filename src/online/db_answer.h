@@ -21,6 +21,8 @@ struct DBAnswer {
 // `server`: the command's branch (answer_branches.h), then the completion function stored for
 // the position. True when the text was an answer with success.
 bool handleDBAnswer(int position, const std::string& text, const std::string& server);
+// The same for a text already parsed (`decoded` is discarded when it is not JSON).
+bool handleDecodedDBAnswer(int position, const std::string& text, nlohmann::json decoded, const std::string& server);
 
 // The value of column `fieldName` in answer row `row` of a `result`, or none.
 std::optional<nlohmann::json> getDBfieldResponse(std::string_view fieldName, const nlohmann::json& result, int row = 2);

@@ -24,7 +24,10 @@ std::optional<std::string> networkRequest(NetworkRequest request) {
   ++V.numberOfNetworkRequests;
   zprint('W', "networkRequest #", V.numberOfNetworkRequests, ": ", request.url);
   const std::string url = request.url;
-  http.send(rt::HttpRequest{.url = url, .headers = std::move(request.headers), .formBody = std::move(request.formBody)},
+  http.send(rt::HttpRequest{.url = url,
+                            .headers = std::move(request.headers),
+                            .formBody = std::move(request.formBody),
+                            .maxBodyBytes = request.maxBodyBytes},
             [url, listener = std::move(request.listener)](const rt::HttpResponse& answer) {
               if (answer.transportError()) zprint('W', "---- Network error: ", answer.error, " for ", url);
               if (listener) listener(NetworkEvent{url, answer.body, answer.transportError(), answer.status});

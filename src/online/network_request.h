@@ -1,5 +1,6 @@
 #pragma once
 // Requests to the maker's server, and what the game does when the device has no connection.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct NetworkRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::string> formBody;  // a POST of this form when set, else a GET
+  std::size_t maxBodyBytes = 0;         // a longer answer is not received (0: the transport's limit)
   std::function<void(const NetworkEvent&)> listener;
   std::function<void()> onError;  // called 50 ms later when the device has no connection
 };

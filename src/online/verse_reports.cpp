@@ -11,6 +11,7 @@
 #include "runtime/core/files.h"
 #include "runtime/runtime.h"
 #include "state/file_ops.h"
+#include "state/kept_aside.h"
 #include "state/verse_text.h"
 
 namespace tessaly {
@@ -32,11 +33,15 @@ std::string lineOf(const std::string& verse) {
   return nlohmann::json(verse).dump() + '\n';  // not a verse text: the next start drops it
 }
 
-void save() {
-  V.verseReportsSavePending = false;
+std::string fileText() {
   std::string lines;
   for (const std::string& verse : V.waitingVerseReports) lines += lineOf(verse);
-  saveFile({.filename = kReportsFile, .contents = lines});
+  return lines;
+}
+
+void save() {
+  V.verseReportsSavePending = false;
+  saveFile({.filename = kReportsFile, .contents = fileText()});
 }
 
 void addToFile(const std::string& verse) {
@@ -131,7 +136,12 @@ void loadWaitingVerseReports() {
   if (first != std::string::npos && (*text)[first] == '[') {
     const nlohmann::json list = parseBoundedJson(*text);
     if (!list.is_array()) {
-      zprint('D', kReportsFile, " is not a list; the reports in it are dropped");
+      // Never dropped: every verse that can still be read waits again, and the file is kept
+      // aside as it was, once the verses recovered from it are safely written in its place.
+      for (const std::string& verse : salvageVerseTexts(*text)) keep(verse);
+      const auto kept = replaceKeepingAside(kReportsFile, "unreadable", fileText());
+      zprint('D', kReportsFile, " is not a list; ", V.waitingVerseReports.size(), " reports recovered, kept aside as ",
+             kept.value_or("(not kept: it stays as it was)"));
       return;
     }
     for (const auto& entry : list) keep(entry);

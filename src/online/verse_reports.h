@@ -12,7 +12,8 @@ namespace tessaly {
 void reportVerse(const std::string& verse);
 // Sends every waiting report that is not already on its way (at start, and by the retry).
 void sendWaitingVerseReports();
-// Reads the waiting reports of an earlier run; a file that is not a list of verses is dropped.
+// Reads the waiting reports of an earlier run. A file that cannot be read whole is kept aside,
+// and every verse that can still be read from it waits again.
 void loadWaitingVerseReports();
 std::vector<std::string> waitingVerseReports();
 

@@ -64,8 +64,7 @@ Runtime::Runtime(RuntimeOptions options)
   if (current) throw std::logic_error("only one runtime may exist at a time");
   for (const std::string& picture : options_.firstPictures) preload_->start(options_.resources / picture);
   if (!options_.headless && !options_.windowIcon.empty()) preload_->start(options_.resources / options_.windowIcon);
-  std::error_code ec;
-  std::filesystem::create_directories(options_.documents, ec);
+  makeFolderPrivate(options_.documents);
   if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());

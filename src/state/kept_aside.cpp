@@ -19,27 +19,44 @@ std::string utcStamp() {
   return text;
 }
 
+struct KeptPaths {
+  std::filesystem::path from, to;
+};
+
+std::optional<KeptPaths> keptPathsOf(std::string_view name, std::string_view reason) {
+  const auto from = rt::app().files().pathFor(name, rt::Folder::Documents);
+  if (!from) return std::nullopt;
+  const auto to = rt::unusedNameBeside(*from, std::string(reason) + "-" + utcStamp());
+  if (!to) {
+    zprint('h', "cannot keep ", name, " aside: too many kept copies");
+    return std::nullopt;
+  }
+  return KeptPaths{*from, *to};
+}
+
 }  // namespace
 
 std::optional<std::string> keepAside(std::string_view name, std::string_view reason) {
-  const rt::Files& files = rt::app().files();
-  const auto from = files.pathFor(name, rt::Folder::Documents);
-  if (!from) return std::nullopt;
-  const std::string base = std::string(name) + "." + std::string(reason) + "-" + utcStamp();
+  const auto paths = keptPathsOf(name, reason);
+  if (!paths) return std::nullopt;
   std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    const std::string kept = n == 1 ? base : base + "-" + std::to_string(n);
-    const auto to = files.pathFor(kept, rt::Folder::Documents);
-    if (!to || std::filesystem::exists(std::filesystem::symlink_status(*to, ec))) continue;
-    std::filesystem::rename(*from, *to, ec);
-    if (ec) {
-      zprint('h', "cannot keep ", name, " aside: ", ec.message());
-      return std::nullopt;
-    }
-    return kept;
+  std::filesystem::rename(paths->from, paths->to, ec);
+  if (ec) {
+    zprint('h', "cannot keep ", name, " aside: ", ec.message());
+    return std::nullopt;
   }
-  zprint('h', "cannot keep ", name, " aside: too many kept copies");
-  return std::nullopt;
+  return paths->to.filename().string();
+}
+
+std::optional<std::string> replaceKeepingAside(std::string_view name, std::string_view reason,
+                                               std::string_view contents) {
+  const auto paths = keptPathsOf(name, reason);
+  if (!paths) return std::nullopt;
+  if (const std::string problem = rt::replaceFileKeepingOld(paths->from, paths->to, contents); !problem.empty()) {
+    zprint('h', "cannot replace ", name, ": ", problem);
+    return std::nullopt;
+  }
+  return paths->to.filename().string();
 }
 
 }  // namespace tessaly

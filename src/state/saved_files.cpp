@@ -48,12 +48,14 @@ std::string problemOf(const SavedText& file, const nlohmann::json& parsed, const
   return std::string("is not ") + expected;
 }
 
-// Keeps the file aside and says so; false when it could not be moved.
-bool keepBadFile(const char* name, const std::string& problem, std::string_view outcome,
-                 std::string_view reason = "corrupt") {
-  const auto kept = keepAside(name, reason);
+// Writes the repair of a file that is not what it should hold and keeps the bad one aside, once
+// the repair is on disk; false when it could not be written, and the bad file stays for the next
+// start to find again.
+bool writeRepaired(const char* name, const std::string& contents, const std::string& problem, std::string_view outcome,
+                   std::string_view reason = "corrupt") {
+  const auto kept = replaceKeepingAside(name, reason, contents);
   if (!kept) {
-    zprint('h', name, " ", problem, "; it could not be kept aside and is left as it is");
+    zprint('h', name, " ", problem, "; its repair could not be written and it is left as it is");
     return false;
   }
   zprint('h', name, " ", problem, "; kept aside as ", *kept, "; ", outcome);
@@ -61,25 +63,6 @@ bool keepBadFile(const char* name, const std::string& problem, std::string_view 
 }
 
 std::string dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
-
-// Every quoted verse text of a damaged file, in order. Quotes are paired from the left; a pair
-// that is not a verse text moves the pairing on by one quote, so one stray quote costs little.
-std::vector<std::string> salvageVerseTexts(const std::string& text) {
-  std::vector<std::string> found;
-  std::size_t open = text.find('"');
-  while (open != std::string::npos) {
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string::npos) break;
-    const std::string_view inside(text.data() + open + 1, close - open - 1);
-    if (parseVerseText(inside)) {
-      found.emplace_back(inside);
-      open = text.find('"', close + 1);
-    } else {
-      open = close;
-    }
-  }
-  return found;
-}
 
 struct ProgressRead {
   std::vector<std::string> entries;
@@ -120,10 +103,6 @@ std::optional<std::array<int, kBooks>> readCounters(const nlohmann::json& parsed
   return counts;
 }
 
-void setCounters(const std::array<int, kBooks>& counts) {
-  for (int b = 1; b <= kBooks; ++b) C.set(b, counts[static_cast<std::size_t>(b - 1)]);
-}
-
 bool allZero(const nlohmann::json& parsed) {
   const auto counts = readCounters(parsed);
   return counts && std::all_of(counts->begin(), counts->end(), [](int n) { return n == 0; });
@@ -154,70 +133,15 @@ void loadGame() {
     G = gamerRecordFromJson(parsed);
     return;
   }
-  if (keepBadFile(kGameFile, problemOf(file, parsed, "an object"), "the record starts from its defaults")) {
-    saveGame();
-  }
+  writeRepaired(kGameFile, dump(gamerRecordToJson(G)), problemOf(file, parsed, "an object"),
+                "the record starts from its defaults");
 }
 
 bool saveGame() { return saveFile({.filename = kGameFile, .contents = dump(gamerRecordToJson(G))}); }
 
-void loadProgress() {
-  const SavedText progress = readSaved(kProgressFile);
-  const SavedText counters = readSaved(kCountersFile);
-  const nlohmann::json countersJson = parsedOf(counters);
+namespace {
 
-  if (progress.state == SavedText::State::Missing) {
-    // Counts without their list are still the player's; they are not overwritten unseen.
-    if (counters.state != SavedText::State::Missing && !allZero(countersJson)) {
-      keepBadFile(kCountersFile, "has no progress list beside it", "the counters start at 0", "orphan");
-    }
-    P.clear();
-    reset66bookCountersinC();
-    saveProgress();
-    return;
-  }
-
-  bool repaired = false;
-  const nlohmann::json progressJson = parsedOf(progress);
-  ProgressRead read = readProgress(progressJson, progress.text);
-  P.clear();
-  for (const std::string& entry : read.entries) {
-    if (!P.add(entry)) ++read.dropped;
-  }
-  if (!read.list || read.dropped > 0) {
-    const std::string problem = read.list ? "holds " + std::to_string(read.dropped) + " bad or repeated entries"
-                                          : problemOf(progress, progressJson, "a list");
-    repaired = keepBadFile(kProgressFile, problem, std::to_string(P.size()) + " verses recovered");
-  }
-
-  if (counters.state == SavedText::State::Missing) {
-    reset66bookCountersinC();  // not recounted: a missing file means no counts
-  } else if (const auto counts = readCounters(countersJson)) {
-    setCounters(*counts);
-    // The list is the truth: a start that ended between the two saves, or a list whose save
-    // failed, leaves counters that disagree with it.
-    BookCounters fromList;
-    fromList.recount(P);
-    if (*fromList.values() != *counts) {
-      C.recount(P);
-      keepBadFile(kCountersFile, "disagrees with the progress list",
-                  "recounted from the list: " + std::to_string(C.total()) + " verses", "recounted");
-      repaired = true;
-    }
-    V.countedVerses = C.total();
-    zprint('h', "V.countedVerses:", V.countedVerses);
-  } else {
-    C.recount(P);
-    V.countedVerses = C.total();
-    repaired |= keepBadFile(kCountersFile, problemOf(counters, countersJson, "66 whole numbers"),
-                            "recounted from the progress list: " + std::to_string(V.countedVerses) + " verses");
-  }
-
-  if (repaired) saveProgress();
-}
-
-bool saveProgress() {
-  if (!C.exists()) C.zero();
+std::string progressText() {
   // Every entry of P is a verse text (digits and colons), so no character needs escaping.
   std::string list = "[";
   for (const std::string& entry : P) {
@@ -227,10 +151,91 @@ bool saveProgress() {
     list += '"';
   }
   list += ']';
+  return list;
+}
+
+std::string countersText() {
+  if (!C.exists()) C.zero();
+  return dump(*C.values());
+}
+
+// What the start must write of counters.json once the list is safe.
+struct CountersRepair {
+  enum class Kind { None, Write, Replace } kind = Kind::None;
+  std::string problem;
+  std::string reason;
+};
+
+}  // namespace
+
+void loadProgress() {
+  const SavedText progress = readSaved(kProgressFile);
+  const SavedText counters = readSaved(kCountersFile);
+  const nlohmann::json countersJson = parsedOf(counters);
+
+  if (progress.state == SavedText::State::Missing) {
+    P.clear();
+    reset66bookCountersinC();
+    // Counts without their list are still the player's; they are not overwritten unseen.
+    if (counters.state != SavedText::State::Missing && !allZero(countersJson)) {
+      if (saveFile({.filename = kProgressFile, .contents = progressText()})) {
+        writeRepaired(kCountersFile, countersText(), "has no progress list beside it", "the counters start at 0",
+                      "orphan");
+      }
+      return;
+    }
+    saveProgress();
+    return;
+  }
+
+  const nlohmann::json progressJson = parsedOf(progress);
+  ProgressRead read = readProgress(progressJson, progress.text);
+  P.clear();
+  for (const std::string& entry : read.entries) {
+    if (!P.add(entry)) ++read.dropped;
+  }
+  std::optional<std::string> progressProblem;
+  if (!read.list || read.dropped > 0) {
+    progressProblem = read.list ? "holds " + std::to_string(read.dropped) + " bad or repeated entries"
+                                : problemOf(progress, progressJson, "a list");
+  }
+
+  // The list is the truth: counters that are missing (a save that found the disk full), that
+  // cannot be read, or that disagree with it (a start that ended between the two saves, or a
+  // list whose save failed) are counted again from it.
+  CountersRepair repair;
+  const auto counts = readCounters(countersJson);
+  C.recount(P);
+  if (counters.state == SavedText::State::Missing) {
+    repair.kind = CountersRepair::Kind::Write;
+  } else if (!counts) {
+    repair = {CountersRepair::Kind::Replace, problemOf(counters, countersJson, "66 whole numbers"), "corrupt"};
+  } else if (*C.values() != *counts) {
+    repair = {CountersRepair::Kind::Replace, "disagrees with the progress list", "recounted"};
+  }
+  V.countedVerses = C.total();
+  zprint('h', "V.countedVerses:", V.countedVerses);
+
+  // The counters follow the list: written after a failed list they would count verses the saved
+  // list does not hold.
+  if (progressProblem &&
+      !writeRepaired(kProgressFile, progressText(), *progressProblem, std::to_string(P.size()) + " verses recovered")) {
+    return;
+  }
+  const std::string outcome = "recounted from the progress list: " + std::to_string(V.countedVerses) + " verses";
+  if (repair.kind == CountersRepair::Kind::Write) {
+    if (saveFile({.filename = kCountersFile, .contents = countersText()})) zprint('h', kCountersFile, " ", outcome);
+  } else if (repair.kind == CountersRepair::Kind::Replace) {
+    writeRepaired(kCountersFile, countersText(), repair.problem, outcome, repair.reason);
+  }
+}
+
+bool saveProgress() {
+  const std::string counts = countersText();
   // The counters follow the list: written after a failed list they would count verses the
   // saved list does not hold.
-  if (!saveFile({.filename = kProgressFile, .contents = list})) return false;
-  return saveFile({.filename = kCountersFile, .contents = dump(*C.values())});
+  if (!saveFile({.filename = kProgressFile, .contents = progressText()})) return false;
+  return saveFile({.filename = kCountersFile, .contents = counts});
 }
 
 void reset66bookCountersinC() {

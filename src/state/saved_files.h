@@ -4,17 +4,19 @@
 //   progress.json  the progress list P as one list of verse texts
 //   counters.json  the counters C as 66 whole numbers
 //
-// A file that exists but cannot be read as what it should hold is kept aside (kept_aside.h),
-// what can be recovered is recovered, and the game goes on:
+// A file that exists but cannot be read as what it should hold is repaired, and kept aside
+// (kept_aside.h) once its repair is on disk; what can be recovered is recovered, and the game
+// goes on:
 //   game.json      not an object (empty, not JSON, unreadable): the record starts empty and
 //                  receives every default.
 //   progress.json  the valid verse texts are kept in order; bad entries and repeats are
 //                  dropped; from a file that is not a JSON list, every quoted verse text in it
 //                  is recovered.
-//   counters.json  anything but 66 whole numbers from 0 to 998001: recounted from P.
-// Counters (other than 66 zeros) whose progress.json is missing are kept aside too, before
-// the zeros of a new list replace them.
-// Recovered state is written back at once, so the next start finds sound files.
+//   counters.json  missing, anything but 66 whole numbers from 0 to 998001, or counts that
+//                  disagree with the list: recounted from P.
+// Counters (other than 66 zeros) whose progress.json is missing are kept aside too, once the
+// zeros of a new list have replaced them. A repair that cannot be written (a full disk) leaves
+// the old file where it was, and the next start repairs it again.
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"

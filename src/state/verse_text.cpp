@@ -35,4 +35,21 @@ std::string verseText(int book, int chapter, int verse) {
   return std::to_string(book) + ":" + std::to_string(chapter) + ":" + std::to_string(verse);
 }
 
+std::vector<std::string> salvageVerseTexts(std::string_view text) {
+  std::vector<std::string> found;
+  std::size_t open = text.find('"');
+  while (open != std::string_view::npos) {
+    const std::size_t close = text.find('"', open + 1);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = text.substr(open + 1, close - open - 1);
+    if (parseVerseText(inside)) {
+      found.emplace_back(inside);
+      open = text.find('"', close + 1);
+    } else {
+      open = close;
+    }
+  }
+  return found;
+}
+
 }  // namespace tessaly

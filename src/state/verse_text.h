@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaly {
 
@@ -21,5 +22,9 @@ inline constexpr int kMaxChapterOrVerse = 999;
 
 std::optional<VerseRef> parseVerseText(std::string_view text);
 std::string verseText(int book, int chapter, int verse);
+
+// Every quoted verse text of a damaged file, in order. Quotes are paired from the left; a pair
+// that is not a verse text moves the pairing on by one quote, so one stray quote costs little.
+std::vector<std::string> salvageVerseTexts(std::string_view text);
 
 }  // namespace tessaly

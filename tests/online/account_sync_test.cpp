@@ -12,6 +12,7 @@
 #include "online/db_commands.h"
 #include "online/location.h"
 #include "online_fixture.h"
+#include "runtime/core/off_loop.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
 #include "state/saved_files.h"
@@ -72,7 +73,9 @@ class AccountSync : public OnlineTest {
   }
   void answerLast(const std::string& body) {
     http().answer(sent() - 1, body);
-    advance(1);   // the answer comes in the next frame,
+    advance(1);  // the answer comes in the next frame,
+    app().offLoop().waitForRunning();
+    advance(0);   // or, a long one, once it is read off the loop;
     advance(20);  // and the command after it 1 ms later
   }
   // Answers every other alert that comes first (the reminders' question) with its last button.

@@ -20,6 +20,7 @@
 #include "online/sql_escape.h"
 #include "online/statements.h"
 #include "online_fixture.h"
+#include "runtime/core/off_loop.h"
 #include "state/gamer_fields.h"
 
 namespace tessaly::testing {
@@ -140,6 +141,8 @@ class MariaDbPeer : public OnlineTest {
     const json answer = serve(http().requests()[request]);
     http().answer(request, answer.dump());
     advance(1);
+    app().offLoop().waitForRunning();  // a long answer is read off the loop
+    advance(0);
     EXPECT_EQ(V.dbWebListenerString, answer.dump());
     EXPECT_TRUE(answer.value("success", false)) << command << ": " << answer.dump() << "\n"
                                                 << statement_.substr(0, 600);

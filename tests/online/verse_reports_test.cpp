@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,32 @@ TEST_F(VerseReports, TheEndOfALineBeingAddedWhenTheGameStoppedIsDropped) {
   EXPECT_EQ(savedFile(), "\"1:1:1\"\n\"2:2:2\"\n") << "the next report starts a line of its own";
   loadWaitingVerseReports();
   EXPECT_EQ(waitingVerseReports(), (std::vector<std::string>{"1:1:1", "2:2:2"}));
+}
+
+TEST_F(VerseReports, AnEarlierListThatNoLongerReadsIsKeptAsideAndItsVersesStillArrive) {
+  // A list of an earlier version cut short, with reports added after it by a later run.
+  const std::string damaged = "[\"1:1:1\", \"1:1:2\", \"43:3:1\"\n\"43:3:16\"\n\"1:1:1\"\n";
+  ASSERT_EQ(rt::writeWholeFileAtomic(documents() / "verse-reports.json", damaged), "");
+  loadWaitingVerseReports();
+  const std::vector<std::string> all{"1:1:1", "1:1:2", "43:3:1", "43:3:16"};
+  EXPECT_EQ(waitingVerseReports(), all);
+  EXPECT_EQ(savedFile(), "\"1:1:1\"\n\"1:1:2\"\n\"43:3:1\"\n\"43:3:16\"\n");
+  auto keptCopies = [&] {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(documents())) {
+      if (e.path().filename().string().starts_with("verse-reports.json.unreadable-")) kept.push_back(e.path());
+    }
+    return kept;
+  };
+  const auto kept = keptCopies();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(rt::readWholeFile(kept[0]), damaged) << "kept byte for byte";
+
+  sendWaitingVerseReports();
+  EXPECT_EQ(reportedFrom(0), all);
+  loadWaitingVerseReports();
+  EXPECT_EQ(waitingVerseReports(), all) << "a later start reads the same";
+  EXPECT_EQ(keptCopies().size(), 1u);
 }
 
 class VerseReportsOnTheServer : public GameOnAServer, public ::testing::WithParamInterface<Backend> {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "runtime/core/files.h"
 #include "runtime/platform/device.h"
@@ -40,6 +42,66 @@ TEST(DeviceIdentity, AnIdentifierKeptByAnEarlierVersionStaysAndTheFlagWins) {
   ASSERT_EQ(rt::writeWholeFileAtomic(documents.path() / ".device-id", kept), "");
   EXPECT_EQ(deviceIdIn(documents.path()), kept);
   EXPECT_EQ(deviceIdIn(documents.path(), "given-on-the-command-line"), "given-on-the-command-line");
+}
+
+bool looksLikeAnId(const std::string& id) {
+  if (id.size() != 36) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? id[i] != '-' : !std::isxdigit(static_cast<unsigned char>(id[i]))) return false;
+  }
+  return true;
+}
+
+std::vector<std::filesystem::path> keptIds(const std::filesystem::path& documents) {
+  std::vector<std::filesystem::path> kept;
+  for (const auto& e : std::filesystem::directory_iterator(documents)) {
+    if (e.path().filename().string().starts_with(".device-id.unreadable-")) kept.push_back(e.path());
+  }
+  return kept;
+}
+
+TEST(DeviceIdentity, AnIdentifierOfItsOwnShapeIsReadWithOrWithoutALineBreak) {
+  for (const std::string& text :
+       {std::string("0A1B2C3D-0000-4000-8000-00000000ABCD\n"), std::string("0a1b2c3d-0000-4000-8000-00000000abcd")}) {
+    TempFolder documents;
+    ASSERT_EQ(rt::writeWholeFileAtomic(documents.path() / ".device-id", text), "");
+    EXPECT_EQ(deviceIdIn(documents.path()), text.substr(0, 36));
+    EXPECT_TRUE(keptIds(documents.path()).empty());
+  }
+}
+
+// What is not an identifier is never taken as one, nor lost: it is kept beside the new one.
+TEST(DeviceIdentity, AFileThatHoldsNoIdentifierIsKeptAsideForANewOne) {
+  const std::string cases[] = {
+      std::string(36, '\0'),
+      std::string(36, '\xFF'),
+      "0A1B2C3D-0000-4000-8000-00000000ABCD and more",
+      "0A1B2C3D_0000_4000_8000_00000000ABCD",
+      "short",
+  };
+  for (const std::string& text : cases) {
+    TempFolder documents;
+    ASSERT_EQ(rt::writeWholeFileAtomic(documents.path() / ".device-id", text), "");
+    const std::string id = deviceIdIn(documents.path());
+    EXPECT_TRUE(looksLikeAnId(id)) << ::testing::PrintToString(id);
+    EXPECT_EQ(rt::readWholeFile(documents.path() / ".device-id"), id);
+    const auto kept = keptIds(documents.path());
+    ASSERT_EQ(kept.size(), 1u) << ::testing::PrintToString(text);
+    EXPECT_EQ(rt::readWholeFile(kept[0]), text);
+    EXPECT_EQ(deviceIdIn(documents.path()), id) << "the next start is the same device";
+  }
+}
+
+TEST(DeviceIdentity, AnIdentifierThatCannotBeReadIsKeptAside) {
+  TempFolder documents;
+  std::filesystem::create_directories(documents.path() / ".device-id" / "inside");
+  const std::string id = deviceIdIn(documents.path());
+  EXPECT_TRUE(looksLikeAnId(id));
+  EXPECT_EQ(rt::readWholeFile(documents.path() / ".device-id"), id);
+  const auto kept = keptIds(documents.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(kept[0] / "inside"));
 }
 
 // A FIFO where a saved file or the identifier should be must not hold the start for ever.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "server/running_server.h"
 #include "server/server_log.h"
+#include "server_on_a_backend.h"
 
 namespace tessaly::testing {
 namespace {
@@ -60,6 +63,35 @@ TEST(Observability, AMaskedStatementKeepsItsShapeAndLosesItsValues) {
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(server::maskedStatement(text), shown) << text;
 }
+
+TEST(Observability, ADatabaseErrorLosesTheValuesItQuotes) {
+  const std::vector<std::string> sent{"victim-dev-9", "O'Brien", "Jo' Smith", "x"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"Incorrect integer value: 'victim-dev-9' for column `tessaly`.`purchases`.`level` at row 1",
+       "Incorrect integer value: '?' for column `tessaly`.`purchases`.`level` at row 1"},
+      // Not among the values sent (cut short by the database, say): the quotes still mask it.
+      {"Duplicate entry 'O'Neill@mail.example' for key 'email'", "Duplicate entry '?' for key '?'"},
+      {"Incorrect integer value: 'O'Brien' for column `level`", "Incorrect integer value: '?' for column `level`"},
+      {"Data too long for column 'nickName' at row 1: 'Jo' Smith'", "Data too long for column '?' at row 1: '?'"},
+      {"Lost connection to server during query", "Lost connection to server during query"},
+      {"Incorrect value: 'x' at row 1\n", "Incorrect value: '?' at row 1\\x0A"},
+  };
+  for (const auto& [error, shown] : cases) EXPECT_EQ(server::maskedDatabaseError(error, sent), shown) << error;
+}
+
+class DatabaseErrorLog : public ServerOnABackend {};
+
+TEST_P(DatabaseErrorLog, AStatementTheDatabaseRefusesIsLoggedWithoutItsValues) {
+  const std::string statement = clientStatement(
+      "reportPurchase", {{"G.deviceID", "victim-dev-9"}, {"G.level", "victim-dev-9"}, {"G.iOSplayerID", "none"}});
+  const auto answer = nlohmann::json::parse(server_->send(statement), nullptr, false);
+  EXPECT_EQ(answer.value("success", true), false) << answer.dump();
+  const std::string log = server_->log();
+  EXPECT_NE(log.find("statement reportPurchase from 127.0.0.1 did not run: "), std::string::npos) << log;
+  EXPECT_EQ(log.find("victim"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseErrorLog, ::testing::Values(Backend::MariaDb), backendName);
 
 }  // namespace
 }  // namespace tessaly::testing

@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "runtime/core/loop.h"
 #include "state/state_fixture.h"
@@ -50,14 +53,13 @@ TEST_F(SavedFilesTest, ProgressAndCountersReadBack) {
   EXPECT_EQ(V.countedVerses, 11);
 }
 
-TEST_F(SavedFilesTest, MissingCountersStartAtZeroWithoutRecounting) {
+TEST_F(SavedFilesTest, MissingCountersAreRecountedFromTheList) {
   writeDoc("progress.json", tenVersesOfJohn().dump());
   start();
   EXPECT_EQ(P.size(), 10u);
-  EXPECT_TRUE(C.exists());
-  EXPECT_EQ(C[43], 0);
-  EXPECT_EQ(V.countedVerses, 0);
-  EXPECT_EQ(readDoc("counters.json"), "<missing>") << "nothing is written until the next save";
+  EXPECT_EQ(C[43], 10);
+  EXPECT_EQ(V.countedVerses, 10);
+  EXPECT_EQ(jsonDoc("counters.json"), countersWith(43, 10)) << "written back at once";
 }
 
 TEST_F(SavedFilesTest, MissingProgressOverwritesCountersButKeepsRealCountsAside) {
@@ -226,6 +228,55 @@ TEST_F(SavedFilesTest, AStartAfterAKillBetweenTheTwoSavesRecountsFromTheList) {
   EXPECT_EQ(jsonDoc("counters.json"), counts);
   EXPECT_FALSE(std::filesystem::exists(doc("counters.json.tmp")));
   EXPECT_EQ(keptCopies("counters.json").size(), 1u);
+}
+
+// While it lives, no file of this process can grow past `bytes`: a disk with that much room.
+class DiskRoom {
+ public:
+  explicit DiskRoom(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~DiskRoom() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit before_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(SavedFilesTest, ARepairThatFindsTheDiskFullLeavesEveryFileForTheNextStart) {
+  json list = json::array();
+  for (int v = 1; v <= 20; ++v) list.push_back("43:1:" + std::to_string(v));
+  list.push_back("43:1:20");  // a repeat: the list is repaired
+  const std::string progress = list.dump(), counters = countersWith(43, 17).dump();
+  writeDoc("progress.json", progress);
+  writeDoc("counters.json", counters);
+  for (int full = 0; full < 2; ++full) {
+    {
+      DiskRoom room(100);
+      start();
+    }
+    EXPECT_EQ(P.size(), 20u);
+    EXPECT_EQ(C[43], 20);
+    EXPECT_EQ(V.countedVerses, 20);
+    EXPECT_EQ(readDoc("progress.json"), progress) << "start " << full + 1;
+    EXPECT_EQ(readDoc("counters.json"), counters) << "start " << full + 1;
+    EXPECT_TRUE(keptCopies("progress.json").empty());
+    EXPECT_TRUE(keptCopies("counters.json").empty());
+  }
+  start();  // room again
+  EXPECT_EQ(jsonDoc("progress.json").size(), 20u);
+  EXPECT_EQ(jsonDoc("counters.json"), countersWith(43, 20));
+  ASSERT_EQ(keptCopies("progress.json").size(), 1u);
+  EXPECT_EQ(readDoc(keptCopies("progress.json")[0]), progress);
+  ASSERT_EQ(keptCopies("counters.json").size(), 1u);
+  EXPECT_EQ(readDoc(keptCopies("counters.json")[0]), counters);
 }
 
 TEST_F(SavedFilesTest, ResetEmptiesTheRecordsAndForgetsTheCounters) {

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "runtime/core/files.h"
 #include "runtime/platform/machine_id.h"
@@ -64,6 +69,49 @@ std::string newDeviceId() {
   return id;
 }
 
+// The identifier's own shape, as this game has always written it: a UUID, 8-4-4-4-12 hex digits.
+bool isDeviceIdShape(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+// The identifier kept in the file (a line break after it is allowed), or nothing.
+std::optional<std::string> keptDeviceId(const std::string& path) {
+  const auto text = readWholeFile(path);
+  if (!text) return std::nullopt;
+  std::string_view id = *text;
+  while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.remove_suffix(1);
+  if (!isDeviceIdShape(id)) return std::nullopt;
+  return std::string(id);
+}
+
+std::string utcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// Writes the new identifier in place of what the file held, which is kept beside it; what cannot
+// be kept is left where it is.
+void replaceUnreadableId(const std::string& idFile, const std::string& id) {
+  const auto keptAs = unusedNameBeside(idFile, "unreadable-" + utcStamp());
+  const std::string problem = keptAs ? replaceFileKeepingOld(idFile, *keptAs, id) : "too many kept copies";
+  if (problem.empty()) {
+    std::fprintf(stderr, "tessaly: %s holds no device identifier; it is kept as %s and this device is now %s\n",
+                 idFile.c_str(), keptAs->filename().c_str(), id.c_str());
+  } else {
+    std::fprintf(stderr, "tessaly: %s holds no device identifier and is left as it is (%s); this start is %s\n",
+                 idFile.c_str(), problem.c_str(), id.c_str());
+  }
+}
+
 void readLocale(DeviceDetails& d) {
   d.localeLanguage = "en";
   d.localeCountry = "US";
@@ -94,16 +142,21 @@ Device::Device(const std::string& idFile, bool simulator, float topInset) {
   details_.topInset = topInset;
 
   // An identifier kept by an earlier version stays, so its server record and progress stay
-  // this device's; new installations take the machine's.
-  auto stored = readWholeFile(idFile);
-  if (stored && stored->size() >= 36) {
-    details_.deviceID = stored->substr(0, 36);
+  // this device's; new installations take the machine's. Anything else in the file is not an
+  // identifier: taken as one, 36 zero bytes made a new device, and bytes that are not UTF-8 had
+  // every statement refused.
+  if (auto kept = keptDeviceId(idFile)) {
+    details_.deviceID = std::move(*kept);
     return;
   }
   details_.deviceID = machineDeviceId();
   const bool fromMachine = !details_.deviceID.empty();
   if (!fromMachine) details_.deviceID = newDeviceId();
-  if (const std::string problem = writeWholeFileAtomic(idFile, details_.deviceID); !problem.empty() && !fromMachine) {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(idFile, ec))) {
+    replaceUnreadableId(idFile, details_.deviceID);
+  } else if (const std::string problem = writeWholeFileAtomic(idFile, details_.deviceID);
+             !problem.empty() && !fromMachine) {
     std::fprintf(stderr, "tessaly: the device identifier cannot be kept (%s); this start counts as a new device\n",
                  problem.c_str());
   }
