@@ -82,6 +82,10 @@ TEST(Observability, ADatabaseErrorLosesTheValuesItQuotes) {
 class DatabaseErrorLog : public ServerOnABackend {};
 
 TEST_P(DatabaseErrorLog, AStatementTheDatabaseRefusesIsLoggedWithoutItsValues) {
+  // Writes are taken only for a device that has a row.
+  const auto created =
+      nlohmann::json::parse(server_->send(clientStatement("createRecord", {{"G.deviceID", "victim-dev-9"}})));
+  ASSERT_EQ(created["success"], true) << created.dump();
   const std::string statement = clientStatement(
       "reportPurchase", {{"G.deviceID", "victim-dev-9"}, {"G.level", "victim-dev-9"}, {"G.iOSplayerID", "none"}});
   const auto answer = nlohmann::json::parse(server_->send(statement), nullptr, false);
