@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix gives a game that runs from there: the programs
-# answer --help and --version, the desktop files are valid, and the installed game, started
-# headless away from the build tree, finds its installed resources and draws the title.
+# answer --help and --version, the desktop files are valid, the server's unit starts the
+# installed server and passes systemd's checks, and the installed game, started headless away
+# from the build tree, finds its installed resources and draws the title.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -15,13 +16,20 @@ for f in bin/tessaly bin/tessaly-dev bin/tessaly-server share/tessaly/settings.j
          share/icons/hicolor/48x48/apps/org.tessaly.Tessaly.png share/icons/hicolor/256x256/apps/org.tessaly.Tessaly.png \
          share/icons/hicolor/scalable/apps/org.tessaly.Tessaly.svg \
          share/man/man1/tessaly.1 share/man/man1/tessaly-dev.1 share/man/man1/tessaly-server.1 \
-         lib/systemd/system/tessaly-server.service; do
+         lib/systemd/system/tessaly-server.service etc/tessaly-server/settings.json \
+         lib/sysusers.d/tessaly-server.conf; do
   [ -s "$prefix/$f" ] || fail "missing $f"
 done
 [ -n "$(ls "$prefix/share/tessaly/bibles")" ] || fail "no Bible texts installed"
 grep -qx "Icon=org.tessaly.Tessaly" "$prefix/share/applications/org.tessaly.Tessaly.desktop" || fail "desktop icon name"
-grep -q "^ExecStart=/.*/bin/tessaly-server --config " "$prefix/lib/systemd/system/tessaly-server.service" \
-  || fail "the unit does not start the server"
+unit=$prefix/lib/systemd/system/tessaly-server.service
+grep -qx "ExecStart=$prefix/bin/tessaly-server --config $prefix/etc/tessaly-server/settings.json --set dataFolder=\${STATE_DIRECTORY}" \
+  "$unit" || fail "the unit does not start the installed server: $(grep ^ExecStart "$unit")"
+if command -v systemd-analyze >/dev/null; then
+  systemd-analyze verify "$unit" || fail "systemd-analyze verify"
+  exposure=$(systemd-analyze security --offline=yes "$unit" | sed -n 's/.*Overall exposure level for .*: \([0-9.]*\).*/\1/p')
+  awk -v e="$exposure" 'BEGIN { exit !(e != "" && e <= 2.5) }' || fail "the unit's exposure is ${exposure:-unknown}"
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.tessaly.Tessaly.desktop"
 fi
