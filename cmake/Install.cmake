@@ -9,6 +9,22 @@ set(packaged ${CMAKE_BINARY_DIR}/packaging)
 install(TARGETS tessaly tessaly-dev RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(DIRECTORY ${TESSALY_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaly COMPONENT data)
 
+# A distribution's package links the fonts that come from its own packages to their copies
+# instead of shipping them twice (the game opens the file by its name in fonts/).
+option(TESSALY_LINK_SYSTEM_FONTS "Install the fonts of Debian packages as links to the system's copies" OFF)
+get_property(system_fonts GLOBAL PROPERTY TESSALY_SYSTEM_FONTS)
+if(TESSALY_LINK_SYSTEM_FONTS)
+  foreach(pair IN LISTS system_fonts)
+    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${pair}")
+    install(CODE "
+      set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tessaly/fonts/${CMAKE_MATCH_1}\")
+      file(REMOVE \"\${link}\")
+      file(CREATE_LINK \"${CMAKE_MATCH_2}\" \"\${link}\" SYMBOLIC)
+      message(STATUS \"Linking: \${link} -> ${CMAKE_MATCH_2}\")
+    " COMPONENT data)
+  endforeach()
+endif()
+
 configure_file(${packaging}/tessaly.desktop.in ${packaged}/${TESSALY_APP_ID}.desktop @ONLY)
 install(FILES ${packaged}/${TESSALY_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 
