@@ -6,7 +6,8 @@
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(packaged ${CMAKE_BINARY_DIR}/packaging)
 
-install(TARGETS tessaly tessaly-dev RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+set(TESSALY_GAME_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the game's programs go (Debian's are in games)")
+install(TARGETS tessaly tessaly-dev RUNTIME DESTINATION ${TESSALY_GAME_BINDIR} COMPONENT game)
 install(DIRECTORY ${TESSALY_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaly COMPONENT data)
 
 # A distribution's package links the fonts that come from its own packages to their copies
