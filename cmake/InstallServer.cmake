@@ -1,9 +1,9 @@
 # The server's part of the install: the program, its settings in the system's configuration
-# folder, its system user (sysusers.d) and the systemd unit. The unit's paths are filled in when
-# installing, so `cmake --install --prefix DIR` gives a unit that starts DIR's server.
+# folder, its system user (sysusers.d) and the systemd unit. The paths are settled when
+# installing, so `cmake --install --prefix DIR` puts everything under DIR (the settings too,
+# even when the configuration folder was given as /etc) and gives a unit that starts DIR's
+# server with DIR's settings.
 install(TARGETS tessaly-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
-install(FILES ${CMAKE_SOURCE_DIR}/server/settings.json DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/tessaly-server
-        COMPONENT server)
 
 # Where systemd wants units, as "@ROOT@/…" or "@PREFIX@/…": its root prefix (/ on systems with
 # /lib apart from /usr/lib) or its prefix, decided when installing.
@@ -40,6 +40,8 @@ install(CODE "
   set(sysconfdir \"${CMAKE_INSTALL_SYSCONFDIR}\")
   if(NOT IS_ABSOLUTE \"\${sysconfdir}\")
     set(sysconfdir \"\${prefix}/\${sysconfdir}\")
+  elseif(NOT prefix STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
+    set(sysconfdir \"\${prefix}/etc\")
   endif()
   string(REPLACE \"@PREFIX@\" \"\${prefix}\" unit_dir \"${TESSALY_SYSTEMD_UNIT_DIR}\")
   string(REPLACE \"@ROOT@\" \"\${root}\" unit_dir \"\${unit_dir}\")
@@ -52,6 +54,7 @@ install(CODE "
   set(TESSALY_SERVER_BIN \"\${prefix}/${CMAKE_INSTALL_BINDIR}/tessaly-server\")
   set(TESSALY_SERVER_SETTINGS \"\${sysconfdir}/tessaly-server/settings.json\")
   configure_file(\"${packaged}/tessaly-server.service.in\" \"${packaged}/installed/tessaly-server.service\" @ONLY)
+  file(INSTALL \"${CMAKE_SOURCE_DIR}/server/settings.json\" DESTINATION \"\${sysconfdir}/tessaly-server\")
   file(INSTALL \"${packaged}/installed/tessaly-server.service\" DESTINATION \"\${unit_dir}\")
   file(INSTALL \"${packaging}/tessaly-server.sysusers\" DESTINATION \"\${sysusers_dir}\"
        RENAME tessaly-server.conf)

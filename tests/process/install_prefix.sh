@@ -11,7 +11,9 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "install: $*"; exit 1; }
-for f in bin/tessaly bin/tessaly-dev bin/tessaly-server share/tessaly/settings.json \
+# The game's programs go to TESSALY_GAME_BINDIR (bin, or games in the Debian build).
+game_bin=$(sed -n 's/^TESSALY_GAME_BINDIR:STRING=//p' "$build/CMakeCache.txt")
+for f in "$game_bin/tessaly" "$game_bin/tessaly-dev" bin/tessaly-server share/tessaly/settings.json \
          share/applications/org.tessaly.Tessaly.desktop share/metainfo/org.tessaly.Tessaly.metainfo.xml \
          share/icons/hicolor/48x48/apps/org.tessaly.Tessaly.png share/icons/hicolor/256x256/apps/org.tessaly.Tessaly.png \
          share/icons/hicolor/scalable/apps/org.tessaly.Tessaly.svg \
@@ -39,13 +41,14 @@ if command -v appstreamcli >/dev/null; then
 fi
 
 # Every program: complete help on stdout with exit 0, the version, exit 2 on an unknown argument.
+path_of() { if [ "$1" = tessaly-server ]; then echo "$prefix/bin/$1"; else echo "$prefix/$game_bin/$1"; fi; }
 for program in tessaly tessaly-dev tessaly-server; do
-  out=$("$prefix/bin/$program" --help) || fail "$program --help exited $?"
+  out=$("$(path_of "$program")" --help) || fail "$program --help exited $?"
   grep -q -- "--version" <<<"$out" || fail "$program --help lists no --version"
-  version=$("$prefix/bin/$program" --version) || fail "$program --version exited $?"
+  version=$("$(path_of "$program")" --version) || fail "$program --version exited $?"
   [[ $version == "$program "*" (build "* ]] || fail "$program --version said: $version"
   set +e
-  "$prefix/bin/$program" --no-such-flag >"$work/out" 2>"$work/err"
+  "$(path_of "$program")" --no-such-flag >"$work/out" 2>"$work/err"
   code=$?
   set -e
   [ $code -eq 2 ] || fail "$program: unknown argument exited $code"
@@ -55,10 +58,10 @@ done
 
 # The installed game, run from somewhere else, uses the installed resources.
 printf 'wait 3000\nshot %s/title.png\nquit\n' "$work" > "$work/script.txt"
-(cd "$work" && "$prefix/bin/tessaly" --headless --documents "$work/docs" --script "$work/script.txt") \
+(cd "$work" && "$prefix/$game_bin/tessaly" --headless --documents "$work/docs" --script "$work/script.txt") \
   || fail "the installed game did not run"
 [ -s "$work/title.png" ] || fail "no screenshot"
 [ -s "$work/docs/game.json" ] || fail "the installed game saved nothing"
-out=$("$prefix/bin/tessaly-dev" verse 43 3:16)
+out=$("$prefix/$game_bin/tessaly-dev" verse 43 3:16)
 grep -q "God so loved the world" <<<"$out" || fail "the installed tessaly-dev found no Bible: $out"
 echo "ok"
