@@ -16,6 +16,7 @@
 #include "server/ranking_refresher.h"
 #include "server/server_config.h"
 #include "server/server_log.h"
+#include "server/service_manager.h"
 #include "server/sqlite_database.h"
 
 namespace {
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&stopSignals, &received);
     logLine(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+    notifyStopping();
     http.stop();
   });
   stopper.detach();
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
               database->name());
   std::fflush(stdout);
   logLine("serving on port " + std::to_string(port) + " with " + database->name());
+  notifyReady();
   const bool served = http.serve();
   refresher.reset();
   return served ? 0 : 1;

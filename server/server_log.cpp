@@ -6,17 +6,23 @@
 #include <ctime>
 #include <mutex>
 
+#include "server/service_manager.h"
+
 namespace tessaly::server {
 
 void logLine(std::string_view line) {
   static std::mutex mutex;
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  // The journal stamps every line itself; a second time in the text is noise.
+  static const bool stamped = !stderrIsJournal();
+  char stamp[32] = "";
+  if (stamped) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &utc);
+  }
   std::lock_guard lock(mutex);
-  std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(line.size()), line.data());
+  std::fprintf(stderr, "%s%.*s\n", stamp, static_cast<int>(line.size()), line.data());
   std::fflush(stderr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The server's log: one line per event on standard error, with the time. What players send is
-// shown only in refusals and database errors, with every quoted value masked (no device id, e-mail or name reaches
+// The server's log: one line per event on standard error, with the time (left to the journal
+// when it runs the server). What players send is shown only in refusals and database errors,
+// with every quoted value masked (no device id, e-mail or name reaches
 // the log), cut short and with every byte outside printable ASCII written as \xNN, so no log
 // line can be forged or broken by what arrives.
 #include <string>

@@ -1,84 +1,42 @@
 // Builds the game's images and fonts into the resources folder.
 //
-//   node make_art.mjs --source REPO --resources DIR --cache DIR --work DIR
+//   node make_art.mjs --source REPO --resources DIR --work DIR
 //
 // Images come from assets/art/manifest.json: each is either one icon of a set ("icon") or one
 // of our SVGs ("svg"), rendered with rsvg-convert; JPEGs go through pngtopnm and cjpeg. Our
 // SVGs may hold <icon set="fluent|bootstrap|art" name="…" x y width height [fill] [recolor="#from=#to;…"]/>
 // placeholders, replaced by the icon's drawing before rendering. Text in SVGs is set in the
-// game's own fonts (a private fontconfig sees only them). The npm packages are installed once
-// into the cache folder, outside the build tree, at the versions pinned in package.json.
-import { execFile, spawn } from 'node:child_process';
+// game's own fonts (a private fontconfig sees only them). Everything is read from the
+// repository (assets/art/vendor/ holds what comes from npm, see vendor_npm.mjs) and from
+// Debian packages, so the build needs no network.
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 const run = promisify(execFile);
-const here = path.dirname(fileURLToPath(import.meta.url));
 
 function parseArgs(argv) {
   const out = {};
   for (let i = 0; i < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const key of ['source', 'resources', 'cache', 'work']) {
+  for (const key of ['source', 'resources', 'work']) {
     if (!out[key]) throw new Error(`missing --${key}`);
   }
   return out;
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Installs the pinned packages into the cache unless every one is there at its version.
-// Builds in other trees share the cache, so one install at a time (a lock folder).
-async function ensurePackages(cache) {
-  const wanted = JSON.parse(fs.readFileSync(path.join(here, 'package.json'), 'utf8'));
-  const installed = () =>
-    Object.entries(wanted.dependencies).every(([name, version]) => {
-      const file = path.join(cache, 'node_modules', name, 'package.json');
-      return fs.existsSync(file) && JSON.parse(fs.readFileSync(file, 'utf8')).version === version;
-    });
-  if (installed()) return;
-  fs.mkdirSync(cache, { recursive: true });
-  const lock = path.join(cache, '.install-lock');
-  for (let tries = 0; ; ++tries) {
-    try {
-      fs.mkdirSync(lock);
-      break;
-    } catch {
-      if (tries > 600) throw new Error(`${lock} held for ten minutes; remove it if no build runs`);
-      await sleep(1000);
-    }
-  }
-  try {
-    if (installed()) return;
-    fs.copyFileSync(path.join(here, 'package.json'), path.join(cache, 'package.json'));
-    console.log(`art: installing icon and font packages into ${cache}`);
-    await new Promise((resolve, reject) => {
-      const npm = spawn('npm', ['install', '--no-package-lock', '--ignore-scripts', '--no-audit', '--no-fund',
-        '--loglevel=error'], { cwd: cache, stdio: 'inherit' });
-      npm.on('error', reject);
-      npm.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`npm install failed (${code})`))));
-    });
-    if (!installed()) throw new Error('npm install did not bring the pinned versions');
-  } finally {
-    fs.rmSync(lock, { recursive: true, force: true });
-  }
-}
-
 // ---------------------------------------------------------------- icons and placeholders
 
 class Sources {
-  constructor(source, cache) {
+  constructor(source) {
     this.artDir = path.join(source, 'assets', 'art');
-    this.cache = cache;
     this.fluent = null;
     this.counter = 0;
   }
 
   fluentSet() {
-    this.fluent ??= JSON.parse(fs.readFileSync(
-      path.join(this.cache, 'node_modules/@iconify-json/fluent-emoji-flat/icons.json'), 'utf8'));
+    this.fluent ??= JSON.parse(fs.readFileSync(path.join(this.artDir, 'vendor/fluent-emoji-flat.json'), 'utf8'));
     return this.fluent;
   }
 
@@ -147,24 +105,17 @@ function rootAndBody(svg) {
 
 // ---------------------------------------------------------------- fonts
 
-function installFonts(manifest, cache, resources) {
+// Each font under the name the game opens, with its licence text beside it: from the vendored
+// files, or a Debian package's font by its absolute path.
+function installFonts(manifest, artDir, resources) {
   const dir = path.join(resources, 'fonts');
   fs.mkdirSync(dir, { recursive: true });
   for (const [target, font] of Object.entries(manifest.fonts)) {
-    const from = font.npm ? path.join(cache, 'node_modules', font.npm, font.file) : font.file;
-    if (!fs.existsSync(from)) throw new Error(`font source missing: ${from}`);
+    const from = path.isAbsolute(font.file) ? font.file : path.join(artDir, 'vendor', font.file);
+    if (!fs.existsSync(from)) throw new Error(`font source missing: ${from}${font.debian ? ` (install ${font.debian})` : ''}`);
     fs.copyFileSync(from, path.join(dir, target));
-    fs.writeFileSync(path.join(dir, font.licenceFile), licenceText(font.licence, cache));
+    fs.copyFileSync(path.join(artDir, 'vendor/fonts', font.licenceFile), path.join(dir, font.licenceFile));
   }
-}
-
-// An OFL text: the package's own licence file, or the copyright line and the OFL body of
-// another package's file (for a font whose package ships the licence elsewhere).
-function licenceText(licence, cache) {
-  const text = fs.readFileSync(path.join(cache, 'node_modules', licence.npm, licence.file), 'utf8');
-  if (!licence.copyright) return text;
-  const body = text.slice(text.indexOf('This Font Software is licensed'));
-  return `${licence.copyright}\n\n${body}`;
 }
 
 function writeFontconfig(resources, work) {
@@ -226,14 +177,13 @@ async function inParallel(items, limit, fn) {
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   const manifest = JSON.parse(fs.readFileSync(path.join(args.source, 'assets/art/manifest.json'), 'utf8'));
-  await ensurePackages(args.cache);
 
   for (const dir of ['svg', 'png']) fs.mkdirSync(path.join(args.work, dir), { recursive: true });
   fs.mkdirSync(path.join(args.resources, 'images'), { recursive: true });
-  installFonts(manifest, args.cache, args.resources);
+  installFonts(manifest, path.join(args.source, 'assets/art'), args.resources);
   const env = { ...process.env, FONTCONFIG_FILE: writeFontconfig(args.resources, args.work) };
 
-  const sources = new Sources(args.source, args.cache);
+  const sources = new Sources(args.source);
   const failures = [];
   await inParallel(Object.entries(manifest.images), os.cpus().length, async ([name, entry]) => {
     try {

@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
-# Makes one of the game's sound files: cut from an unpacked Debian package or synthesized
+# Makes one of the game's sound files: cut from an installed Debian package or synthesized
 # with sox, then loudness-normalized and encoded to mp3 through ffmpeg.
-# Usage: make_sound.sh UNPACKED_ROOT_FILE OUT_DIR NAME
+# Usage: make_sound.sh OUT_DIR NAME
 # Sources under the GPL are copied beside the output in sources/, as their licence asks.
 set -euo pipefail
 
-root=$(cat "$1")
-out_dir=$2
-name=$3
+out_dir=$1
+name=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out_dir/sources"
 
-wesnoth=$root/wesnoth-1.16-music/usr/share/games/wesnoth/1.16/data/core/music
-freeciv=$root/freeciv-data/usr/share/games/freeciv
-lmms=$root/lmms-common/usr/share/lmms/samples
-tuxmath=$root/tuxmath-data/usr/share/tuxmath/sounds
-bsu=$root/chromium-bsu-data/usr/share/games/chromium-bsu/wav
-freedesktop=$root/sound-theme-freedesktop/usr/share/sounds/freedesktop/stereo
+wesnoth=/usr/share/games/wesnoth/1.16/data/core/music          # wesnoth-1.16-music
+freeciv=/usr/share/games/freeciv                                # freeciv-data
+lmms=/usr/share/lmms/samples                                    # lmms-common
+tuxmath=/usr/share/tuxmath/sounds                               # tuxmath-data
+bsu=/usr/share/games/chromium-bsu/wav                           # chromium-bsu-data
+freedesktop=/usr/share/sounds/freedesktop/stereo                # sound-theme-freedesktop
 
 # The one sample format every step works in.
 readonly fmt=(-r 44100 -c 2 -b 16)
