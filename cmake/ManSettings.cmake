@@ -10,8 +10,8 @@ string(REGEX MATCH "kSettingTable = {(.*)};" setting_table_match "${setting_tabl
 if(NOT setting_table_match)
   message(FATAL_ERROR "${setting_table_header}: no kSettingTable")
 endif()
-# Adjacent literals joined, semicolons kept from splitting CMake's lists.
-string(REGEX REPLACE "\"[ \n]*\"" "" setting_entries "${CMAKE_MATCH_1}")
+# Adjacent literals (split over lines) joined, semicolons kept from splitting CMake's lists.
+string(REGEX REPLACE "\" *\n[ \n]*\"" "" setting_entries "${CMAKE_MATCH_1}")
 string(REPLACE ";" "<semicolon>" setting_entries "${setting_entries}")
 set(string_literal "\"((\\\\.|[^\"\\\\])*)\"")
 string(REGEX MATCHALL "setting_spec::(text|wholeNumber)\\([ \n]*${string_literal},[ \n]*(${string_literal}|[0-9]+),[ \n]*${string_literal}\\)"
@@ -21,7 +21,7 @@ foreach(spec IN LISTS setting_specs)
   string(REGEX MATCH "setting_spec::(text|wholeNumber)\\([ \n]*${string_literal},[ \n]*(${string_literal}|[0-9]+),[ \n]*${string_literal}\\)"
          _ "${spec}")
   set(name "${CMAKE_MATCH_2}")
-  set(meaning "${CMAKE_MATCH_8}")
+  set(meaning "${CMAKE_MATCH_7}")
   if(CMAKE_MATCH_1 STREQUAL "text")
     set(kind "text, default \"${CMAKE_MATCH_5}\"")
   else()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The man pages are written by hand: every option each program (and each tessaly-dev command)
-# takes is in its page, every page's command is a real one, and groff reads the pages without
-# a warning.
+# takes is in its page, every page's command is a real one, the game's page holds every setting,
+# and groff reads the pages without a warning.
 set -euo pipefail
 build=$1
 man=$build/packaging/man
@@ -27,6 +27,13 @@ for command in $commands; do
   grep -q -E "^\.B[IR]? \"?$(sed 's/-/\\\\-/g' <<<"$command")" "$man/tessaly-dev.1" || fail "tessaly-dev.1 lacks $command"
   check_options tessaly-dev "$build/tessaly-dev" "$command"
 done
+
+# The game's page lists every setting of the game's own table, with its kind and default.
+settings=$("$build/tessaly" --list-settings | grep -E '^  [a-zA-Z]+ \(')
+[ -n "$settings" ] || fail "tessaly --list-settings lists no setting"
+while read -r name rest; do
+  grep -A1 -x -F ".B $name" "$man/tessaly.1" | grep -q -F -- "$rest" || fail "tessaly.1 lacks the setting $name $rest"
+done <<<"$settings"
 
 if command -v groff >/dev/null; then
   for page in "$man"/*.1; do
