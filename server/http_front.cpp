@@ -63,8 +63,10 @@ struct HttpFront::Connection {
   Want tlsWants = Want::Nothing;  // what the TLS layer waits for besides the obvious
   std::uint32_t watched = 0;
   std::string in, out;
+  RequestScan scan;  // of the request at the front of `in`
   std::size_t sent = 0;
   Clock::time_point deadline;
+  Clock::time_point waitingSince;  // for the eviction: when it last had an answer, or came
   int served = 0;
   bool keepAlive = true;
   bool hungUp = false;     // seen while a worker had the request: closed when the answer comes
@@ -214,20 +216,23 @@ void HttpFront::acceptAll() {
       return;
     }
     const std::string peer = peerAddress(address);
-    const bool capped = std::find(settings_.uncappedAddresses.begin(), settings_.uncappedAddresses.end(), peer) ==
-                        settings_.uncappedAddresses.end();
+    const bool capped = !uncapped(peer);
+    const auto held = perAddress_.find(peer);
+    const std::size_t holds = held == perAddress_.end() ? 0 : held->second.size();
+    if (capped && holds >= static_cast<std::size_t>(settings_.maxConnectionsPerAddress)) {
+      std::lock_guard lock(mutex_);
+      ++counters_.refusedOverAddressCap;
+      ::close(fd);
+      continue;
+    }
+    if (connections_.size() >= static_cast<std::size_t>(settings_.maxConnections) && !makeRoomFor(capped ? holds : 0)) {
+      std::lock_guard lock(mutex_);
+      ++counters_.refusedOverLimit;
+      ::close(fd);
+      continue;
+    }
     {
       std::lock_guard lock(mutex_);
-      if (connections_.size() >= static_cast<std::size_t>(settings_.maxConnections)) {
-        ++counters_.refusedOverLimit;
-        ::close(fd);
-        continue;
-      }
-      if (capped && perAddress_[peer] >= settings_.maxConnectionsPerAddress) {
-        ++counters_.refusedOverAddressCap;
-        ::close(fd);
-        continue;
-      }
       ++counters_.accepted;
       ++counters_.open;
     }
@@ -238,6 +243,7 @@ void HttpFront::acceptAll() {
     c->id = nextId_++;
     c->peer = peer;
     c->deadline = Clock::now() + settings_.keepAlive;
+    c->waitingSince = Clock::now();
     if (tls_) {
       c->ssl = SSL_new(tls_);
       if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
@@ -248,7 +254,7 @@ void HttpFront::acceptAll() {
       }
       SSL_set_accept_state(c->ssl);
     }
-    ++perAddress_[peer];
+    perAddress_[peer].push_back(c->id);
     Connection& added = *c;
     connections_.emplace(c->id, std::move(c));
     epoll_event e{};
@@ -275,38 +281,48 @@ void HttpFront::onEvent(Connection& c, std::uint32_t events) {
   readFrom(c);
 }
 
+// One read per call, whatever else has arrived: the loop comes back to a connection with more
+// only after every other ready one has had its read, so no connection holds the reader for long.
 void HttpFront::readFrom(Connection& c) {
   const std::uint64_t id = c.id;
   char buffer[kReadChunk];
-  const std::size_t most =
-      settings_.limits.requestLineBytes + settings_.limits.headerBytes + settings_.limits.bodyBytes + kReadChunk;
-  for (;;) {
-    long got = 0;
-    if (c.ssl) {
+  std::size_t got = 0;
+  if (c.ssl) {
+    // A TLS record is decrypted whole: what of it did not fit stays pending, with nothing for
+    // the socket to report.
+    do {
       ERR_clear_error();
       const int n = SSL_read(c.ssl, buffer, sizeof buffer);
       if (n <= 0) {
         const int why = SSL_get_error(c.ssl, n);
-        if (why == SSL_ERROR_WANT_READ || why == SSL_ERROR_WANT_WRITE) {
-          c.tlsWants = why == SSL_ERROR_WANT_WRITE ? Connection::Want::Write : Connection::Want::Nothing;
-          break;
+        if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE) {
+          ERR_clear_error();
+          return close(id);
         }
-        ERR_clear_error();
-        return close(id);
+        c.tlsWants = why == SSL_ERROR_WANT_WRITE ? Connection::Want::Write : Connection::Want::Nothing;
+        break;
       }
-      got = n;
-    } else {
-      got = ::recv(c.fd, buffer, sizeof buffer, 0);
-      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return close(id);
-    }
-    if (c.state == Connection::State::Idle) {
-      c.state = Connection::State::Reading;
-      c.deadline = Clock::now() + settings_.requestDeadline;
-    }
-    c.in.append(buffer, static_cast<std::size_t>(got));
-    if (c.in.size() > most) break;  // more than any request may be: the reader refuses it below
+      c.in.append(buffer, static_cast<std::size_t>(n));
+      got += static_cast<std::size_t>(n);
+    } while (SSL_pending(c.ssl) > 0);
+    c.scan.read(got);  // a handshake's flight counts as a read of no bytes
+  } else {
+    long n = 0;
+    do {
+      n = ::recv(c.fd, buffer, sizeof buffer, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return watch(c);
+    if (n <= 0) return close(id);
+    c.in.append(buffer, static_cast<std::size_t>(n));
+    got = static_cast<std::size_t>(n);
+    c.scan.read(got);
+  }
+  if (c.state == Connection::State::Idle && got > 0) {
+    c.state = Connection::State::Reading;
+    c.deadline = Clock::now() + settings_.requestDeadline;
+  }
+  if (c.state == Connection::State::Idle && c.scan.reads > settings_.limits.freeReads) {
+    return close(id);  // a TLS handshake that comes in more pieces than any client sends
   }
   takeRequests(c);
   if (connections_.count(id)) watch(*connections_.at(id));
@@ -315,19 +331,23 @@ void HttpFront::readFrom(Connection& c) {
 void HttpFront::takeRequests(Connection& c) {
   if (c.state != Connection::State::Reading || c.in.empty()) return;
   HttpRequest request;
-  const ParseOutcome outcome = parseRequest(c.in, settings_.limits, request);
+  const ParseOutcome outcome = parseArrived(c.in, settings_.limits, c.scan, request);
   if (outcome.kind == ParseOutcome::Kind::Incomplete) return maybeContinue(c);
   if (outcome.kind == ParseOutcome::Kind::Bad) {
+    const bool tooSlow = outcome.status == 408;
     {
       std::lock_guard lock(mutex_);
-      ++counters_.malformed;
+      ++(tooSlow ? counters_.timedOut : counters_.malformed);
     }
     c.in.clear();
     HttpResponse refusal{outcome.status, "application/json; charset=utf-8",
-                         R"({"success":false,"error":"not a request this server takes"})"};
+                         tooSlow ? R"({"success":false,"error":"the request came in too many pieces"})"
+                                 : R"({"success":false,"error":"not a request this server takes"})"};
     return startWriting(c, responseText(refusal, false), false);
   }
   c.in.erase(0, outcome.consumed);
+  c.scan = RequestScan{};
+  c.scan.bytes = c.in.size();  // what came behind it belongs to the next request
   c.continued = false;
   c.keepAlive = request.keepsAlive() && c.served + 1 < settings_.maxRequestsPerConnection;
   request.peer = c.peer;
@@ -445,10 +465,14 @@ void HttpFront::finishedWriting(Connection& c) {
   c.out.clear();
   c.sent = 0;
   c.tlsWants = Connection::Want::Nothing;
+  c.waitingSince = Clock::now();
   c.state = c.in.empty() ? Connection::State::Idle : Connection::State::Reading;
   c.deadline = Clock::now() + (c.in.empty() ? settings_.keepAlive : settings_.requestDeadline);
   // What came in behind the answered request, and what the TLS layer may hold already.
-  readFrom(c);
+  if (c.in.empty()) return readFrom(c);
+  const std::uint64_t id = c.id;
+  takeRequests(c);
+  if (connections_.count(id)) watch(*connections_.at(id));
 }
 
 void HttpFront::watch(Connection& c) {
@@ -480,14 +504,45 @@ void HttpFront::close(std::uint64_t id) {
   if (found == connections_.end()) return;
   Connection& c = *found->second;
   if (!c.hungUp) epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
-  if (const auto count = perAddress_.find(c.peer); count != perAddress_.end() && --count->second <= 0) {
-    perAddress_.erase(count);
+  if (const auto held = perAddress_.find(c.peer); held != perAddress_.end()) {
+    std::erase(held->second, id);
+    if (held->second.empty()) perAddress_.erase(held);
   }
   {
     std::lock_guard lock(mutex_);
     --counters_.open;
   }
   connections_.erase(found);
+}
+
+bool HttpFront::uncapped(const std::string& peer) const {
+  return std::find(settings_.uncappedAddresses.begin(), settings_.uncappedAddresses.end(), peer) !=
+         settings_.uncappedAddresses.end();
+}
+
+// When every connection is taken, a newcomer whose address holds `holds` of them is let in in
+// place of a connection of the address that holds the most, by at least two more: its
+// connection that has waited longest for a request of its own (idle, or still arriving). So a
+// flood from a few addresses cannot keep out the others; connections being answered stay.
+bool HttpFront::makeRoomFor(std::size_t holds) {
+  const std::vector<std::uint64_t>* most = nullptr;
+  for (const auto& [address, ids] : perAddress_) {
+    if (!uncapped(address) && (!most || ids.size() > most->size())) most = &ids;
+  }
+  if (!most || most->size() < holds + 2) return false;
+  Connection* oldest = nullptr;
+  for (const std::uint64_t id : *most) {
+    Connection& c = *connections_.at(id);
+    const bool waiting = c.state == Connection::State::Idle || c.state == Connection::State::Reading;
+    if (waiting && (!oldest || c.waitingSince < oldest->waitingSince)) oldest = &c;
+  }
+  if (!oldest) return false;
+  {
+    std::lock_guard lock(mutex_);
+    ++counters_.evicted;
+  }
+  close(oldest->id);
+  return true;
 }
 
 void HttpFront::sweep() {

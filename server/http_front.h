@@ -5,8 +5,12 @@
 // the others: an idle connection is closed after the keep-alive time, a request that has not
 // arrived whole within its deadline after its first byte is answered 408, and an answer that
 // cannot be written within its time is dropped. The number of connections is capped, in all
-// and per address (the proxies' addresses excepted). The port is bound exclusively: a second
-// server on the same port fails to start.
+// and per address (the proxies' addresses excepted); when all are taken, a newcomer takes the
+// place of the longest-waiting connection of the address that holds the most. The reader
+// reads each ready connection once per turn, and a request that comes in more pieces than its
+// bytes call for is answered 408 (MessageLimits), so clients sending small packets cannot
+// keep it from the others. The port is bound exclusively: a second server on the same port
+// fails to start.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +46,7 @@ struct FrontSettings {
 // What the front counts, for the metrics.
 struct FrontCounters {
   std::uint64_t accepted = 0, refusedOverLimit = 0, refusedOverAddressCap = 0, timedOut = 0, malformed = 0;
+  std::uint64_t evicted = 0;  // to make room for another address's connection
   std::uint64_t open = 0;
 };
 
@@ -90,6 +95,8 @@ class HttpFront {
   void takeDone();
   void work();
   void answerNow(Connection& c, int status);
+  bool uncapped(const std::string& peer) const;
+  bool makeRoomFor(std::size_t holds);
 
   FrontSettings settings_;
   Handler handler_;
@@ -100,7 +107,7 @@ class HttpFront {
   bool acceptWatched_ = true;
 
   std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
-  std::unordered_map<std::string, int> perAddress_;
+  std::unordered_map<std::string, std::vector<std::uint64_t>> perAddress_;  // its connections
   std::uint64_t nextId_ = 2;  // 0 and 1 mark the listening socket and the wake-up
 
   mutable std::mutex mutex_;  // guards the two queues, stopping for the workers, and the counters
