@@ -157,8 +157,11 @@ class RawConnection {
   bool send(const std::string& text) {
     return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<long>(text.size());
   }
-  // Whether the server has closed the connection (or sent something), without waiting.
-  bool closedByServer() {
+  // Whether the server has closed the connection (or sent something), waiting up to `waitMs`
+  // for it: a reader closes the connections another reader evicted as soon as it can.
+  bool closedByServer(int waitMs = 0) {
+    pollfd readable{fd_, POLLIN, 0};
+    poll(&readable, 1, waitMs);
     char byte;
     const long n = recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
@@ -249,7 +252,7 @@ TEST(HttpFront, WhenFullTheAddressHoldingTheMostGivesWayToAnother) {
   RawConnection honest(server.port(), "127.0.0.2");
   ASSERT_TRUE(honest.send("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n"));
   EXPECT_NE(honest.readToEnd().find("\r\n\r\nok\n"), std::string::npos);
-  EXPECT_TRUE(flood[0]->closedByServer());
+  EXPECT_TRUE(flood[0]->closedByServer(5000));
   for (std::size_t i = 1; i < flood.size(); ++i) EXPECT_FALSE(flood[i]->closedByServer()) << i;
   // The honest one has gone: a newcomer of a second address fills the last place, and its next
   // one gets in in place of the flood's oldest (three against one).
@@ -257,7 +260,7 @@ TEST(HttpFront, WhenFullTheAddressHoldingTheMostGivesWayToAnother) {
   for (int i = 0; i < 2; ++i) {
     second.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.22"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(flood[1]->closedByServer(), i == 1) << i;
+    EXPECT_EQ(flood[1]->closedByServer(i == 1 ? 5000 : 0), i == 1) << i;
   }
   // Two against two: nobody gives way, and the newcomer is refused.
   RawConnection third(server.port(), "127.0.0.22");
