@@ -82,7 +82,7 @@ struct HttpFront::Reader {
 };
 
 struct HttpFront::Connection {
-  enum class State { Idle, Reading, Working, Writing };
+  enum class State { Idle, Reading, Working, Writing, Held };
   enum class Want { Nothing, Read, Write };
 
   int fd = -1;
@@ -449,7 +449,7 @@ void HttpFront::readFrom(Connection& c) {
     c.deadline = Clock::now() + settings_.requestDeadline;
   }
   if (c.state == Connection::State::Idle && c.scan.reads > settings_.limits.freeReads) {
-    return close(c);  // a TLS handshake that comes in more pieces than any client sends
+    return hold(c);  // a TLS handshake that comes in more pieces than any client sends
   }
   takeRequests(c);
 }
@@ -464,16 +464,15 @@ void HttpFront::takeRequests(Connection& c) {
     maybeContinue(c);
     return watch(c);
   }
+  if (outcome.kind == ParseOutcome::Kind::Bad && outcome.status == 408) return hold(c);
   if (outcome.kind == ParseOutcome::Kind::Bad) {
-    const bool tooSlow = outcome.status == 408;
     {
       std::lock_guard lock(mutex_);
-      ++(tooSlow ? counters_.timedOut : counters_.malformed);
+      ++counters_.malformed;
     }
     c.in.clear();
     HttpResponse refusal{outcome.status, "application/json; charset=utf-8",
-                         tooSlow ? R"({"success":false,"error":"the request came in too many pieces"})"
-                                 : R"({"success":false,"error":"not a request this server takes"})"};
+                         R"({"success":false,"error":"not a request this server takes"})"};
     return startWriting(c, responseText(refusal, false), false);
   }
   c.in.erase(0, outcome.consumed);
@@ -506,6 +505,22 @@ void HttpFront::maybeContinue(Connection& c) {
   } else {
     [[maybe_unused]] const auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   }
+}
+
+// A request that has used up its reads is read no further: its connection keeps its place, first
+// in line for the eviction, until its deadline answers it 408. What the client goes on sending
+// costs the reader nothing, and a client that reconnects finds its address's places taken.
+void HttpFront::hold(Connection& c) {
+  {
+    std::lock_guard lock(mutex_);
+    ++counters_.timedOut;
+  }
+  if (!c.hungUp) epoll_ctl(c.reader->epoll, EPOLL_CTL_DEL, c.fd, nullptr);
+  c.watched = 0;
+  c.state = Connection::State::Held;
+  c.in = std::string();
+  c.seat->waitingSince = 0;
+  c.seat->waiting = true;
 }
 
 void HttpFront::work() {
@@ -558,7 +573,8 @@ void HttpFront::takeMessages(Reader& r) {
     if (found == r.connections.end()) continue;
     Connection& c = *found->second;
     // A request that arrived meanwhile is answered first.
-    if (c.state == Connection::State::Idle || c.state == Connection::State::Reading) {
+    if (c.state == Connection::State::Idle || c.state == Connection::State::Reading ||
+        c.state == Connection::State::Held) {
       close(c);
     } else {
       c.keepAlive = false;
@@ -642,7 +658,7 @@ void HttpFront::answerNow(Connection& c, int status) {
 
 // Destroys the connection: nothing may touch `c` afterwards.
 void HttpFront::close(Connection& c) {
-  if (!c.hungUp) epoll_ctl(c.reader->epoll, EPOLL_CTL_DEL, c.fd, nullptr);
+  if (!c.hungUp && c.state != Connection::State::Held) epoll_ctl(c.reader->epoll, EPOLL_CTL_DEL, c.fd, nullptr);
   leaveSeat(*c.seat);
   {
     std::lock_guard lock(mutex_);
@@ -666,8 +682,8 @@ void HttpFront::sweep(Reader& r) {
   }
   for (const std::uint64_t id : expired) {
     Connection& c = *r.connections.at(id);
+    if (c.state == Connection::State::Reading || c.state == Connection::State::Held) answerNow(c, 408);
     if (c.state == Connection::State::Reading) {
-      answerNow(c, 408);
       std::lock_guard lock(mutex_);
       ++counters_.timedOut;
     }

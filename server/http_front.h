@@ -9,9 +9,9 @@
 // and per address (the proxies' addresses excepted); when all are taken, a newcomer takes the
 // place of the longest-waiting connection of the address that holds the most. A reader
 // reads each ready connection once per turn, and a request that comes in more pieces than its
-// bytes call for is answered 408 (MessageLimits), so clients sending small packets cannot
-// keep it from the others. The port is bound exclusively: a second server on the same port
-// fails to start.
+// bytes call for is read no further (MessageLimits) and held until its deadline answers it
+// 408, so clients sending small packets cannot keep it from the others. The port is bound exclusively: a second server
+// on the same port fails to start.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -93,6 +93,7 @@ class HttpFront {
   void readFrom(Connection& c);
   void takeRequests(Connection& c);
   void maybeContinue(Connection& c);
+  void hold(Connection& c);
   void startWriting(Connection& c, std::string bytes, bool keepAlive);
   void writeTo(Connection& c);
   void finishedWriting(Connection& c);

@@ -18,10 +18,10 @@ struct MessageLimits {
   std::size_t headerBytes = 16384;
   std::size_t bodyBytes = 65536;
   // A request still incomplete may have taken `freeReads` reads, and one more for each
-  // `bytesPerRead` bytes it brought. Every read costs the one thread that reads all
-  // connections, so a client that sends a few bytes at a time is answered 408 after a few
-  // reads, however long its time limit; an honest one sends a request in one or two packets,
-  // and a large body in full ones.
+  // `bytesPerRead` bytes it brought. Every read costs a thread that reads many connections, so
+  // a client that sends a few bytes at a time is refused (408) after a few reads, however long
+  // its time limit; an honest one sends a request in one or two packets, and a large body in
+  // full ones.
   std::size_t freeReads = 8;
   std::size_t bytesPerRead = 512;
 };

@@ -209,28 +209,31 @@ TEST(HttpFront, IdleAndSlowConnectionsDoNotKeepOthersWaiting) {
   }
 }
 
-TEST(HttpFront, AClientSendingAFewBytesAtATimeIsRefusedLongBeforeItsLimits) {
-  // A minute to send the request and 16 KiB of head: the refusal comes from the count of reads.
+TEST(HttpFront, AClientSendingAFewBytesAtATimeIsReadNoFurtherLongBeforeItsLimits) {
+  // A minute to send the request and 16 KiB of head: what stops the dripper is its count of reads.
   RunningServer server({"requestTimeoutSeconds=60", "rankingRefreshSeconds=0"});
   ASSERT_TRUE(server.started()) << server.problem();
+  const auto refused = [&] {
+    return server.get("/metrics").find("tessaly_requests_timed_out_total 1\n") != std::string::npos;
+  };
   RawConnection dripper(server.port());
   RawConnection honest(server.port());
   ASSERT_TRUE(dripper.send("GET /healthz HTTP/1.1\r\nX-Drip: "));
   std::size_t dripped = 0;
-  for (; dripped < 4000 && dripper.send("a"); ++dripped) {
+  for (; dripped < 4000 && !(dripped % 8 == 0 && refused()); ++dripped) {
     if (dripped == 3) {
       // Answered while the dripper is still connected, mid-request.
       ASSERT_TRUE(honest.send("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n"));
       EXPECT_NE(honest.readToEnd().find("\r\n\r\nok\n"), std::string::npos);
-      EXPECT_FALSE(dripper.closedByServer());
     }
-    pollfd readable{dripper.fd(), POLLIN, 0};
-    if (poll(&readable, 1, 5) == 1) break;  // the server answered; each byte waits its own read
+    ASSERT_TRUE(dripper.send("a"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // each byte its own read, mostly
   }
   EXPECT_LT(dripped, 4000u);
-  const std::string answer = dripper.readToEnd();
-  EXPECT_EQ(answer.rfind("HTTP/1.1 408", 0), 0u) << answer;
-  EXPECT_NE(server.get("/metrics").find("tessaly_requests_timed_out_total 1\n"), std::string::npos);
+  // It is held, unread and untold, in its place until its deadline would answer it 408: going
+  // on costs the server nothing, and reconnecting finds the place taken.
+  EXPECT_TRUE(dripper.send(std::string(1000, 'a')));
+  EXPECT_FALSE(dripper.closedByServer());
 }
 
 TEST(HttpFront, WhenFullTheAddressHoldingTheMostGivesWayToAnother) {
