@@ -516,6 +516,8 @@ void HttpFront::hold(Connection& c) {
     ++counters_.timedOut;
   }
   if (!c.hungUp) epoll_ctl(c.reader->epoll, EPOLL_CTL_DEL, c.fd, nullptr);
+  const int little = 4096;  // what the kernel keeps of the unread rest meanwhile
+  setsockopt(c.fd, SOL_SOCKET, SO_RCVBUF, &little, sizeof little);
   c.watched = 0;
   c.state = Connection::State::Held;
   c.in = std::string();
