@@ -6,8 +6,8 @@
 # flood of idle connections from 40 addresses (127.0.0.21-60) while four honest clients open
 # a new connection per request from 127.0.0.2-5. Server, attackers and wrk run on their own
 # cores (taskset).
-#   [SERVER_CPUS=0-3] [ATTACK_CPUS=4-7] [WRK_CPUS=8-9] [SECONDS_EACH=10] \
-#     bench/server/front_attack_figures.sh [BUILD_DIR] [--set KEY=VALUE]...
+#   [SERVER_CPUS=0-3] [ATTACK_CPUS=4-7] [WRK_CPUS=8-9] [SECONDS_EACH=10] [ATTACKS="drip idle"] \
+#     [FLOOD=no] bench/server/front_attack_figures.sh [BUILD_DIR] [--set KEY=VALUE]...
 # Goals: under each 6-address attack honest p99 <= 20 ms and >= 50 % of the quiet throughput;
 # under the flood >= 90 % of honest new connections served. Figures only.
 set -euo pipefail
@@ -58,7 +58,7 @@ read -r quiet quiet_p99 quiet_cpu < <(honest)
 echo "| Attack (6 addresses × 64 connections) | honest requests/s | of quiet | honest p99 | server CPU |"
 echo "| --- | --- | --- | --- | --- |"
 echo "| none | $quiet | 100 % | $quiet_p99 ms | $quiet_cpu % |"
-for attack in drip packets100 slowloris idle huge-header; do
+for attack in ${ATTACKS:-drip packets100 slowloris idle huge-header}; do
   taskset -c "$attack_cpus" python3 "$attacks" "$attack" "$port" 127.0.0.11 6 64 $((seconds + 3)) >"$work/attack" &
   attacker=$!
   pids+=("$attacker")
@@ -69,6 +69,7 @@ for attack in drip packets100 slowloris idle huge-header; do
   sleep 1
 done
 
+[ "${FLOOD:-yes}" = no ] && exit 0
 taskset -c "$attack_cpus" python3 "$attacks" flood "$port" 127.0.0.21 40 64 $((seconds + 4)) >"$work/attack" &
 attacker=$!
 pids+=("$attacker")
