@@ -26,6 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kListenKey = 0, kWakeKey = 1;
 constexpr std::size_t kReadChunk = 16384;
+constexpr int kAcceptsPerTurn = 32;  // so that a burst of connections is spread over the readers
 
 std::string peerAddress(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = "";
@@ -51,18 +52,49 @@ std::string sslErrors() {
 
 }  // namespace
 
+// What the caps and the eviction know of a connection, for every reader to see.
+struct HttpFront::Seat {
+  Reader* reader = nullptr;
+  std::uint64_t id = 0;
+  std::string peer;
+  std::atomic<bool> waiting{true};  // idle, or its request still arriving: it may be evicted
+  std::atomic<Clock::rep> waitingSince{0};
+  bool seated = true;  // under seatsMutex_: still counted
+
+  void wait(bool now) {
+    if (now) waitingSince = Clock::now().time_since_epoch().count();
+    waiting = now;
+  }
+};
+
+// One event loop, with the connections it accepted.
+struct HttpFront::Reader {
+  int epoll = -1, wake = -1;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections;
+  Clock::time_point acceptPausedUntil{};
+  bool acceptWatched = true;
+  std::mutex mutex;  // guards what the workers and the other readers send it
+  std::vector<Done> done;
+  std::vector<std::uint64_t> evicted;
+  std::thread thread;
+
+  ~Reader();
+};
+
 struct HttpFront::Connection {
-  enum class State { Idle, Reading, Working, Writing };
+  enum class State { Idle, Reading, Working, Writing, Held };
   enum class Want { Nothing, Read, Write };
 
   int fd = -1;
   std::uint64_t id = 0;
-  std::string peer;
+  Reader* reader = nullptr;
+  std::shared_ptr<Seat> seat;
   SSL* ssl = nullptr;
   State state = State::Idle;
   Want tlsWants = Want::Nothing;  // what the TLS layer waits for besides the obvious
   std::uint32_t watched = 0;
   std::string in, out;
+  RequestScan scan;  // of the request at the front of `in`
   std::size_t sent = 0;
   Clock::time_point deadline;
   int served = 0;
@@ -76,6 +108,12 @@ struct HttpFront::Connection {
   }
 };
 
+HttpFront::Reader::~Reader() {
+  connections.clear();
+  if (epoll >= 0) ::close(epoll);
+  if (wake >= 0) ::close(wake);
+}
+
 HttpFront::HttpFront(FrontSettings settings, Handler handler)
     : settings_(std::move(settings)), handler_(std::move(handler)) {}
 
@@ -86,10 +124,8 @@ HttpFront::~HttpFront() {
   }
   jobReady_.notify_all();
   for (auto& t : workers_) t.join();
-  connections_.clear();
+  readers_.clear();
   if (listen_ >= 0) ::close(listen_);
-  if (epoll_ >= 0) ::close(epoll_);
-  if (wake_ >= 0) ::close(wake_);
   if (tls_) SSL_CTX_free(tls_);
 }
 
@@ -126,6 +162,14 @@ int HttpFront::bind(const std::string& host, int port, std::string& error) {
   if (::listen(listen_, settings_.listenBacklog) != 0) {
     return error = std::string("cannot listen: ") + std::strerror(errno), -1;
   }
+  for (int i = 0; i < std::max(1, settings_.readers); ++i) {
+    auto r = std::make_unique<Reader>();
+    r->epoll = epoll_create1(EPOLL_CLOEXEC);
+    r->wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (r->epoll < 0 || r->wake < 0)
+      return error = std::string("cannot make an event loop: ") + std::strerror(errno), -1;
+    readers_.push_back(std::move(r));
+  }
   sockaddr_storage bound{};
   socklen_t length = sizeof bound;
   getsockname(listen_, reinterpret_cast<sockaddr*>(&bound), &length);
@@ -138,33 +182,45 @@ FrontCounters HttpFront::counters() const {
   return counters_;
 }
 
+void HttpFront::wake(Reader& r) {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto n = ::write(r.wake, &one, sizeof one);
+}
+
 void HttpFront::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  if (wake_ >= 0) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
-  }
+  for (auto& r : readers_) wake(*r);  // made by bind(), before anyone can call stop()
 }
 
 bool HttpFront::serve() {
-  if (listen_ < 0) return false;
-  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  if (listen_ < 0 || readers_.empty()) return false;
   {
     std::lock_guard lock(mutex_);
-    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (stopping_) return true;
   }
-  if (epoll_ < 0 || wake_ < 0) return false;
-  epoll_event e{};
-  e.events = EPOLLIN;
-  e.data.u64 = kListenKey;
-  epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &e);
-  e.data.u64 = kWakeKey;
-  epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &e);
   for (int i = 0; i < settings_.workers; ++i) workers_.emplace_back([this] { work(); });
+  for (std::size_t i = 1; i < readers_.size(); ++i) {
+    readers_[i]->thread = std::thread([this, &r = *readers_[i]] {
+      if (!loop(r)) stop();
+    });
+  }
+  const bool served = loop(*readers_[0]);
+  stop();
+  for (std::size_t i = 1; i < readers_.size(); ++i) readers_[i]->thread.join();
+  return served;
+}
+
+bool HttpFront::loop(Reader& r) {
+  epoll_event e{};
+  e.events = EPOLLIN | EPOLLEXCLUSIVE;  // one reader woken per new connection
+  e.data.u64 = kListenKey;
+  epoll_ctl(r.epoll, EPOLL_CTL_ADD, listen_, &e);
+  e.events = EPOLLIN;
+  e.data.u64 = kWakeKey;
+  epoll_ctl(r.epoll, EPOLL_CTL_ADD, r.wake, &e);
 
   std::vector<epoll_event> events(256);
   auto lastSweep = Clock::now();
@@ -173,7 +229,7 @@ bool HttpFront::serve() {
       std::lock_guard lock(mutex_);
       if (stopping_) break;
     }
-    const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 50);
+    const int n = epoll_wait(r.epoll, events.data(), static_cast<int>(events.size()), 50);
     if (n < 0 && errno != EINTR) {
       logLine(std::string("epoll_wait failed: ") + std::strerror(errno));
       return false;
@@ -181,25 +237,25 @@ bool HttpFront::serve() {
     for (int i = 0; i < n; ++i) {
       const std::uint64_t key = events[static_cast<std::size_t>(i)].data.u64;
       if (key == kListenKey) {
-        acceptAll();
+        acceptSome(r);
       } else if (key == kWakeKey) {
         std::uint64_t count = 0;
-        [[maybe_unused]] const auto r = ::read(wake_, &count, sizeof count);
-        takeDone();
-      } else if (const auto found = connections_.find(key); found != connections_.end()) {
+        [[maybe_unused]] const auto got = ::read(r.wake, &count, sizeof count);
+        takeMessages(r);
+      } else if (const auto found = r.connections.find(key); found != r.connections.end()) {
         onEvent(*found->second, events[static_cast<std::size_t>(i)].events);
       }
     }
     if (Clock::now() - lastSweep >= std::chrono::milliseconds(50)) {
-      sweep();
+      sweep(r);
       lastSweep = Clock::now();
     }
   }
   return true;
 }
 
-void HttpFront::acceptAll() {
-  for (;;) {
+void HttpFront::acceptSome(Reader& r) {
+  for (int i = 0; i < kAcceptsPerTurn; ++i) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     const int fd = accept4(listen_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -207,27 +263,20 @@ void HttpFront::acceptAll() {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
         // Out of descriptors: stop taking connections for a moment rather than spin.
         logLine("out of file descriptors: not accepting for 100 ms");
-        acceptPausedUntil_ = Clock::now() + std::chrono::milliseconds(100);
-        epoll_ctl(epoll_, EPOLL_CTL_DEL, listen_, nullptr);
-        acceptWatched_ = false;
+        r.acceptPausedUntil = Clock::now() + std::chrono::milliseconds(100);
+        epoll_ctl(r.epoll, EPOLL_CTL_DEL, listen_, nullptr);
+        r.acceptWatched = false;
       }
       return;
     }
-    const std::string peer = peerAddress(address);
-    const bool capped = std::find(settings_.uncappedAddresses.begin(), settings_.uncappedAddresses.end(), peer) ==
-                        settings_.uncappedAddresses.end();
+    const std::uint64_t id = nextId_++;
+    auto seat = seatFor(peerAddress(address), r, id);
+    if (!seat) {
+      ::close(fd);
+      continue;
+    }
     {
       std::lock_guard lock(mutex_);
-      if (connections_.size() >= static_cast<std::size_t>(settings_.maxConnections)) {
-        ++counters_.refusedOverLimit;
-        ::close(fd);
-        continue;
-      }
-      if (capped && perAddress_[peer] >= settings_.maxConnectionsPerAddress) {
-        ++counters_.refusedOverAddressCap;
-        ::close(fd);
-        continue;
-      }
       ++counters_.accepted;
       ++counters_.open;
     }
@@ -235,35 +284,120 @@ void HttpFront::acceptAll() {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // answers are small: no waiting to fill a packet
     auto c = std::make_unique<Connection>();
     c->fd = fd;
-    c->id = nextId_++;
-    c->peer = peer;
+    c->id = id;
+    c->reader = &r;
+    c->seat = std::move(seat);
     c->deadline = Clock::now() + settings_.keepAlive;
     if (tls_) {
       c->ssl = SSL_new(tls_);
       if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
         ERR_clear_error();
+        leaveSeat(*c->seat);
         std::lock_guard lock(mutex_);
         --counters_.open;
         continue;  // the connection's destructor closes it
       }
       SSL_set_accept_state(c->ssl);
     }
-    ++perAddress_[peer];
     Connection& added = *c;
-    connections_.emplace(c->id, std::move(c));
+    r.connections.emplace(id, std::move(c));
     epoll_event e{};
     e.events = EPOLLIN;
-    e.data.u64 = added.id;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, added.fd, &e);
+    e.data.u64 = id;
+    epoll_ctl(r.epoll, EPOLL_CTL_ADD, added.fd, &e);
     added.watched = EPOLLIN;
   }
+}
+
+bool HttpFront::uncapped(const std::string& peer) const {
+  return std::find(settings_.uncappedAddresses.begin(), settings_.uncappedAddresses.end(), peer) !=
+         settings_.uncappedAddresses.end();
+}
+
+// A place for a new connection from `peer`, or none (refused, and counted). When every place is
+// taken, a newcomer whose address holds fewer than the address holding the most, by at least
+// two, takes the place of that address's connection that has waited longest for a request of
+// its own (idle, or still arriving). So a flood from a few addresses cannot keep out the others,
+// and connections being answered stay. The proxies' addresses are never made to give way, and
+// one of theirs counts as holding nothing, since many players come through each.
+std::shared_ptr<HttpFront::Seat> HttpFront::seatFor(const std::string& peer, Reader& r, std::uint64_t id) {
+  const bool capped = !uncapped(peer);
+  std::shared_ptr<Seat> victim;
+  enum class Refusal { None, AddressCap, Full } refusal = Refusal::None;
+  std::shared_ptr<Seat> seat;
+  {
+    std::lock_guard lock(seatsMutex_);
+    const auto held = perAddress_.find(peer);
+    const std::size_t holds = held == perAddress_.end() ? 0 : held->second.size();
+    if (capped && holds >= static_cast<std::size_t>(settings_.maxConnectionsPerAddress)) {
+      refusal = Refusal::AddressCap;
+    } else if (seated_ >= static_cast<std::size_t>(settings_.maxConnections)) {
+      std::vector<std::shared_ptr<Seat>>* most = nullptr;
+      for (auto& [address, seats] : perAddress_) {
+        if (!uncapped(address) && (!most || seats.size() > most->size())) most = &seats;
+      }
+      if (most && most->size() >= (capped ? holds : 0) + 2) {
+        for (const auto& s : *most) {
+          if (s->waiting && (!victim || s->waitingSince < victim->waitingSince)) victim = s;
+        }
+      }
+      if (victim) {
+        std::erase(*most, victim);
+        if (most->empty()) perAddress_.erase(victim->peer);
+        victim->seated = false;
+        --seated_;
+      } else {
+        refusal = Refusal::Full;
+      }
+    }
+    if (refusal == Refusal::None) {
+      seat = std::make_shared<Seat>();
+      seat->reader = &r;
+      seat->id = id;
+      seat->peer = peer;
+      seat->wait(true);
+      perAddress_[peer].push_back(seat);
+      ++seated_;
+    }
+  }
+  if (victim) evict(victim);
+  if (refusal != Refusal::None) {
+    std::lock_guard lock(mutex_);
+    ++(refusal == Refusal::Full ? counters_.refusedOverLimit : counters_.refusedOverAddressCap);
+  }
+  return seat;
+}
+
+// The victim's place is already given away; its own reader closes it.
+void HttpFront::evict(const std::shared_ptr<Seat>& seat) {
+  {
+    std::lock_guard lock(mutex_);
+    ++counters_.evicted;
+  }
+  Reader& r = *seat->reader;
+  {
+    std::lock_guard lock(r.mutex);
+    r.evicted.push_back(seat->id);
+  }
+  wake(r);
+}
+
+void HttpFront::leaveSeat(Seat& seat) {
+  std::lock_guard lock(seatsMutex_);
+  if (!seat.seated) return;
+  seat.seated = false;
+  --seated_;
+  const auto held = perAddress_.find(seat.peer);
+  if (held == perAddress_.end()) return;
+  std::erase_if(held->second, [&](const std::shared_ptr<Seat>& s) { return s.get() == &seat; });
+  if (held->second.empty()) perAddress_.erase(held);
 }
 
 void HttpFront::onEvent(Connection& c, std::uint32_t events) {
   if (c.state == Connection::State::Working) {
     if (events & (EPOLLHUP | EPOLLERR)) {
       c.hungUp = true;
-      epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
+      epoll_ctl(c.reader->epoll, EPOLL_CTL_DEL, c.fd, nullptr);
       c.watched = 0;
     }
     return;
@@ -275,48 +409,62 @@ void HttpFront::onEvent(Connection& c, std::uint32_t events) {
   readFrom(c);
 }
 
+// One read per call, whatever else has arrived: the loop comes back to a connection with more
+// only after every other ready one has had its read, so no connection holds the reader for long.
 void HttpFront::readFrom(Connection& c) {
-  const std::uint64_t id = c.id;
   char buffer[kReadChunk];
-  const std::size_t most =
-      settings_.limits.requestLineBytes + settings_.limits.headerBytes + settings_.limits.bodyBytes + kReadChunk;
-  for (;;) {
-    long got = 0;
-    if (c.ssl) {
+  std::size_t got = 0;
+  if (c.ssl) {
+    // A TLS record is decrypted whole: what of it did not fit stays pending, with nothing for
+    // the socket to report.
+    do {
       ERR_clear_error();
       const int n = SSL_read(c.ssl, buffer, sizeof buffer);
       if (n <= 0) {
         const int why = SSL_get_error(c.ssl, n);
-        if (why == SSL_ERROR_WANT_READ || why == SSL_ERROR_WANT_WRITE) {
-          c.tlsWants = why == SSL_ERROR_WANT_WRITE ? Connection::Want::Write : Connection::Want::Nothing;
-          break;
+        if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE) {
+          ERR_clear_error();
+          return close(c);
         }
-        ERR_clear_error();
-        return close(id);
+        c.tlsWants = why == SSL_ERROR_WANT_WRITE ? Connection::Want::Write : Connection::Want::Nothing;
+        break;
       }
-      got = n;
-    } else {
-      got = ::recv(c.fd, buffer, sizeof buffer, 0);
-      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return close(id);
-    }
-    if (c.state == Connection::State::Idle) {
-      c.state = Connection::State::Reading;
-      c.deadline = Clock::now() + settings_.requestDeadline;
-    }
-    c.in.append(buffer, static_cast<std::size_t>(got));
-    if (c.in.size() > most) break;  // more than any request may be: the reader refuses it below
+      c.in.append(buffer, static_cast<std::size_t>(n));
+      got += static_cast<std::size_t>(n);
+    } while (SSL_pending(c.ssl) > 0);
+    c.scan.read(got);  // a handshake's flight counts as a read of no bytes
+  } else {
+    long n = 0;
+    do {
+      n = ::recv(c.fd, buffer, sizeof buffer, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return watch(c);
+    if (n <= 0) return close(c);
+    c.in.append(buffer, static_cast<std::size_t>(n));
+    got = static_cast<std::size_t>(n);
+    c.scan.read(got);
+  }
+  if (c.state == Connection::State::Idle && got > 0) {
+    c.state = Connection::State::Reading;
+    c.deadline = Clock::now() + settings_.requestDeadline;
+  }
+  if (c.state == Connection::State::Idle && c.scan.reads > settings_.limits.freeReads) {
+    return hold(c);  // a TLS handshake that comes in more pieces than any client sends
   }
   takeRequests(c);
-  if (connections_.count(id)) watch(*connections_.at(id));
 }
 
+// Takes the request at the front of the input when it is whole, and watches the connection
+// for what it waits for next (the connection may be closed on the way).
 void HttpFront::takeRequests(Connection& c) {
-  if (c.state != Connection::State::Reading || c.in.empty()) return;
+  if (c.state != Connection::State::Reading || c.in.empty()) return watch(c);
   HttpRequest request;
-  const ParseOutcome outcome = parseRequest(c.in, settings_.limits, request);
-  if (outcome.kind == ParseOutcome::Kind::Incomplete) return maybeContinue(c);
+  const ParseOutcome outcome = parseArrived(c.in, settings_.limits, c.scan, request);
+  if (outcome.kind == ParseOutcome::Kind::Incomplete) {
+    maybeContinue(c);
+    return watch(c);
+  }
+  if (outcome.kind == ParseOutcome::Kind::Bad && outcome.status == 408) return hold(c);
   if (outcome.kind == ParseOutcome::Kind::Bad) {
     {
       std::lock_guard lock(mutex_);
@@ -328,24 +476,26 @@ void HttpFront::takeRequests(Connection& c) {
     return startWriting(c, responseText(refusal, false), false);
   }
   c.in.erase(0, outcome.consumed);
+  c.scan = RequestScan{};
+  c.scan.bytes = c.in.size();  // what came behind it belongs to the next request
   c.continued = false;
   c.keepAlive = request.keepsAlive() && c.served + 1 < settings_.maxRequestsPerConnection;
-  request.peer = c.peer;
+  request.peer = c.seat->peer;
   c.state = Connection::State::Working;
+  c.seat->wait(false);
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({c.id, std::move(request), c.keepAlive});
+    jobs_.push_back({c.reader, c.id, std::move(request), c.keepAlive});
   }
   jobReady_.notify_one();
+  watch(c);
 }
 
 // A client that asked to be told before it sends its body (curl does for bodies over 1 KiB) is
 // told at once, rather than after its own wait.
 void HttpFront::maybeContinue(Connection& c) {
-  if (c.continued) return;
-  const std::size_t headEnd = c.in.find("\r\n\r\n");
-  if (headEnd == std::string::npos) return;
-  if (lowerCase(std::string_view(c.in).substr(0, headEnd)).find("\r\nexpect: 100-continue") == std::string::npos)
+  if (c.continued || c.scan.headEnd == std::string_view::npos) return;
+  if (lowerCase(std::string_view(c.in).substr(0, c.scan.headEnd)).find("\r\nexpect: 100-continue") == std::string::npos)
     return;
   c.continued = true;
   static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -355,6 +505,24 @@ void HttpFront::maybeContinue(Connection& c) {
   } else {
     [[maybe_unused]] const auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   }
+}
+
+// A request that has used up its reads is read no further: its connection keeps its place, first
+// in line for the eviction, until its deadline answers it 408. What the client goes on sending
+// costs the reader nothing, and a client that reconnects finds its address's places taken.
+void HttpFront::hold(Connection& c) {
+  {
+    std::lock_guard lock(mutex_);
+    ++counters_.timedOut;
+  }
+  if (!c.hungUp) epoll_ctl(c.reader->epoll, EPOLL_CTL_DEL, c.fd, nullptr);
+  const int little = 4096;  // what the kernel keeps of the unread rest meanwhile
+  setsockopt(c.fd, SOL_SOCKET, SO_RCVBUF, &little, sizeof little);
+  c.watched = 0;
+  c.state = Connection::State::Held;
+  c.in = std::string();
+  c.seat->waitingSince = 0;
+  c.seat->waiting = true;
 }
 
 void HttpFront::work() {
@@ -376,29 +544,43 @@ void HttpFront::work() {
     }
     const bool keepAlive = job.keepAlive;
     {
-      std::lock_guard lock(mutex_);
-      done_.push_back({job.connection, responseText(response, keepAlive), keepAlive});
+      std::lock_guard lock(job.reader->mutex);
+      job.reader->done.push_back({job.connection, responseText(response, keepAlive), keepAlive});
     }
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+    wake(*job.reader);
   }
 }
 
-void HttpFront::takeDone() {
+// The answers the workers finished, and the connections another reader's newcomers evicted.
+void HttpFront::takeMessages(Reader& r) {
   std::vector<Done> finished;
+  std::vector<std::uint64_t> evicted;
   {
-    std::lock_guard lock(mutex_);
-    finished.swap(done_);
+    std::lock_guard lock(r.mutex);
+    finished.swap(r.done);
+    evicted.swap(r.evicted);
   }
   for (Done& d : finished) {
-    const auto found = connections_.find(d.connection);
-    if (found == connections_.end()) continue;
+    const auto found = r.connections.find(d.connection);
+    if (found == r.connections.end()) continue;
     Connection& c = *found->second;
     if (c.hungUp) {
-      close(c.id);
+      close(c);
       continue;
     }
     startWriting(c, std::move(d.bytes), c.keepAlive);
+  }
+  for (const std::uint64_t id : evicted) {
+    const auto found = r.connections.find(id);
+    if (found == r.connections.end()) continue;
+    Connection& c = *found->second;
+    // A request that arrived meanwhile is answered first.
+    if (c.state == Connection::State::Idle || c.state == Connection::State::Reading ||
+        c.state == Connection::State::Held) {
+      close(c);
+    } else {
+      c.keepAlive = false;
+    }
   }
 }
 
@@ -412,7 +594,6 @@ void HttpFront::startWriting(Connection& c, std::string bytes, bool keepAlive) {
 }
 
 void HttpFront::writeTo(Connection& c) {
-  const std::uint64_t id = c.id;
   while (c.sent < c.out.size()) {
     const std::size_t left = c.out.size() - c.sent;
     if (c.ssl) {
@@ -425,14 +606,14 @@ void HttpFront::writeTo(Connection& c) {
           return watch(c);
         }
         ERR_clear_error();
-        return close(id);
+        return close(c);
       }
       c.sent += static_cast<std::size_t>(n);
     } else {
       const long n = ::send(c.fd, c.out.data() + c.sent, left, MSG_NOSIGNAL);
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return watch(c);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return close(id);
+      if (n <= 0) return close(c);
       c.sent += static_cast<std::size_t>(n);
     }
   }
@@ -440,15 +621,17 @@ void HttpFront::writeTo(Connection& c) {
 }
 
 void HttpFront::finishedWriting(Connection& c) {
-  if (!c.keepAlive) return close(c.id);
+  if (!c.keepAlive) return close(c);
   ++c.served;
   c.out.clear();
   c.sent = 0;
   c.tlsWants = Connection::Want::Nothing;
+  c.seat->wait(true);
   c.state = c.in.empty() ? Connection::State::Idle : Connection::State::Reading;
   c.deadline = Clock::now() + (c.in.empty() ? settings_.keepAlive : settings_.requestDeadline);
   // What came in behind the answered request, and what the TLS layer may hold already.
-  readFrom(c);
+  if (c.in.empty()) return readFrom(c);
+  takeRequests(c);
 }
 
 void HttpFront::watch(Connection& c) {
@@ -463,7 +646,7 @@ void HttpFront::watch(Connection& c) {
   epoll_event e{};
   e.events = wanted;
   e.data.u64 = c.id;
-  epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &e);
+  epoll_ctl(c.reader->epoll, EPOLL_CTL_MOD, c.fd, &e);
   c.watched = wanted;
 }
 
@@ -475,42 +658,38 @@ void HttpFront::answerNow(Connection& c, int status) {
   [[maybe_unused]] const auto n = ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
-void HttpFront::close(std::uint64_t id) {
-  const auto found = connections_.find(id);
-  if (found == connections_.end()) return;
-  Connection& c = *found->second;
-  if (!c.hungUp) epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
-  if (const auto count = perAddress_.find(c.peer); count != perAddress_.end() && --count->second <= 0) {
-    perAddress_.erase(count);
-  }
+// Destroys the connection: nothing may touch `c` afterwards.
+void HttpFront::close(Connection& c) {
+  if (!c.hungUp && c.state != Connection::State::Held) epoll_ctl(c.reader->epoll, EPOLL_CTL_DEL, c.fd, nullptr);
+  leaveSeat(*c.seat);
   {
     std::lock_guard lock(mutex_);
     --counters_.open;
   }
-  connections_.erase(found);
+  c.reader->connections.erase(c.id);
 }
 
-void HttpFront::sweep() {
+void HttpFront::sweep(Reader& r) {
   const auto now = Clock::now();
-  if (!acceptWatched_ && now >= acceptPausedUntil_) {
+  if (!r.acceptWatched && now >= r.acceptPausedUntil) {
     epoll_event e{};
-    e.events = EPOLLIN;
+    e.events = EPOLLIN | EPOLLEXCLUSIVE;
     e.data.u64 = kListenKey;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &e);
-    acceptWatched_ = true;
+    epoll_ctl(r.epoll, EPOLL_CTL_ADD, listen_, &e);
+    r.acceptWatched = true;
   }
   std::vector<std::uint64_t> expired;
-  for (const auto& [id, c] : connections_) {
+  for (const auto& [id, c] : r.connections) {
     if (c->state != Connection::State::Working && c->deadline <= now) expired.push_back(id);
   }
   for (const std::uint64_t id : expired) {
-    Connection& c = *connections_.at(id);
+    Connection& c = *r.connections.at(id);
+    if (c.state == Connection::State::Reading || c.state == Connection::State::Held) answerNow(c, 408);
     if (c.state == Connection::State::Reading) {
-      answerNow(c, 408);
       std::lock_guard lock(mutex_);
       ++counters_.timedOut;
     }
-    close(id);
+    close(c);
   }
 }
 

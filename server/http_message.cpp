@@ -149,6 +149,28 @@ ParseOutcome parseRequest(std::string_view input, const MessageLimits& limits, H
   return {Kind::Complete, 0, bodyStart + contentLength};
 }
 
+ParseOutcome parseArrived(std::string_view input, const MessageLimits& limits, RequestScan& scan, HttpRequest& out) {
+  constexpr auto npos = std::string_view::npos;
+  if (scan.headEnd == npos) {
+    // Back by three bytes, for an end split between two reads.
+    const std::size_t from = scan.searched > 3 ? scan.searched - 3 : 0;
+    if (scan.lineEnd == npos) scan.lineEnd = input.find("\r\n", from);
+    if (scan.lineEnd != npos) scan.headEnd = input.find("\r\n\r\n", std::max(from, scan.lineEnd));
+    scan.searched = input.size();
+  }
+  ParseOutcome outcome;
+  if (scan.lineEnd == npos) {
+    if (input.size() > limits.requestLineBytes) return bad(414);
+  } else if (scan.headEnd != npos || scan.lineEnd > limits.requestLineBytes ||
+             input.size() - scan.lineEnd > limits.headerBytes) {
+    outcome = parseRequest(input, limits, out);
+  }
+  if (outcome.kind == Kind::Incomplete && scan.reads > limits.freeReads + scan.bytes / limits.bytesPerRead) {
+    return bad(408);
+  }
+  return outcome;
+}
+
 Fields formFields(std::string_view text) {
   Fields fields;
   std::size_t from = 0;

@@ -3,7 +3,8 @@
 // reader takes what has arrived so far and says whether a whole request is there, within the
 // limits: a request line longer than its limit is 414, a header block longer than its limit
 // 431, a body longer than its limit 413, and anything malformed 400. Bodies come only with a
-// Content-Length; chunked bodies are not taken (501).
+// Content-Length; chunked bodies are not taken (501). A request read off a connection piece by
+// piece may also run out of reads (408): see MessageLimits.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ struct MessageLimits {
   std::size_t requestLineBytes = 8192;
   std::size_t headerBytes = 16384;
   std::size_t bodyBytes = 65536;
+  // A request still incomplete may have taken `freeReads` reads, and one more for each
+  // `bytesPerRead` bytes it brought. Every read costs a thread that reads many connections, so
+  // a client that sends a few bytes at a time is refused (408) after a few reads, however long
+  // its time limit; an honest one sends a request in one or two packets, and a large body in
+  // full ones.
+  std::size_t freeReads = 8;
+  std::size_t bytesPerRead = 512;
 };
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -49,6 +57,24 @@ struct ParseOutcome {
 };
 
 ParseOutcome parseRequest(std::string_view input, const MessageLimits& limits, HttpRequest& out);
+
+// What is known of the request at the front of a connection's input, kept between its reads
+// so that each read searches only the bytes it brought. A fresh one for each request.
+struct RequestScan {
+  std::size_t lineEnd = std::string_view::npos, headEnd = std::string_view::npos;
+  std::size_t searched = 0;          // bytes of the input already searched for both
+  std::size_t reads = 0, bytes = 0;  // what this request has taken so far
+
+  void read(std::size_t arrived) {
+    ++reads;
+    bytes += arrived;
+  }
+};
+
+// parseRequest's outcome for input that grows read by read (`scan` counts the reads), at the
+// cost of the new bytes only while the head is incomplete; and 408 for an incomplete request
+// that has used up its reads.
+ParseOutcome parseArrived(std::string_view input, const MessageLimits& limits, RequestScan& scan, HttpRequest& out);
 
 // The pairs of a query or a form body: "+" is a space, %XX a byte (a "%" without two
 // hexadecimal digits stays as it is).

@@ -31,6 +31,7 @@ std::string valueOf(const Fields& fields, std::string_view name) {
 FrontSettings frontSettings(const ServerConfig& c) {
   FrontSettings f;
   f.workers = c.threads;
+  f.readers = c.readerThreads;
   f.maxConnections = c.maxConnections;
   f.maxConnectionsPerAddress = c.maxConnectionsPerAddress;
   f.uncappedAddresses = c.trustedProxies;

@@ -39,6 +39,7 @@ constexpr const char* kSettingsHelp = R"(Settings (JSON keys of the --config fil
   forwardedForHeader       that header (default X-Forwarded-For)
   geoipDatabase, geoipDatabaseV6   GeoIP files (defaults: Debian's when present)
   threads                  requests served at once (default 16)
+  readerThreads            threads that accept connections and read requests (default 4)
   webRoot                  a folder of the built web page, served at / (default: none)
 )";
 

@@ -95,7 +95,10 @@ std::string Metrics::text(const GatewayCounters& gateway, const FrontCounters& f
       "tessaly_connections_refused_total{cap=\"all\"} " +
       std::to_string(front.refusedOverLimit) + "\ntessaly_connections_refused_total{cap=\"address\"} " +
       std::to_string(front.refusedOverAddressCap) + "\n";
-  counter(out, "tessaly_requests_timed_out_total", "Requests that did not arrive whole in time.", front.timedOut);
+  counter(out, "tessaly_connections_evicted_total", "Waiting connections closed to let another address in.",
+          front.evicted);
+  counter(out, "tessaly_requests_timed_out_total", "Requests that did not arrive whole in time or in few enough reads.",
+          front.timedOut);
   counter(out, "tessaly_requests_malformed_total", "Requests refused as malformed or too large.", front.malformed);
   out +=
       "# HELP tessaly_connections_open Connections open now.\n# TYPE tessaly_connections_open gauge\n"

@@ -123,6 +123,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("geoipDatabase", c.geoipDatabase);
   r.take("geoipDatabaseV6", c.geoipDatabaseV6);
   r.take("threads", c.threads);
+  r.take("readerThreads", c.readerThreads);
   r.take("unclaimedRowsOpen", c.unclaimedRowsOpen);
   r.take("liveRankingSeconds", c.liveRankingSeconds);
   r.take("accessLog", c.accessLog);
@@ -154,6 +155,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   if (c.database != "sqlite" && c.database != "mariadb") return error = "database is sqlite or mariadb", std::nullopt;
   if (c.port < 0 || c.port > 65535) return error = "port is 0 to 65535", std::nullopt;
   if (c.threads < 1 || c.threads > 1024) return error = "threads is 1 to 1024", std::nullopt;
+  if (c.readerThreads < 1 || c.readerThreads > 64) return error = "readerThreads is 1 to 64", std::nullopt;
   if (c.maxConnections < 1 || c.maxConnectionsPerAddress < 1 || c.maxRequestsPerConnection < 1 || c.listenBacklog < 1) {
     return error = "maxConnections, maxConnectionsPerAddress, maxRequestsPerConnection and listenBacklog are 1 or more",
            std::nullopt;

@@ -20,6 +20,7 @@
 //   maxmindDatabase          a MaxMind-format file (.mmdb, City or Country), asked first
 //   geoipDatabase, geoipDatabaseV6   legacy GeoIP files (defaults: Debian's when present)
 //   threads                  requests answered at once: the worker pool (default 16)
+//   readerThreads            threads that accept connections and read requests (default 4)
 //   maxConnections           open connections in all (default 1024)
 //   maxConnectionsPerAddress open connections from one address, the trusted proxies' excepted (default 64)
 //   keepAliveSeconds         how long an idle connection stays open (default 5)
@@ -63,6 +64,7 @@ struct ServerConfig {
   std::string forwardedForHeader = "X-Forwarded-For";
   std::string maxmindDatabase, geoipDatabase, geoipDatabaseV6;
   int threads = 16;
+  int readerThreads = 4;
   int maxConnections = 1024;
   int maxConnectionsPerAddress = 64;
   double keepAliveSeconds = 5, requestTimeoutSeconds = 10, writeTimeoutSeconds = 10;

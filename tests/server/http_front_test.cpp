@@ -1,10 +1,12 @@
 // The server's front door: what a request must look like, and a real tessaly-server that keeps
-// answering while idle and slow connections hang on, binds its port alone, takes long
-// statements in a POST body and caps connections per address.
+// answering while idle and slow connections hang on, refuses requests that come a few bytes at a
+// time, binds its port alone, takes long statements in a POST body, caps connections per
+// address and, when full, lets a newcomer in at the expense of the address holding the most.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,10 +70,79 @@ TEST(HttpMessage, ARequestIsTakenWholeWithinItsLimitsOrRefusedWithItsStatus) {
             (server::Fields{{"q", "a b'%2"}, {"checksum", "7"}, {"x", ""}}));
 }
 
+// What parseArrived makes of `input` arriving in pieces of `piece` bytes, one read each.
+ParseOutcome arrivingInPieces(const std::string& input, std::size_t piece, const server::MessageLimits& limits) {
+  server::RequestScan scan;
+  server::HttpRequest request;
+  ParseOutcome outcome;
+  for (std::size_t at = 0; at < input.size() && outcome.kind == Kind::Incomplete; at += piece) {
+    const std::size_t end = std::min(input.size(), at + piece);
+    scan.read(end - at);
+    outcome = server::parseArrived(std::string_view(input).substr(0, end), limits, scan, request);
+  }
+  return outcome;
+}
+
+TEST(HttpMessage, ARequestReadInPiecesIsJudgedAsTheWholeWouldBe) {
+  // Reads to spare: only the scan that skips what it has searched is on trial.
+  server::MessageLimits limits{64, 128, 16};
+  limits.freeReads = 1000;
+  const std::string body = "POST /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde";
+  for (const std::string& input :
+       {std::string("GET /a?q=1 HTTP/1.1\r\nHost: x\r\n\r\n"), body, body + "GET /b HTTP/1.1\r\n\r\n",
+        "GET /" + std::string(70, 'a') + " HTTP/1.1\r\n\r\n", "GET /" + std::string(70, 'a'),
+        "GET /a HTTP/1.1\r\nX: " + std::string(130, 'b'), std::string("POST /a HTTP/1.1\r\nContent-Length: 17\r\n\r\n"),
+        std::string("GET /a HTTP/1.1\r\nno colon\r\n\r\n"), std::string("GET /a HTTP/1.1\r\nHost: x\r\n")}) {
+    server::HttpRequest whole;
+    const ParseOutcome expected = server::parseRequest(input, limits, whole);
+    for (const std::size_t piece : {1, 2, 3, 5, 1000}) {
+      const ParseOutcome outcome = arrivingInPieces(input, piece, limits);
+      EXPECT_EQ(outcome.kind, expected.kind) << piece << ": " << input;
+      EXPECT_EQ(outcome.status, expected.status) << piece << ": " << input;
+      EXPECT_EQ(outcome.consumed, expected.consumed) << piece << ": " << input;
+    }
+  }
+}
+
+TEST(HttpMessage, ARequestThatComesInMorePiecesThanItsBytesCallForIsRefused) {
+  const server::MessageLimits limits;  // 8 reads, and one more per 512 bytes
+  const std::string get = "GET /healthz HTTP/1.1\r\nHost: x\r\nUser-Agent: a phone\r\n\r\n";
+  const std::string form(60000, 'q');
+  const std::string post =
+      "POST /accessTessaly/accessDatabase.php HTTP/1.1\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" +
+      form;
+  struct Case {
+    std::string input;
+    std::size_t piece;
+    Kind kind;
+    int status;
+  } cases[] = {
+      {get, get.size(), Kind::Complete, 0},
+      {get, 10, Kind::Complete, 0},  // six reads
+      {get, 1, Kind::Bad, 408},
+      {get, 6, Kind::Bad, 408},
+      {post, 1448, Kind::Complete, 0},  // a full packet at a time: forty-two reads
+      {post, 16384, Kind::Complete, 0},
+      {post, 100, Kind::Bad, 408},
+  };
+  for (const auto& c : cases) {
+    const ParseOutcome outcome = arrivingInPieces(c.input, c.piece, limits);
+    EXPECT_EQ(outcome.kind, c.kind) << c.piece << ": " << c.input.substr(0, 20);
+    EXPECT_EQ(outcome.status, c.status) << c.piece << ": " << c.input.substr(0, 20);
+  }
+}
+
 // A plain TCP connection to the server, for what no HTTP client does on purpose.
 class RawConnection {
  public:
-  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  // From `source`, another loopback address, when given.
+  explicit RawConnection(int port, const char* source = nullptr) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (source) {
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      inet_pton(AF_INET, source, &from.sin_addr);
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -85,6 +156,15 @@ class RawConnection {
   int fd() const { return fd_; }
   bool send(const std::string& text) {
     return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<long>(text.size());
+  }
+  // Whether the server has closed the connection (or sent something), waiting up to `waitMs`
+  // for it: a reader closes the connections another reader evicted as soon as it can.
+  bool closedByServer(int waitMs = 0) {
+    pollfd readable{fd_, POLLIN, 0};
+    poll(&readable, 1, waitMs);
+    char byte;
+    const long n = recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
   }
   // What arrives until the server closes (or 10 s pass).
   std::string readToEnd() {
@@ -127,6 +207,69 @@ TEST(HttpFront, IdleAndSlowConnectionsDoNotKeepOthersWaiting) {
     for (int i = 0; i < 3; ++i) s->send("X-Drip: 1\r\n");
     EXPECT_NE(s->readToEnd().find("408"), std::string::npos);
   }
+}
+
+TEST(HttpFront, AClientSendingAFewBytesAtATimeIsReadNoFurtherLongBeforeItsLimits) {
+  // A minute to send the request and 16 KiB of head: what stops the dripper is its count of reads.
+  RunningServer server({"requestTimeoutSeconds=60", "rankingRefreshSeconds=0"});
+  ASSERT_TRUE(server.started()) << server.problem();
+  const auto refused = [&] {
+    return server.get("/metrics").find("tessaly_requests_timed_out_total 1\n") != std::string::npos;
+  };
+  RawConnection dripper(server.port());
+  RawConnection honest(server.port());
+  ASSERT_TRUE(dripper.send("GET /healthz HTTP/1.1\r\nX-Drip: "));
+  std::size_t dripped = 0;
+  for (; dripped < 4000 && !(dripped % 8 == 0 && refused()); ++dripped) {
+    if (dripped == 3) {
+      // Answered while the dripper is still connected, mid-request.
+      ASSERT_TRUE(honest.send("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n"));
+      EXPECT_NE(honest.readToEnd().find("\r\n\r\nok\n"), std::string::npos);
+    }
+    ASSERT_TRUE(dripper.send("a"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // each byte its own read, mostly
+  }
+  EXPECT_LT(dripped, 4000u);
+  // It is held, unread and untold, in its place until its deadline would answer it 408: going
+  // on costs the server nothing, and reconnecting finds the place taken.
+  EXPECT_TRUE(dripper.send(std::string(1000, 'a')));
+  EXPECT_FALSE(dripper.closedByServer());
+}
+
+TEST(HttpFront, WhenFullTheAddressHoldingTheMostGivesWayToAnother) {
+  RunningServer server({"maxConnections=4", "rankingRefreshSeconds=0"});
+  ASSERT_TRUE(server.started()) << server.problem();
+  std::vector<std::unique_ptr<RawConnection>> flood;
+  for (int i = 0; i < 4; ++i) {
+    flood.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.21"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // taken in this order, oldest first
+  }
+  flood[3]->send("GET /healthz HTTP/1.1\r\n");  // half a request waits as much as an idle one
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The flood's own fifth is refused: it already holds the most.
+  RawConnection fifth(server.port(), "127.0.0.21");
+  fifth.send("GET /healthz HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(fifth.readToEnd(), "") << "closed at once";
+  for (auto& c : flood) EXPECT_FALSE(c->closedByServer());
+  // Another address gets in, in place of the flood's oldest connection.
+  RawConnection honest(server.port(), "127.0.0.2");
+  ASSERT_TRUE(honest.send("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n"));
+  EXPECT_NE(honest.readToEnd().find("\r\n\r\nok\n"), std::string::npos);
+  EXPECT_TRUE(flood[0]->closedByServer(5000));
+  for (std::size_t i = 1; i < flood.size(); ++i) EXPECT_FALSE(flood[i]->closedByServer()) << i;
+  // The honest one has gone: a newcomer of a second address fills the last place, and its next
+  // one gets in in place of the flood's oldest (three against one).
+  std::vector<std::unique_ptr<RawConnection>> second;
+  for (int i = 0; i < 2; ++i) {
+    second.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.22"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(flood[1]->closedByServer(i == 1 ? 5000 : 0), i == 1) << i;
+  }
+  // Two against two: nobody gives way, and the newcomer is refused.
+  RawConnection third(server.port(), "127.0.0.22");
+  third.send("GET /healthz HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(third.readToEnd(), "") << "closed at once";
+  for (auto& c : second) EXPECT_FALSE(c->closedByServer());
 }
 
 TEST(HttpFront, OneAddressHasAtMostItsShareOfConnections) {

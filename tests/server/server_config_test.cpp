@@ -31,6 +31,8 @@ TEST(ServerConfig, PlainHttpOnlyOnLoopbackAndNoPasswordAmongTheSettings) {
       {{"--bogus"}, false},
       {{"--set", "prot=8080"}, false},  // a misspelt key is not ignored
       {{"--set", "maxConnections=0"}, false},
+      {{"--set", "readerThreads=0"}, false},
+      {{"--set", "readerThreads=8"}, true},
       {{"--set", "keepAliveSeconds=0"}, false},
       {{"--set", "maxBodyBytes=100"}, false},
       {{"--set", "listenBacklog=4096", "--set", "maxRequestsPerConnection=100"}, true},
