@@ -36,7 +36,7 @@ if command -v systemd-analyze >/dev/null; then
   exposure=$(systemd-analyze security --offline=yes "$unit" | sed -n 's/.*Overall exposure level for .*: \([0-9.]*\).*/\1/p')
   awk -v e="$exposure" 'BEGIN { exit !(e != "" && e <= 2.5) }' || fail "the unit's exposure is ${exposure:-unknown}"
 fi
-grep -q "(whole number, default 0) The multiplier of every request" <(man -l "$prefix/share/man/man1/tessaly.1" 2>/dev/null) \
+grep -A1 -x ".B checksumMultiplier" "$prefix/share/man/man1/tessaly.1" | grep -q "^(whole number, default 0) " \
   || fail "the man page lists no settings"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.tessaly.Tessaly.desktop"
