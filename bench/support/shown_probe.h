@@ -26,6 +26,13 @@ struct Shown {
   double residentMB = 0, peakMB = 0;
 };
 
+// The game program the benchmarks start: the one built beside them, or TESSALY_BENCH_GAME_PROGRAM
+// (another build of the game, for figures before and after a change in one run).
+inline std::string gameProgram() {
+  const char* other = std::getenv("TESSALY_BENCH_GAME_PROGRAM");
+  return other && *other ? other : TESSALY_BENCH_GAME;
+}
+
 inline long long monotonicNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
