@@ -29,7 +29,7 @@ void matchMemory(benchmark::State& state, int passages) {
     // The last firework of the volley that ends the passage.
     const auto g =
         runUntilShown({tessaly::bench::gameProgram(), "--size", "1080x1920", "--documents", documents.string(),
-                       "--resources", TESSALY_BENCH_RESOURCES, "--automation", "--open", "matchScreen"},
+                       "--resources", tessaly::bench::gameResources(), "--automation", "--open", "matchScreen"},
                       {"TESSALY_QUIT_WHEN_SHOWN=firework 10", "TESSALY_QUIT_AT_SHOWING=" + std::to_string(passages)});
     const auto b = runUntilShown({TESSALY_BENCH_BARE_WINDOW, "1080", "1920", "draw"}, {});
     const auto c = runUntilShown({TESSALY_BENCH_BARE_WINDOW, "1080", "1920", "clear"}, {});

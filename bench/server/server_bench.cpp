@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -94,6 +95,11 @@ std::unique_ptr<testing::MariaDbServer> startMariaDb(std::string& problem) {
   }
   const auto outcome = db->run("SET GLOBAL innodb_buffer_pool_size = 1073741824");
   if (!outcome.error.empty()) problem = outcome.error;
+  // Settings under measurement, from the one running the benchmark: "name=value,name=value".
+  if (const char* globals = std::getenv("TESSALY_BENCH_MARIADB_GLOBALS"); globals && *globals) {
+    const auto set = db->run(std::string("SET GLOBAL ") + globals);
+    if (!set.error.empty()) problem = set.error;
+  }
   return db;
 }
 

@@ -49,7 +49,7 @@ void BM_StartUpAgainstBareSdl(benchmark::State& state) {
   const std::string game = tessaly::bench::gameProgram();
   auto startGame = [&] {
     return runUntilShown(
-        {game, "--size", "540x960", "--documents", documents.string(), "--resources", TESSALY_BENCH_RESOURCES},
+        {game, "--size", "540x960", "--documents", documents.string(), "--resources", tessaly::bench::gameResources()},
         {"TESSALY_QUIT_WHEN_SHOWN=G_splash"});
   };
   Run newPlayer, wholeBible, bare, bareClearing;

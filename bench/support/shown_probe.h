@@ -26,11 +26,16 @@ struct Shown {
   double residentMB = 0, peakMB = 0;
 };
 
-// The game program the benchmarks start: the one built beside them, or TESSALY_BENCH_GAME_PROGRAM
-// (another build of the game, for figures before and after a change in one run).
+// The game program the benchmarks start and its resources: the ones built beside them, or
+// TESSALY_BENCH_GAME_PROGRAM and TESSALY_BENCH_GAME_RESOURCES (another build of the game, for
+// figures before and after a change in one run).
 inline std::string gameProgram() {
   const char* other = std::getenv("TESSALY_BENCH_GAME_PROGRAM");
   return other && *other ? other : TESSALY_BENCH_GAME;
+}
+inline std::string gameResources() {
+  const char* other = std::getenv("TESSALY_BENCH_GAME_RESOURCES");
+  return other && *other ? other : TESSALY_BENCH_RESOURCES;
 }
 
 inline long long monotonicNs() {
