@@ -1,12 +1,13 @@
 // Memory as a player has it: the game in its window at 1080 × 1920 playing passages by itself
 // (music playing), at the firework volley that ends the first passage and at the one that ends
-// the fifteenth (about two minutes on, where it has stopped growing), against a bare SDL2 program
-// of the same size and renderer that presents one frame with a filled rectangle and a texture
-// in it (and, for reference, one that only clears it), in turns in the same run. Each reports
+// the fourteenth (about two minutes on, where it has stopped growing; then the lives are spent,
+// and the offer of more waits for a player), against a bare SDL2 program of the same size and
+// renderer that presents one frame with a filled rectangle and a texture in it (and, for
+// reference, one that only clears it), in turns in the same run. Each reports
 // its resident set at that frame. All ask the video driver the machine has (the dummy one where
 // there is no display; `xvfb-run -a` gives a real X server).
 //
-// Goals, above the drawing bare program: first volley ≤ +25 MB; fifteenth ≤ +30 MB.
+// Goals, above the drawing bare program: first volley ≤ +25 MB; fourteenth ≤ +30 MB.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -49,8 +50,8 @@ void matchMemory(benchmark::State& state, int passages) {
 }
 
 void BM_MatchMemoryAtFirstVolley(benchmark::State& state) { matchMemory(state, 1); }
-void BM_MatchMemoryAfter15Passages(benchmark::State& state) { matchMemory(state, 15); }
+void BM_MatchMemoryAfter14Passages(benchmark::State& state) { matchMemory(state, 14); }
 BENCHMARK(BM_MatchMemoryAtFirstVolley)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_MatchMemoryAfter15Passages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_MatchMemoryAfter14Passages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
