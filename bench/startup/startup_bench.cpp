@@ -4,7 +4,8 @@
 // SDL2 program that opens a window with the same renderer and presents one frame with a
 // filled rectangle and a texture in it (and, for reference, one that only clears it). All ask
 // the video driver the machine has (the dummy one where there is no display). The four run in
-// turns; the figures are the medians of the runs (the machine is shared).
+// turns; the figures are the medians of the runs (the machine is shared), in time to the frame
+// and in CPU time of the whole process (its threads together, to its exit just after the frame).
 //
 // Goals, against the drawing bare program: new player ≤ 1.25×, whole Bible played ≤ 1.35×.
 #include <benchmark/benchmark.h>
@@ -38,8 +39,11 @@ fs::path wholeBiblePlayed() {
 }
 
 struct Run {
-  std::vector<double> ms;
-  void add(const tessaly::bench::Shown& shown) { ms.push_back(shown.ms); }
+  std::vector<double> ms, cpuMs;
+  void add(const tessaly::bench::Shown& shown) {
+    ms.push_back(shown.ms);
+    cpuMs.push_back(shown.cpuMs);
+  }
 };
 
 void BM_StartUpAgainstBareSdl(benchmark::State& state) {
@@ -78,6 +82,13 @@ void BM_StartUpAgainstBareSdl(benchmark::State& state) {
   state.counters["new/bare"] = median(newPlayer.ms) / bareMs;
   state.counters["whole_bible/bare"] = median(wholeBible.ms) / bareMs;
   state.counters["new/bare_clearing"] = median(newPlayer.ms) / std::max(median(bareClearing.ms), 1e-9);
+  // CPU time, which the machine's other work moves less than the time to the frame.
+  const double bareCpu = std::max(median(bare.cpuMs), 1e-9);
+  state.counters["new_player_cpu_ms"] = median(newPlayer.cpuMs);
+  state.counters["whole_bible_cpu_ms"] = median(wholeBible.cpuMs);
+  state.counters["bare_cpu_ms"] = median(bare.cpuMs);
+  state.counters["new/bare_cpu"] = median(newPlayer.cpuMs) / bareCpu;
+  state.counters["whole_bible/bare_cpu"] = median(wholeBible.cpuMs) / bareCpu;
 }
 BENCHMARK(BM_StartUpAgainstBareSdl)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
