@@ -1,13 +1,12 @@
 // Memory as a player has it: the game in its window at 1080 × 1920 playing passages by itself
-// (music playing), at the firework volley that ends the first passage and at the one that ends
-// the fourteenth (about two minutes on, where it has stopped growing; then the lives are spent,
-// and the offer of more waits for a player), against a bare SDL2 program of the same size and
-// renderer that presents one frame with a filled rectangle and a texture in it (and, for
-// reference, one that only clears it), in turns in the same run. Each reports
-// its resident set at that frame. All ask the video driver the machine has (the dummy one where
+// (music playing), at the firework volley that ends the first passage and at the first volley
+// after two and a half minutes of play (where it has stopped growing), against a bare SDL2
+// program of the same size and renderer that presents one frame with a filled rectangle and a
+// texture in it (and, for reference, one that only clears it), in turns in the same run. Each
+// reports its resident set at that frame. All ask the video driver the machine has (the dummy one where
 // there is no display; `xvfb-run -a` gives a real X server).
 //
-// Goals, above the drawing bare program: first volley ≤ +25 MB; fourteenth ≤ +30 MB.
+// Goals, above the drawing bare program: first volley ≤ +25 MB; after 2.5 minutes ≤ +30 MB.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,16 +21,16 @@ namespace {
 using tessaly::bench::median;
 using tessaly::bench::runUntilShown;
 
-void matchMemory(benchmark::State& state, int passages) {
+void matchMemory(benchmark::State& state, int notBeforeMs) {
   const auto documents = std::filesystem::temp_directory_path() / ("memory-bench-" + std::to_string(getpid()));
   std::vector<double> game, gamePeak, bare, bareClearing;
   for (auto _ : state) {
     std::filesystem::remove_all(documents);
     // The last firework of the volley that ends the passage.
-    const auto g =
-        runUntilShown({tessaly::bench::gameProgram(), "--size", "1080x1920", "--documents", documents.string(),
-                       "--resources", tessaly::bench::gameResources(), "--automation", "--open", "matchScreen"},
-                      {"TESSALY_QUIT_WHEN_SHOWN=firework 10", "TESSALY_QUIT_AT_SHOWING=" + std::to_string(passages)});
+    const auto g = runUntilShown(
+        {tessaly::bench::gameProgram(), "--size", "1080x1920", "--documents", documents.string(), "--resources",
+         tessaly::bench::gameResources(), "--automation", "--open", "matchScreen"},
+        {"TESSALY_QUIT_WHEN_SHOWN=firework 10", "TESSALY_QUIT_NOT_BEFORE=" + std::to_string(notBeforeMs)});
     const auto b = runUntilShown({TESSALY_BENCH_BARE_WINDOW, "1080", "1920", "draw"}, {});
     const auto c = runUntilShown({TESSALY_BENCH_BARE_WINDOW, "1080", "1920", "clear"}, {});
     if (!g.ok || !b.ok || !c.ok) return state.SkipWithError("a program did not show its frame");
@@ -49,9 +48,9 @@ void matchMemory(benchmark::State& state, int passages) {
   state.counters["above_bare_clearing_MB"] = median(game) - median(bareClearing);
 }
 
-void BM_MatchMemoryAtFirstVolley(benchmark::State& state) { matchMemory(state, 1); }
-void BM_MatchMemoryAfter14Passages(benchmark::State& state) { matchMemory(state, 14); }
+void BM_MatchMemoryAtFirstVolley(benchmark::State& state) { matchMemory(state, 0); }
+void BM_MatchMemoryAfterPlaying(benchmark::State& state) { matchMemory(state, 150000); }
 BENCHMARK(BM_MatchMemoryAtFirstVolley)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_MatchMemoryAfter14Passages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_MatchMemoryAfterPlaying)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

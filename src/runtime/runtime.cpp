@@ -193,15 +193,12 @@ int Runtime::runWindowed() {
   const Uint64 started = SDL_GetTicks64();
   loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
   // The benchmarks' probe: once a frame showing the object of this name has been presented
-  // (the n-th time it came into view, with TESSALY_QUIT_AT_SHOWING=n), say when
-  // (CLOCK_MONOTONIC, ns) and how much memory the process holds (resident and peak, kB), and
-  // stop.
+  // (and the game has run TESSALY_QUIT_NOT_BEFORE ms), say when (CLOCK_MONOTONIC, ns) and how
+  // much memory the process holds (resident and peak, kB), and stop.
   const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
   const std::string quitWhenShown = probe ? probe : "";
-  const char* showing = std::getenv("TESSALY_QUIT_AT_SHOWING");
-  const long quitAtShowing = showing ? std::max(1L, std::atol(showing)) : 1;
-  long showings = 0;
-  bool wasShown = false;
+  const char* notBefore = std::getenv("TESSALY_QUIT_NOT_BEFORE");
+  const double quitNotBefore = notBefore ? std::atof(notBefore) : 0;
   bool iconShown = false;
   while (!loop_->quitRequested()) {
     loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
@@ -210,10 +207,7 @@ int Runtime::runWindowed() {
       iconShown = true;
       setWindowIcon();
     }
-    const bool shown = !quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown);
-    if (shown && !wasShown) ++showings;
-    wasShown = shown;
-    if (shown && showings >= quitAtShowing) {
+    if (!quitWhenShown.empty() && loop_->now() >= quitNotBefore && showsVisible(display_->stage(), quitWhenShown)) {
       timespec now{};
       clock_gettime(CLOCK_MONOTONIC, &now);
       const auto [resident, peak] = residentAndPeakKB();
