@@ -25,7 +25,7 @@ using tessaly::bench::median;
 using tessaly::bench::runUntilShown;
 
 // The documents of a player who has played every passage of the Bible offline, made once by
-// the game's own automation (about a minute) and kept beside the benchmarks.
+// the game's own automation (a few minutes) and kept beside the benchmarks.
 fs::path wholeBiblePlayed() {
   const fs::path folder = fs::path(TESSALY_BENCH_FIXTURES) / "whole-bible-offline";
   if (fs::exists(folder / "progress.json") && fs::exists(folder / "verse-reports.json")) return folder;
