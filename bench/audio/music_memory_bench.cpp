@@ -1,6 +1,8 @@
 // Memory of music during a cross-fade: three 150 s tracks mixed at once, streamed from their
 // files (as the game plays them) against the same tracks decoded whole. The counters are the
 // growth of the resident set while the three play, in MB.
+//
+// Goal: none set; the streamed figure against the decoded one.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,6 +1,8 @@
 // Rendering one passage to speech (the first passage of a new player, as reading aloud says
 // it) against how long it takes to hear it. realtime_factor is spoken seconds per second of
 // rendering: above 1 the next verse is ready before the one playing has ended.
+//
+// Goal: realtime_factor above 1.
 #include <benchmark/benchmark.h>
 
 #include <memory>

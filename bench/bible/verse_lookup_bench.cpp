@@ -1,6 +1,8 @@
 // The indexed verse lookup beside the plain one (the whole book file read and searched on every
 // call), on the shipped KJV text: one passage as the match asks for it, the verse counts of the
 // chapter picker for Psalms, and the whole-Bible check.
+//
+// Goal: none set; the indexed lookup against the plain one.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,6 +1,9 @@
 // One frame at the height of a celebration: the ten fireworks of a volley all bursting and a
-// light-ray sweep in flight, every one of the thousand prepared stars on its way. The scene graph's update and render
-// of that frame are timed against the same draw calls sent straight to SDL_RenderGeometry in the same run.
+// light-ray sweep in flight, every one of the thousand prepared stars on its way. The scene
+// graph's update and render of that frame are timed against the same draw calls sent straight
+// to SDL_RenderGeometry in the same run, and with the renderer's drawing switched off.
+//
+// Goal: scene/raw ratio → 1.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -65,14 +68,8 @@ void BM_VolleyAndRaysFrame(benchmark::State& state) {
     const rt::Node& stage = runtime.display().stage();
 
     // The same moment every time: the transitions are stepped to the frame's clock again.
-    auto frame = [&] {
-      loop.runFrame(loop.now());
-      SDL_SetRenderDrawColor(sdl, 0, 0, 40, 255);
-      SDL_RenderClear(sdl);
-      renderer->draw(stage);
-      SDL_RenderFlush(sdl);
-    };
-    tessaly::bench::measureSceneAgainstRaw(state, *renderer, sdl, {0, 0, 40, 255}, {frame});
+    auto step = [&] { loop.runFrame(loop.now()); };
+    tessaly::bench::measureSceneAgainstRaw(state, *renderer, sdl, {0, 0, 40, 255}, {step, &stage});
     state.counters["visible_objects"] = static_cast<double>(visibleNodes(stage));
     state.counters["transitions"] = static_cast<double>(loop.transitions().size());
 

@@ -1,11 +1,12 @@
 // The match's costs: setting up a passage (lookup, layout, blanks, answers) for the longest and
 // the shortest passage of the Bible; one frame of the match screen with the ten-firework volley
-// over the turning background against the same draw calls sent straight to SDL_RenderGeometry;
-// and whole passages played by the automation per second of CPU time.
+// over the turning background against the same draw calls sent straight to SDL_RenderGeometry
+// (and with the renderer's drawing switched off, for the scene graph's own cost); and whole
+// passages played by the automation per second of CPU time.
 //
-// Goal (autoplay): the whole Bible, about 17,000 passages, in at most 60 s of CPU, that is
-// passages_per_cpu_s ≥ 283. The whole-process figure comes from `tessaly-dev autoplay`
-// (bench/README.md).
+// Goals: the frame's scene/raw ratio → 1; autoplay: the whole Bible, about 17,000 passages, in
+// at most 30 s of CPU, that is passages_per_cpu_s ≥ 567. The whole-process figure comes from
+// `tessaly-dev autoplay` (bench/README.md).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -127,14 +128,8 @@ void BM_MatchFrameWithVolley(benchmark::State& state) {
     rt::Renderer renderer(sdl, TESSALY_BENCH_RESOURCES, text);
     const rt::Node& stage = rt::app().display().stage();
     // The same moment every time: the transitions are stepped to the frame's clock again.
-    auto frame = [&] {
-      loop.runFrame(loop.now());
-      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-      SDL_RenderClear(sdl);
-      renderer.draw(stage);
-      SDL_RenderFlush(sdl);
-    };
-    tessaly::bench::measureSceneAgainstRaw(state, renderer, sdl, {0, 0, 0, 255}, {frame});
+    auto step = [&] { loop.runFrame(loop.now()); };
+    tessaly::bench::measureSceneAgainstRaw(state, renderer, sdl, {0, 0, 0, 255}, {step, &stage});
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);

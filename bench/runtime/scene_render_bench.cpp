@@ -1,6 +1,7 @@
 // 2,000 mixed objects under running transitions, stepped and drawn into a 540 × 960 software
-// renderer, against the same frames' draw calls sent straight to SDL_RenderGeometry. The
-// difference of the two is the cost of the scene graph on top of SDL.
+// renderer, against the same frames' draw calls sent straight to SDL_RenderGeometry; and the
+// same frames stepped and drawn with the renderer's drawing switched off (every call built,
+// none given to SDL), which is the cost of the scene graph on top of SDL.
 //
 // Goal: scene_graph_ms (the scene graph's cost per frame, raster excluded) ≤ 0.3 ms.
 #include <SDL.h>
@@ -107,13 +108,9 @@ struct Scene {
     }
   }
 
-  void frame() {
+  void step() {
     now += kFrame;
     transitions.step(now);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    renderer->draw(display->stage());
-    SDL_RenderFlush(sdl);
   }
 
   std::filesystem::path resources;
@@ -130,8 +127,9 @@ void BM_SceneVsRaw(benchmark::State& state) {
   {
     Scene scene(resources);
     // Half a second of the moving scene, each frame against the replay of its own calls.
-    tessaly::bench::measureSceneAgainstRaw(state, *scene.renderer, scene.sdl, {0, 0, 0, 255},
-                                           {[&] { scene.frame(); }, [&] { scene.restart(); }, 30});
+    tessaly::bench::measureSceneAgainstRaw(
+        state, *scene.renderer, scene.sdl, {0, 0, 0, 255},
+        {[&] { scene.step(); }, &scene.display->stage(), [&] { scene.restart(); }, 30});
   }
   std::filesystem::remove_all(resources);
 }

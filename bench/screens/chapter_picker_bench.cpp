@@ -3,6 +3,8 @@
 // lit, so every verse of every chapter is looked up). The build alone (no raster), to set
 // against one frame of 16.7 ms. Text layouts are cached by the runtime, so after the first
 // iteration this is the cost of opening the picker again, not of the very first opening.
+//
+// Goal: the build inside one frame (16.7 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

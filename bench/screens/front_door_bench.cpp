@@ -1,6 +1,8 @@
 // Building the title screen and the connect screen (display tree only, nothing rasterised),
 // each measured against one frame of 16.7 ms: the share of a frame that the build takes shows
 // whether a screen can come up without a dropped frame.
+//
+// Goal: each build inside one frame (16.7 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,6 +1,8 @@
 // Building the screens between matches, each against one frame at 60 frames a second: the full
 // progress view with its 66 book bars, and the ranking table of ten players (the scene graph
 // only, nothing rasterised).
+//
+// Goal: each build inside one frame (16.7 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

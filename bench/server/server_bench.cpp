@@ -1,8 +1,13 @@
 // The server under load on loopback (64 clients at once, a bounded run of a few seconds each)
-// on SQLite and MariaDB, also while the ranking is rebuilt; the ranking rebuild for 1,000,000
-// and 3,000,000 generated players on both, with the updates that run meanwhile; and a rank
-// computed from an index instead, for comparison.
-// Figures only: nothing here is asserted.
+// on SQLite and MariaDB, also while the ranking is rebuilt back to back. The updates are the
+// game's own statement with values that change from one to the next, each for another player
+// spread over the whole table, and each run reports how many rows they wrote per statement
+// beside its rate. Then the ranking rebuild for 1,000,000 and 3,000,000 generated players on
+// both, with the updates that run meanwhile; and a rank computed from an index instead, for
+// comparison.
+//
+// Goal: at 1,000,000 players, with and without rebuilds back to back, ≥ 10,000 updates/s at
+// p99 ≤ 20 ms on both; a rebuild of 1,000,000 ≤ 5 s. Figures only: nothing here is asserted.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -13,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -37,21 +43,42 @@ constexpr int kPlayers = 2000;
 constexpr auto kRunTime = std::chrono::seconds(4);
 
 // The statement as the client builds it, with values a strict MariaDB takes for every column.
-std::string statementFor(const char* command, int player) {
+// `round` moves the values on, as a player's do from one update to the next: no two updates
+// of a run send the same row again, so every one of them writes. `stamp` goes in screensPlayed,
+// where the run counts the rows its updates reached.
+std::string statementFor(const char* command, int player, long long round, long long stamp) {
+  const auto number = [&](long long value) { return std::optional<SlotValue>(static_cast<double>(value)); };
   const ShapeSource source{[&](std::string_view name) -> std::optional<SlotValue> {
                              if (name == "G.DB_id") return std::to_string(player);
                              if (name == "G.deviceID") return "bench-device-" + std::to_string(player);
                              if (name.starts_with("players")) return 7.0;
-                             if (name == "G.level") return static_cast<double>(player % 40 + 1);
+                             if (name == "G.level") return number((player + round) % 40 + 1);
                              if (name == "localTime") return std::string("12:34:00");
                              if (name == "V.gameVersion" || name == "gameVersionNumber") return std::string("2.8133");
-                             if (name == "G.accuracy" || name == "G.score") return 87.5;
+                             if (name == "G.accuracy") return static_cast<double>((player * 7 + round) % 1000) / 10;
+                             if (name == "G.score") return number(player % 5000 + round * 13);
+                             if (name == "G.screensPlayed") return number(stamp);
+                             if (name == "G.numberOfBlanksAttempted") return number(round * 9 + player % 50);
+                             if (name == "G.numberOfBlanksFilledCorrectly") return number(round * 8 + player % 50);
+                             if (name == "G.lives") return number(round % 90);
+                             if (name == "G.bookNumber") return number(round % 66 + 1);
+                             if (name == "G.chapter") return number(round % 50 + 1);
                              if (name == "G.nickName" || name == "G.platform") return std::string("bench");
                              return 7.0;
                            },
                            [](std::string_view) { return false; }};
   std::string problem;
   return fillShape(dbCommandAt(*findDBCommand(command)).shape, source, problem).value_or("");
+}
+
+// Stamps of this run are above this, far above the screens any generated player has played.
+constexpr long long kFirstStamp = 1000000000;
+
+// The i-th request of client c goes to a player of its own, spread over the whole table: a
+// stride prime to the number of players walks through all of them before any comes again.
+int playerFor(int client, long long i, int players) {
+  const long long n = static_cast<long long>(client) + kClients * i;
+  return static_cast<int>((n * 7919) % players) + 1;
 }
 
 std::string query(const std::string& text) {
@@ -68,6 +95,11 @@ std::unique_ptr<testing::MariaDbServer> startMariaDb(std::string& problem) {
   }
   const auto outcome = db->run("SET GLOBAL innodb_buffer_pool_size = 1073741824");
   if (!outcome.error.empty()) problem = outcome.error;
+  // Settings under measurement, from the one running the benchmark: "name=value,name=value".
+  if (const char* globals = std::getenv("TESSALY_BENCH_MARIADB_GLOBALS"); globals && *globals) {
+    const auto set = db->run(std::string("SET GLOBAL ") + globals);
+    if (!set.error.empty()) problem = set.error;
+  }
   return db;
 }
 
@@ -134,6 +166,18 @@ class Loiterers {
   std::vector<std::thread> drips_;
 };
 
+long long countRows(server::Connection& db, const std::string& sql) {
+  const auto rows = db.run(sql, {}).rows;
+  return rows.empty() || rows[0].empty() ? 0 : std::stoll(rows[0][0].value_or("0"));
+}
+
+// InnoDB's writes to its redo log so far (0 on SQLite).
+long long redoLogWrites(server::Connection& db) {
+  if (db.dialect() != server::Dialect::MariaDb) return 0;
+  const auto rows = db.run("SHOW GLOBAL STATUS LIKE 'Innodb_log_writes'", {}).rows;
+  return rows.empty() || rows[0].size() < 2 ? 0 : std::stoll(rows[0][1].value_or("0"));
+}
+
 struct Load {
   bool mariadb = false;
   std::vector<const char*> commands;
@@ -192,6 +236,8 @@ void loadRun(benchmark::State& state, const Load& load) {
   generatePlayers(*db, load.players);
   server::rebuildRanking(*db);
 
+  const long long redoWritesBefore = redoLogWrites(*db);
+
   Loiterers loiterers(server.port(), load.idle, load.slow);
   std::optional<RefreshLoop> refresh;
   if (load.refreshing) refresh.emplace(*database);
@@ -207,12 +253,12 @@ void loadRun(benchmark::State& state, const Load& load) {
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         client.set_url_encode(false);
-        const int player = c * (load.players / kClients) + 1;
-        std::vector<std::string> paths;
-        for (const char* command : commands) paths.push_back(query(statementFor(command, player)));
-        for (std::size_t i = 0; Clock::now() - started < kRunTime; ++i) {
+        for (long long i = 0; Clock::now() - started < kRunTime; ++i) {
+          const char* command = commands[static_cast<std::size_t>(i) % commands.size()];
+          const std::string path =
+              query(statementFor(command, playerFor(c, i, load.players), i, kFirstStamp + i * kClients + c));
           const auto sent = Clock::now();
-          const auto answer = client.Get(paths[i % paths.size()].c_str());
+          const auto answer = client.Get(path.c_str());
           if (!answer || answer->body.find("\"success\":true") == std::string::npos) failed = true;
           latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
         }
@@ -234,6 +280,20 @@ void loadRun(benchmark::State& state, const Load& load) {
   state.counters["requests_per_s"] = static_cast<double>(all.size()) / seconds;
   state.counters["p50_ms"] = all[all.size() / 2];
   state.counters["p99_ms"] = all[all.size() * 99 / 100];
+  if (std::find_if(commands.begin(), commands.end(),
+                   [](const char* c) { return std::string_view(c).starts_with("update"); }) == commands.end()) {
+    return;
+  }
+  // That the updates wrote, per statement: the rows holding one of this run's stamps (1 while
+  // the run has fewer updates than there are players, each going to another one; at most
+  // players/updates otherwise), and on MariaDB InnoDB's writes to its redo log.
+  const double statements = static_cast<double>(all.size());
+  const long long stamped =
+      countRows(*db, "SELECT COUNT(*) FROM players WHERE screensPlayed >= " + std::to_string(kFirstStamp));
+  state.counters["rows_stamped/statement"] = static_cast<double>(stamped) / statements;
+  if (mariadb) {
+    state.counters["redo_writes/statement"] = static_cast<double>(redoLogWrites(*db) - redoWritesBefore) / statements;
+  }
 }
 
 const std::vector<const char*> kUpdates{"updateMainGameVariables"};
@@ -247,12 +307,16 @@ void BM_ServerRankingReadsMariaDb(benchmark::State& state) { loadRun(state, {tru
 void BM_ServerUpdatesBesideLoiterersSqlite(benchmark::State& state) { loadRun(state, {false, kUpdates, 200, 50}); }
 void BM_ServerUpdatesBesideLoiterersMariaDb(benchmark::State& state) { loadRun(state, {true, kUpdates, 200, 50}); }
 // The same 64 clients at 1,000,000 players while the ranking is rebuilt without a pause.
+void BM_ServerUpdatesMillionSqlite(benchmark::State& state) { loadRun(state, {false, kUpdates, 0, 0, 1000000}); }
+void BM_ServerUpdatesMillionMariaDb(benchmark::State& state) { loadRun(state, {true, kUpdates, 0, 0, 1000000}); }
 void BM_ServerUpdatesDuringRefreshSqlite(benchmark::State& state) {
   loadRun(state, {false, kUpdates, 0, 0, 1000000, true});
 }
 void BM_ServerUpdatesDuringRefreshMariaDb(benchmark::State& state) {
   loadRun(state, {true, kUpdates, 0, 0, 1000000, true});
 }
+BENCHMARK(BM_ServerUpdatesMillionSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerUpdatesMillionMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesDuringRefreshSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesDuringRefreshMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ServerUpdatesBesideLoiterersSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Throughput and latency of a real tessaly-server measured with Debian's wrk: 64 connections
-# (8 threads) for 10 s, updates (updateMainGameVariables of 64 players) and ranking reads
-# (getTopPlayerFromCronRank), on SQLite and on a throw-away MariaDB. The server rebuilds the
+# (8 threads) for 10 s, updates (updateMainGameVariables) and ranking reads
+# (getTopPlayerFromCronRank), on SQLite and on a throw-away MariaDB. Each update goes to
+# another player, spread over the whole table, with values that change from one to the next, so
+# that every one of them writes; after each run the script says how many rows hold a value of
+# the run per statement (1 while there are more players than updates; at most players/updates
+# otherwise) and, on MariaDB, InnoDB's redo-log writes per statement. The server rebuilds the
 # ranking every second; with PLAYERS=1000000 a rebuild takes longer than that, so the figures
-# are those of a server that is refreshing all along.
-#   [PLAYERS=N] bench/server/wrk_figures.sh [BUILD_DIR]      (default 2000 players, build/release)
+# are those of a server that is refreshing all along (REFRESH=3600: rebuilt once at its start,
+# not while it is measured).
+#   [PLAYERS=N] [REFRESH=S] bench/server/wrk_figures.sh [BUILD_DIR]   (default 2000 players, build/release)
 # The statements are the game's own, printed by tessaly-dev. Figures only.
+# Goal: at 1,000,000 players, ≥ 10,000 updates/s at p99 ≤ 20 ms on both, rebuilding or not.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
@@ -15,23 +21,49 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 
 trap cleanup EXIT
 
 players=${PLAYERS:-2000}
-# The request paths of one command for players 1..64, as a Lua table for wrk.
-paths() {
+refresh=${REFRESH:-1}
+stamp=1000000000  # screensPlayed of the updates of a run start here, above any generated player's
+# The game's statement for a player with values easy to find in it; the Lua script below makes
+# each request from it with the next player and values of its own.
+template() {
   local command=$1
-  echo "paths = {"
-  for i in $(seq 64); do
-    mkdir -p "$work/docs/$i"
-    printf '{"deviceID": "wrk-%d", "DB_id": "%d", "registration": 1, "email": "p%d@x"}' "$i" "$i" "$i" \
-      >"$work/docs/$i/game.json"
-    q=$("$build/tessaly-dev" statement "$command" --documents "$work/docs/$i" | sed -n 's/^query: *//p')
-    echo "  \"/accessTessaly/accessDatabase.php?$q\","
-  done
-  echo "}"
+  mkdir -p "$work/docs/template"
+  printf '{"deviceID": "wrk-424242", "DB_id": "424242", "registration": 1, "email": "p@x", "score": 31337, "level": 37, "accuracy": 12.25, "screensPlayed": 777777}' \
+    >"$work/docs/template/game.json"
+  "$build/tessaly-dev" statement "$command" --documents "$work/docs/template" | sed -n 's/^statement: *//p'
+}
+script() {
+  local command=$1
+  printf 'template = [==[%s]==]\n' "$(template "$command")"
+  printf 'players = %d\nstamp = %d\n' "$players" "$stamp"
   cat <<'LUA'
 counter = 0
+thread_offset = 0
+local threads = 0
+function setup(thread)
+  thread:set("thread_offset", threads)
+  threads = threads + 1
+end
+local function encode(text)
+  return (text:gsub("[^%w%-_%.~]", function(c) return string.format("%%%02X", c:byte()) end))
+end
+local function set(text, column, value)
+  return (text:gsub(column .. "='[^']*'", function() return column .. "='" .. value .. "'" end, 1))
+end
 request = function()
   counter = counter + 1
-  return wrk.format("GET", paths[(counter % #paths) + 1])
+  local n = thread_offset + 8 * counter
+  local player = (n * 7919) % players + 1
+  local text = template:gsub("'wrk%-424242'", "'wrk-" .. player .. "'")
+  text = text:gsub("WHERE id='424242'", "WHERE id='" .. player .. "'")
+  text = set(text, "score", (player % 5000) + counter * 13)
+  text = set(text, "level", (player + counter) % 40 + 1)
+  text = set(text, "accuracy", string.format("%.1f", ((player * 7 + counter) % 1000) / 10))
+  text = set(text, "screensPlayed", stamp + n)
+  text = set(text, "blanksAttempted", counter * 9)
+  text = set(text, "lives", counter % 90)
+  -- The checksum the game sends: the statement's length plus two, times the multiplier.
+  return wrk.format("GET", "/accessTessaly/accessDatabase.php?q=" .. encode(text) .. "&checksum=" .. (#text + 2) * 7)
 end
 LUA
 }
@@ -56,17 +88,32 @@ fill_mariadb() {
     FROM seq_1_to_$players;"
 }
 
+# Rows holding a stamp of the updates' run, and InnoDB's redo-log writes (MariaDB only).
+stamped_sql="SELECT COUNT(*) FROM players WHERE screensPlayed >= $stamp"
+innodb_sql="SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'INNODB_LOG_WRITES'"
+
 measure() {
-  local backend=$1
-  paths updateMainGameVariables >"$work/updates.lua"
-  paths getTopPlayerFromCronRank >"$work/top.lua"
-  # The server's first ranking refresh has run (rankingRefreshSeconds=1 below).
+  local backend=$1 count=$2
+  script updateMainGameVariables >"$work/updates.lua"
+  script getTopPlayerFromCronRank >"$work/top.lua"
+  # The server's first ranking refresh has run (it rebuilds at its start).
   for _ in $(seq 300); do grep -q 'ranking_refresh_seconds_count [1-9]' <(curl -s "http://127.0.0.1:$port/metrics") && break; sleep 0.1; done
   for kind in updates top; do
     echo "== $backend, $kind"
-    first=$(sed -n '2s/^  "\(.*\)",$/\1/p' "$work/$kind.lua")
-    echo "one answer: $(curl -s "http://127.0.0.1:$port$first" | head -c 100)"
-    wrk -t8 -c64 -d10s --latency -s "$work/$kind.lua" "http://127.0.0.1:$port" | grep -E "Requests/sec|50%|99%|Non-2xx|Socket errors"
+    local before
+    before=$($count "$innodb_sql" | tr '\n' ' ')
+    wrk -t8 -c64 -d10s --latency -s "$work/$kind.lua" "http://127.0.0.1:$port" | tee "$work/wrk.out" |
+      grep -E "Requests/sec|^ +(50|99)%|Non-2xx|Socket errors|requests in"
+    if [ "$kind" = updates ]; then
+      local requests stamped after
+      requests=$(sed -n 's/^ *\([0-9]*\) requests in.*/\1/p' "$work/wrk.out")
+      stamped=$($count "$stamped_sql")
+      after=$($count "$innodb_sql" | tr '\n' ' ')
+      awk -v r="$requests" -v s="$stamped" -v b="$before" -v a="$after" 'BEGIN {
+        printf "rows stamped per statement: %.3f (%d of %d)\n", s / r, s, r
+        if (a != "") printf "InnoDB redo-log writes per statement: %.3f\n", (a - b) / r
+      }'
+    fi
   done
   curl -s "http://127.0.0.1:$port/metrics" | grep '^tessaly_ranking_refresh_seconds'  # how many ran meanwhile
 }
@@ -80,8 +127,9 @@ sleep 1
 kill "$schema_pid"
 wait "$schema_pid" 2>/dev/null || true
 fill_sqlite "$work/data/tessaly.sqlite"
-start_server --set rankingRefreshSeconds=1
-measure SQLite
+start_server --set "rankingRefreshSeconds=$refresh"
+sqlite_count() { case "$1" in *GLOBAL_STATUS*) ;; *) sqlite3 "$work/data/tessaly.sqlite" "$1" ;; esac; }
+measure SQLite sqlite_count
 kill "${pids[-1]}"
 
 # MariaDB, thrown away afterwards
@@ -101,6 +149,7 @@ if command -v mariadbd >/dev/null || [ -x /usr/sbin/mariadbd ]; then
   start_server --set database=mariadb --set "mariadbSocket=$db/sock" --set mariadbUser=root --set rankingRefreshSeconds=0
   fill_mariadb --socket="$db/sock" -uroot tessaly
   kill "${pids[-1]}"
-  start_server --set database=mariadb --set "mariadbSocket=$db/sock" --set mariadbUser=root --set rankingRefreshSeconds=1
-  measure MariaDB
+  start_server --set database=mariadb --set "mariadbSocket=$db/sock" --set mariadbUser=root --set "rankingRefreshSeconds=$refresh"
+  mariadb_count() { mariadb --socket="$db/sock" -uroot -N -B tessaly -e "$1"; }
+  measure MariaDB mariadb_count
 fi

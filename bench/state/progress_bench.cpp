@@ -1,5 +1,7 @@
 // The progress list at its largest (every verse of the Bible): saving, loading, and membership
 // beside a plain search of the list, the way a list without a set would answer.
+//
+// Goal: none set; the set against the plain search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

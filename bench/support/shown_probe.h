@@ -5,6 +5,7 @@
 // silent audio, and reads what it said.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,9 +23,22 @@ namespace tessaly::bench {
 
 struct Shown {
   bool ok = false;
-  double ms = 0;  // from starting the process to the frame
+  double ms = 0;     // from starting the process to the frame
+  double cpuMs = 0;  // the CPU time the process used, all its threads, up to its end just after
   double residentMB = 0, peakMB = 0;
 };
+
+// The game program the benchmarks start and its resources: the ones built beside them, or
+// TESSALY_BENCH_GAME_PROGRAM and TESSALY_BENCH_GAME_RESOURCES (another build of the game, for
+// figures before and after a change in one run).
+inline std::string gameProgram() {
+  const char* other = std::getenv("TESSALY_BENCH_GAME_PROGRAM");
+  return other && *other ? other : TESSALY_BENCH_GAME;
+}
+inline std::string gameResources() {
+  const char* other = std::getenv("TESSALY_BENCH_GAME_RESOURCES");
+  return other && *other ? other : TESSALY_BENCH_RESOURCES;
+}
 
 inline long long monotonicNs() {
   timespec now{};
@@ -68,11 +82,16 @@ inline Shown runUntilShown(std::vector<std::string> args, const std::vector<std:
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage used{};
+  wait4(pid, &status, 0, &used);
   long long at = 0, resident = 0, peak = 0;
   if (std::sscanf(text.c_str(), "shown %lld %lld %lld", &at, &resident, &peak) < 1) return shown;
   shown.ok = true;
   shown.ms = static_cast<double>(at - started) / 1e6;
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  shown.cpuMs = ms(used.ru_utime) + ms(used.ru_stime);
   shown.residentMB = static_cast<double>(resident) / 1024.0;
   shown.peakMB = static_cast<double>(peak) / 1024.0;
   return shown;

@@ -1,6 +1,9 @@
 #include "match/completion.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/alerts.h"
 #include "base/diagnostics.h"
@@ -23,12 +26,12 @@ namespace {
 
 constexpr std::size_t kVersesInBible = 31102;
 
-void recordVerse(int book, int chapter, int verse) {
-  const std::string entry = verseText(book, chapter, verse);
-  if (!P.add(entry)) return;
+// True when the verse is new to the progress list.
+bool recordVerse(const std::string& entry, int book) {
+  if (!P.add(entry)) return false;
   C.add(book);
   ++V.countedVerses;
-  reportVerse(entry);
+  return true;
 }
 
 }  // namespace
@@ -36,7 +39,14 @@ void recordVerse(int book, int chapter, int verse) {
 void completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(double delayMs) {
   const ReadingPosition at = readingPosition();
   zprint('v', "Completed ", V.currentVersesTitleText);
-  for (int verse = at.verse; verse <= V.endingVerse; ++verse) recordVerse(at.book, at.chapter, verse);
+  // The passage's new verses join the waiting reports in one durable write, not one a verse;
+  // the progress list is saved right after.
+  std::vector<std::string> recorded;
+  for (int verse = at.verse; verse <= V.endingVerse; ++verse) {
+    std::string entry = verseText(at.book, at.chapter, verse);
+    if (recordVerse(entry, at.book)) recorded.push_back(std::move(entry));
+  }
+  reportVerses(recorded);
   G.screensPlayed = G.screensPlayed.number() + 1;
   saveProgress();
   const bool progressScreenDue = static_cast<long long>(G.screensPlayed.number()) % 3 == 0 || G.lives.number() < 1;

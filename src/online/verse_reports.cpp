@@ -44,9 +44,9 @@ void save() {
   saveFile({.filename = kReportsFile, .contents = fileText()});
 }
 
-void addToFile(const std::string& verse) {
+void addToFile(const std::string& lines) {
   const auto path = rt::app().files().pathFor(kReportsFile, rt::Folder::Documents);
-  const std::string problem = path ? rt::appendToFileDurably(*path, lineOf(verse)) : "no documents folder";
+  const std::string problem = path ? rt::appendToFileDurably(*path, lines) : "no documents folder";
   if (!problem.empty()) {
     zprint('a', "error saving file:", kReportsFile, " (", problem, ")");
     save();  // the whole list, as before
@@ -97,12 +97,17 @@ void send(const std::string& verse) {
 
 }  // namespace
 
-void reportVerse(const std::string& verse) {
-  if (V.waitingVerseReportSet.insert(verse).second) {
+void reportVerse(const std::string& verse) { reportVerses({verse}); }
+
+void reportVerses(const std::vector<std::string>& verses) {
+  std::string lines;
+  for (const std::string& verse : verses) {
+    if (!V.waitingVerseReportSet.insert(verse).second) continue;
     V.waitingVerseReports.push_back(verse);
-    addToFile(verse);
+    lines += lineOf(verse);
   }
-  send(verse);
+  if (!lines.empty()) addToFile(lines);
+  for (const std::string& verse : verses) send(verse);
 }
 
 void sendWaitingVerseReports() {

@@ -10,6 +10,9 @@ namespace tessaly {
 
 // Reports a completed verse ("book:chapter:verse"); it waits in the file until acknowledged.
 void reportVerse(const std::string& verse);
+// Reports the verses of a completed passage: those not waiting already are added to the file
+// in one durable write, then each is sent.
+void reportVerses(const std::vector<std::string>& verses);
 // Sends every waiting report that is not already on its way (at start, and by the retry).
 void sendWaitingVerseReports();
 // Reads the waiting reports of an earlier run. A file that cannot be read whole is kept aside,

@@ -62,13 +62,15 @@ Runtime::Runtime(RuntimeOptions options)
       preload_(std::make_unique<PicturePreload>()),
       sdl_(std::make_unique<Sdl>()) {
   if (current) throw std::logic_error("only one runtime may exist at a time");
-  for (const std::string& picture : options_.firstPictures) preload_->start(options_.resources / picture);
-  if (!options_.headless && !options_.windowIcon.empty()) preload_->start(options_.resources / options_.windowIcon);
   makeFolderPrivate(options_.documents);
   if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
   }
+  // The decoders start once the video is up: while a second thread exists, Xlib reads its
+  // Compose file a locked character at a time, which makes its start several ms slower.
+  for (const std::string& picture : options_.firstPictures) preload_->start(options_.resources / picture);
+  if (!options_.headless && !options_.windowIcon.empty()) preload_->start(options_.resources / options_.windowIcon);
   if (options_.headless) {
     sdl_->surface = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (sdl_->surface) sdl_->renderer = SDL_CreateSoftwareRenderer(sdl_->surface);

@@ -137,7 +137,7 @@ class Runtime {
   Files files_;
   Random random_;
   Trace trace_;
-  std::unique_ptr<PicturePreload> preload_;  // its decoders start before anything else
+  std::unique_ptr<PicturePreload> preload_;  // its decoders start as soon as the video is up
   std::unique_ptr<Sdl> sdl_;                 // declared before what draws with it, so it goes last
   Color background_{0, 0, 0, 1};
   std::unique_ptr<Display> display_;

@@ -108,6 +108,18 @@ bool allZero(const nlohmann::json& parsed) {
   return counts && std::all_of(counts->begin(), counts->end(), [](int n) { return n == 0; });
 }
 
+// The match saves G at several steps of a passage, a third of the time unchanged: the file
+// already holds those very bytes (written and flushed by the save before), and writing them
+// again would change nothing.
+bool alreadySaved(const std::filesystem::path& path, const std::string& contents) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size != contents.size()) return false;
+  const auto text = rt::readWholeFile(path);
+  return text && *text == contents;
+}
+
 }  // namespace
 
 void removeLeftoverSaves() {
@@ -137,7 +149,12 @@ void loadGame() {
                 "the record starts from its defaults");
 }
 
-bool saveGame() { return saveFile({.filename = kGameFile, .contents = dump(gamerRecordToJson(G))}); }
+bool saveGame() {
+  const std::string contents = dump(gamerRecordToJson(G));
+  const auto path = rt::app().files().pathFor(kGameFile, rt::Folder::Documents);
+  if (path && alreadySaved(*path, contents)) return true;
+  return saveFile({.filename = kGameFile, .contents = contents});
+}
 
 namespace {
 

@@ -43,6 +43,16 @@ class VerseReports : public OnlineTest {
   std::string savedFile() const { return rt::readWholeFile(documents() / "verse-reports.json").value_or(""); }
 };
 
+// A passage's verses go in together: each new one is added once, in order, and each is sent.
+TEST_F(VerseReports, APassagesVersesWaitInTheFileOnceEachAndAreEachSent) {
+  reportVerse("43:1:2");
+  const std::size_t passage = sent();
+  reportVerses({"43:1:1", "43:1:2", "43:1:3"});
+  EXPECT_EQ(reportedFrom(passage), (std::vector<std::string>{"43:1:1", "43:1:2", "43:1:3"}));
+  EXPECT_EQ(savedFile(), "\"43:1:2\"\n\"43:1:1\"\n\"43:1:3\"\n");
+  EXPECT_EQ(waitingVerseReports(), (std::vector<std::string>{"43:1:2", "43:1:1", "43:1:3"}));
+}
+
 TEST_F(VerseReports, ReportsMadeOfflineArriveOnceTheServerAnswersAgain) {
   for (const char* verse : {"43:1:1", "43:1:2", "43:1:3"}) reportVerse(verse);
   ASSERT_EQ(reportedFrom(0), (std::vector<std::string>{"43:1:1", "43:1:2", "43:1:3"}));

@@ -2,6 +2,10 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/loop.h"
 #include "state/state_fixture.h"
@@ -290,6 +294,33 @@ TEST_F(SavedFilesTest, ResetEmptiesTheRecordsAndForgetsTheCounters) {
   EXPECT_FALSE(C.exists());
   ASSERT_TRUE(saveProgress());
   EXPECT_EQ(jsonDoc("counters.json"), zeros()) << "saving without counters writes 66 zeros";
+}
+
+// The match saves an unchanged record several times a passage; only a file that already
+// holds the record's very bytes is left as it is.
+TEST_F(SavedFilesTest, AnUnchangedRecordIsWrittenAgainOnlyWhereTheFileDoesNotHoldIt) {
+  start();
+  ASSERT_TRUE(saveGame());
+  const std::string saved = readDoc("game.json");
+  struct stat before {};
+  ASSERT_EQ(::stat(doc("game.json").c_str(), &before), 0);
+  ASSERT_TRUE(saveGame());
+  struct stat after {};
+  ASSERT_EQ(::stat(doc("game.json").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same bytes are not written again";
+
+  std::string sameLength = saved;
+  sameLength[sameLength.find(':') + 1] = '~';  // not JSON any more, and as long
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"removed", [&] { std::filesystem::remove(doc("game.json")); }},
+      {"other bytes of the same length", [&] { writeDoc("game.json", sameLength); }},
+      {"emptied", [&] { writeDoc("game.json", ""); }},
+  };
+  for (const auto& [change, make] : changes) {
+    make();
+    EXPECT_TRUE(saveGame()) << change;
+    EXPECT_EQ(readDoc("game.json"), saved) << change;
+  }
 }
 
 }  // namespace

@@ -575,9 +575,11 @@ void Renderer::send() {
   flush();
   for (std::size_t i = 0; i < pendingCount_; ++i) {
     const DrawBatch& b = pending_[i];
-    if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
-    SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                       static_cast<int>(b.indices.size()));
+    if (sendingToSdl_) {
+      if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
+      SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                         static_cast<int>(b.indices.size()));
+    }
     ++stats_.drawCalls;
     stats_.triangles += b.indices.size() / 3;
     if (capture_) capture_->push_back(b);

@@ -62,6 +62,9 @@ class Renderer {
   void resetStats() { stats_ = {}; }
   // While set, every call sent is also appended here (the benchmark replays it).
   void setCapture(std::vector<DrawBatch>* out) { capture_ = out; }
+  // While off, the calls are made, counted and captured but not given to SDL: the benchmarks
+  // time the scene graph without the raster.
+  void setSendingToSdl(bool on) { sendingToSdl_ = on; }
 
  private:
   struct TextKey {
@@ -153,6 +156,7 @@ class Renderer {
   SDL_BlendMode textureBlend_ = SDL_BLENDMODE_BLEND;
   RenderStats stats_;
   std::vector<DrawBatch>* capture_ = nullptr;
+  bool sendingToSdl_ = true;
 
   std::unordered_map<std::string, ImageTexture> images_;
   TextLru textLru_;  // most recently used first

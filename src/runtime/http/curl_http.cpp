@@ -148,6 +148,7 @@ struct CurlHttp::Transfers {
 
   // Sets up and adds a transfer whose address, body, headers and limits are filled in.
   void start(std::unique_ptr<Transfer> transfer, std::vector<std::pair<HttpListener, HttpResponse>>& failed) {
+    startCurl();
     CURL* easy = transfer->easy = curl_easy_init();
     if (!easy || !multi) {
       failed.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
@@ -177,6 +178,15 @@ struct CurlHttp::Transfers {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
     curl_multi_add_handle(multi, easy);
     running.emplace(easy, std::move(transfer));
+  }
+
+  // libcurl starts its TLS stack (and the memory that takes) with the first request, not with
+  // the game: the start-up has no request to make before its first screen.
+  void startCurl() {
+    if (multi) return;
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi = curl_multi_init();
   }
 
   ~Transfers() {
@@ -211,9 +221,6 @@ struct CurlHttp::Transfers {
 };
 
 CurlHttp::CurlHttp(Loop& loop, Millis timeout, Millis waitPerFrame) : transfers_(std::make_shared<Transfers>()) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  transfers_->multi = curl_multi_init();
   transfers_->timeout = timeout;
   transfers_->waitPerFrame = waitPerFrame;
   loop.addFrameHook(

@@ -46,11 +46,13 @@ bool showsVisible(const Node& n, const std::string& name) {
 int Runtime::runWindowed() {
   const Uint64 started = SDL_GetTicks64();
   loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
-  // The benchmarks' probe: once a frame showing the object of this name has been presented,
-  // say when (CLOCK_MONOTONIC, ns) and how much memory the process holds (resident and peak,
-  // kB), and stop.
+  // The benchmarks' probe: once a frame showing the object of this name has been presented
+  // (and the game has run TESSALY_QUIT_NOT_BEFORE ms), say when (CLOCK_MONOTONIC, ns) and how
+  // much memory the process holds (resident and peak, kB), and stop.
   const char* probe = std::getenv("TESSALY_QUIT_WHEN_SHOWN");
   const std::string quitWhenShown = probe ? probe : "";
+  const char* notBefore = std::getenv("TESSALY_QUIT_NOT_BEFORE");
+  const double quitNotBefore = notBefore ? std::atof(notBefore) : 0;
   bool iconShown = false;
   while (!loop_->quitRequested()) {
     loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
@@ -59,7 +61,7 @@ int Runtime::runWindowed() {
       iconShown = true;
       setWindowIcon();
     }
-    if (!quitWhenShown.empty() && showsVisible(display_->stage(), quitWhenShown)) {
+    if (!quitWhenShown.empty() && loop_->now() >= quitNotBefore && showsVisible(display_->stage(), quitWhenShown)) {
       timespec now{};
       clock_gettime(CLOCK_MONOTONIC, &now);
       const auto [resident, peak] = residentAndPeakKB();
