@@ -1,0 +1,62 @@
+#include "screens/move_game_screen.h"
+
+#include "base/variables.h"
+#include "online/access_db.h"
+#include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "screens/transfer_panel.h"
+#include "state/gamer_record.h"
+#include "ui/bar_button.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+void setCodeText(const std::string& text, float size) {
+  auto group = V.G_transfer.lock();
+  if (!group) return;
+  for (const auto& child : group->children()) {
+    auto* shown = child->name == "transferCode" ? dynamic_cast<rt::Text*>(child.get()) : nullptr;
+    if (!shown) continue;
+    shown->setText(text);
+    shown->setSize(size);
+  }
+}
+
+}  // namespace
+
+void moveGameScreen() {
+  rt::trace("screen", "moveGameScreen");
+  TransferPanel panel = newTransferPanel(
+      "Move my game to another device",
+      "On the new device, choose \"I have a transfer code\" and type this code. It works once, within 24 hours. "
+      "Once it is used, your game lives on the new device and this device starts a new game.");
+  auto& display = rt::app().display();
+  auto code = display.newText(panel.group.get(), "Getting your code…", f(V.MW), panel.below,
+                              {V.fonts[5], f(0.9 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Center});
+  code->anchorX = 0.5f;
+  code->name = "transferCode";
+  code->fill = rt::Paint::solid(1, 1, 0);
+
+  BarButtonParams done;
+  done.group = panel.group.get();
+  done.label = "Done";
+  done.top = panel.below + 2 * V.mainFontSize + V.H05;
+  done.name = "transferDone";
+  done.onRelease = closeTransferPanel;
+  newBarButton(done);
+
+  if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) {
+    return showTransferCodeProblem("This device has no game on the server yet. Please check your connection.");
+  }
+  accessDB(dbParams("createTransferCode"));
+}
+
+void showTransferCode(const std::string& code) { setCodeText(code, f(1.6 * V.mainFontSize)); }
+
+void showTransferCodeProblem(const std::string& why) { setCodeText(why, f(0.8 * V.mainFontSize)); }
+
+}  // namespace tessaly
