@@ -32,8 +32,8 @@ void moveGameScreen() {
   rt::trace("screen", "moveGameScreen");
   TransferPanel panel = newTransferPanel(
       "Move my game to another device",
-      "On the new device, choose \"I have a transfer code\" and type this code. It works once, within 24 hours. "
-      "Once it is used, your game lives on the new device and this device starts a new game.");
+      "On the new device, choose \"I have a transfer code\" and type this code. It works once, for 24 hours. "
+      "Then your game lives there, and this device starts a new game.");
   auto& display = rt::app().display();
   auto code = display.newText(panel.group.get(), "Getting your code…", f(V.MW), panel.below,
                               {V.fonts[5], f(0.9 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Center});
@@ -44,19 +44,19 @@ void moveGameScreen() {
   BarButtonParams done;
   done.group = panel.group.get();
   done.label = "Done";
-  done.top = panel.below + 2 * V.mainFontSize + V.H05;
+  done.top = V.H * 0.88;
   done.name = "transferDone";
   done.onRelease = closeTransferPanel;
   newBarButton(done);
 
   if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) {
-    return showTransferCodeProblem("This device has no game on the server yet. Please check your connection.");
+    return showTransferCodeProblem("This device has no game on the server yet.");
   }
   accessDB(dbParams("createTransferCode"));
 }
 
 void showTransferCode(const std::string& code) { setCodeText(code, f(1.6 * V.mainFontSize)); }
 
-void showTransferCodeProblem(const std::string& why) { setCodeText(why, f(0.8 * V.mainFontSize)); }
+void showTransferCodeProblem(const std::string& why) { setCodeText(why, f(0.7 * V.mainFontSize)); }
 
 }  // namespace tessaly
