@@ -1,14 +1,13 @@
 // Moving a game to another device by a transfer code, on both storages, through the statement
 // gateway with the server's clock in the test's hand: the whole move, and the codes that must
 // not move anything (wrong, expired, used, guessed).
-#include "server/transfer_codes.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "server/gateway.h"
 #include "server/geo_locator.h"
+#include "server/transfer_codes.h"
 #include "server_on_a_backend.h"
 
 namespace tessaly::testing {
@@ -58,8 +57,8 @@ class TransferCode : public BackendTest {
   }
 
   json redeem(const Device& d, const std::string& code, const std::string& caller = "10.0.0.2") {
-    return send(clientStatement("redeemTransferCode", {{"G.deviceID", d.deviceId}, {"V.transferCode", code}}),
-                d.who(), caller);
+    return send(clientStatement("redeemTransferCode", {{"G.deviceID", d.deviceId}, {"V.transferCode", code}}), d.who(),
+                caller);
   }
 
   json readRow(const Device& reader, const std::string& id) {
