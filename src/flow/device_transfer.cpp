@@ -77,6 +77,10 @@ void gameMovedAway() {
   G.offeredDB_id.clear();
   G.createdServerRecord = 0;
   saveGame();
+  // The record this run may have created is the one that moved: the next is created anew.
+  processFlags.newRecordCreated = false;
+  V.noDBrecordYet.clear();
+  V.lookupsAfterCreating = 0;
   showAlert("Your Game Has Moved", "Your game now lives on your other device. This device starts a new game.", {"OK"},
             [](const rt::AlertAnswer&) {
               resetGame();
