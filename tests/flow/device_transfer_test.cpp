@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "base/screen_registry.h"
 #include "online/access_db.h"
 #include "online/game_on_a_server.h"
 #include "runtime/native/native.h"
+#include "runtime/platform/device.h"
+#include "runtime/services/game_center.h"
 #include "server/running_server.h"
 #include "server/sqlite_database.h"
 
@@ -51,6 +54,24 @@ class DeviceTransfer : public GameOnAServer {
     return app().native().alertShowing() && app().native().topAlertTitle() == title;
   }
 
+  std::string shownText(const std::string& name) {
+    auto group = V.G_transfer.lock();
+    if (!group) return {};
+    for (const auto& child : group->children()) {
+      if (auto* text = dynamic_cast<rt::Text*>(child.get()); text && child->name == name) return text->text();
+    }
+    return {};
+  }
+  // This device as an iPhone whose Game Center player is `player`.
+  void asIPhone(const std::string& device, const std::string& player) {
+    useServer(server_.port(), device);
+    app().device().details().platform = "ios";
+    auto gameCenter = std::make_unique<rt::FakeGameCenter>();
+    rt::FakeGameCenter* fake = gameCenter.get();
+    app().setGameCenter(std::move(gameCenter));
+    eachFrame = [fake, player] { fake->answer({true, player, "Ruth"}); };
+  }
+
   RunningServer server_;
 };
 
@@ -85,7 +106,15 @@ TEST_F(DeviceTransfer, TheNewDeviceTypesTheCodeAndGetsTheGame) {
 TEST_F(DeviceTransfer, TheOldDeviceIsToldAndStartsAsANewDevice) {
   useServer(server_.port(), "old-laptop");
   const std::string id = firstStart();
-  const std::string code = codeFor(id, heldDeviceSecret().value());
+  answerEveryAlert();
+  // The settings' entry shows the code; the answer kept for the log holds it no more.
+  openScreen("moveGameScreen");
+  std::string code;
+  ASSERT_TRUE(runUntil([&] {
+    code = shownText("transferCode");
+    return code.size() == 14 && code[4] == '-';
+  })) << code;
+  EXPECT_EQ(V.dbWebListenerString.find(code), std::string::npos) << V.dbWebListenerString;
   const auto [newId, newSecret] = otherDevice("new-laptop");
   const json moved =
       send("UPDATE players SET deviceID='new-laptop' WHERE transferCode='" + code + "'", withSecret(newSecret));
@@ -99,6 +128,47 @@ TEST_F(DeviceTransfer, TheOldDeviceIsToldAndStartsAsANewDevice) {
   EXPECT_EQ(G.level.number(), 1);
   EXPECT_EQ(row(id), json::object()) << "the moved game is not this device's";
   EXPECT_EQ(send("SELECT * FROM players WHERE id='" + id + "'", withSecret(newSecret))["success"], true);
+}
+
+// The player's Game Center row lives on a device whose secret this one does not hold: no restore
+// that must fail is offered; the device gets a row of its own and the question about a code.
+class GameOnAnotherDevice : public DeviceTransfer {
+ protected:
+  void SetUp() override {
+    DeviceTransfer::SetUp();
+    std::tie(oldId_, oldSecret_) = otherDevice("old-iphone");
+    server::SqliteDatabase(server_.sqliteFile(), 10000)
+        .connect()
+        ->run("UPDATE players SET level=5, iOSplayerID='G:77' WHERE id=?", {oldId_});
+    asIPhone("new-iphone", "G:77");
+    entry();
+    ASSERT_TRUE(runUntil([&] { return alertTitled("Your Game Is on Another Device"); }))
+        << ::testing::PrintToString(commands());
+    EXPECT_FALSE(sent("restoreDeviceRecord"));
+    ownId_ = G.DB_id.text();
+    EXPECT_NE(ownId_, oldId_);
+    EXPECT_FALSE(row(ownId_).empty()) << "the device's own row, opened by its own secret";
+  }
+  std::string oldId_, oldSecret_, ownId_;
+};
+
+TEST_F(GameOnAnotherDevice, StartingOverKeepsTheDevicesOwnRow) {
+  ASSERT_EQ(driver().answer("Start Over"), "");
+  advance(3000);
+  EXPECT_EQ(G.DB_id.text(), ownId_);
+  EXPECT_FALSE(app().native().alertShowing() && app().native().topAlertTitle() == "Restore Failed");
+  EXPECT_EQ(row(oldId_), json::object()) << "the other device's game stays closed to this one";
+}
+
+TEST_F(GameOnAnotherDevice, TheCodeBringsItHere) {
+  ASSERT_EQ(driver().answer("I have a transfer code"), "");
+  ASSERT_TRUE(runUntil([&] { return bool(V.G_transfer); }));
+  answerEveryAlert();  // the start's welcome
+  ASSERT_EQ(driver().type(codeFor(oldId_, oldSecret_)), "");
+  ASSERT_EQ(driver().tap("Bring My Game Here"), "");
+  ASSERT_TRUE(runUntil([] { return processFlags.justRestoredGame; })) << ::testing::PrintToString(commands());
+  EXPECT_EQ(G.DB_id.text(), oldId_);
+  EXPECT_EQ(G.level.number(), 5);
 }
 
 }  // namespace
