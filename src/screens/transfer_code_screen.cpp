@@ -6,6 +6,7 @@
 #include "base/variables.h"
 #include "identity/registration_fields.h"
 #include "online/access_db.h"
+#include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
@@ -18,6 +19,7 @@ namespace tessaly {
 namespace {
 
 constexpr std::size_t kCodeCharacters = 12;
+constexpr double kWatchField = 50;  // ms between looks whether the screen is still up
 
 rt::Native& native() { return rt::app().native(); }
 
@@ -33,6 +35,18 @@ void submit() {
   V.transferCode = field->text();
   native().setKeyboardFocus(nullptr);
   accessDB(dbParams("redeemTransferCode"));
+}
+
+// The native field stands above the game, outside the screen's group: it goes as soon as the
+// screen does, whatever took the screen away (a restart clears every group).
+void watchField() {
+  auto field = V.transferCodeField.lock();
+  if (!field) return;
+  if (!V.G_transfer) {
+    native().removeTextField(field);
+    return;
+  }
+  rt::app().loop().after(kWatchField, watchField);
 }
 
 }  // namespace
@@ -60,6 +74,7 @@ void transferCodeScreen() {
   };
   V.transferCodeField = field;
   native().setKeyboardFocus(field);
+  watchField();
 
   BarButtonParams bring;
   bring.group = panel.group.get();

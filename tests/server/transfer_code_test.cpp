@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "server/gateway.h"
 #include "server/geo_locator.h"
@@ -20,6 +21,31 @@ struct Device {
   std::string deviceId, id, secret;
   DeviceCredentials who() const { return {true, secret}; }
 };
+
+// What the player may type for a code, and what is no code at all.
+TEST(TransferCodeText, TypedCodesReadAsTheCodeTheyWereShownAs) {
+  const struct {
+    const char* typed;
+    const char* normal;
+  } cases[] = {
+      {"7QKX-M2D9-RT4B", "7QKXM2D9RT4B"}, {"7qkx m2d9 rt4b", "7QKXM2D9RT4B"}, {" 7QKXM2D9RT4B ", "7QKXM2D9RT4B"},
+      {"OIL0-0000-0000", "011000000000"},  // O, I and L read as the digits they look like
+      {"7QKX-M2D9-RT4", ""},               // too short
+      {"7QKX-M2D9-RT4BB", ""},             // too long
+      {"7QKX-M2D9-RT4U", ""},              // U is not in the alphabet
+      {"7QKX_M2D9_RT4B", ""},
+      {"7QKX-M2D9-RT4Ã", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(server::normalTransferCode(c.typed), c.normal) << c.typed;
+  std::set<std::string> made;
+  for (int i = 0; i < 200; ++i) {
+    const std::string code = server::newTransferCode();
+    ASSERT_EQ(code.size(), 14u);
+    EXPECT_EQ(server::normalTransferCode(code).size(), 12u) << code;
+    made.insert(code);
+  }
+  EXPECT_EQ(made.size(), 200u) << "60 random bits do not repeat in 200 codes";
+}
 
 class TransferCode : public BackendTest {
  protected:
