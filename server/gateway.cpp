@@ -149,6 +149,10 @@ std::string Gateway::runStatement(Connection& connection, RecognisedStatement& s
     return failed(transfers_.movedAway(connection, who) ? kMovedAway : "device secret required");
   }
   if (auto answer = runTransfer(connection, statement, who, caller)) {
+    // The address, for acting on abuse; never the code.
+    if (!answer->value("success", false)) {
+      logLine("refused from " + caller + ": " + answer->value("error", "") + " (" + std::string(form.command) + ")");
+    }
     settle(connection, access, who);
     ++counters_.ran;
     return answerText(*answer);

@@ -15,14 +15,19 @@ namespace {
 
 float f(double v) { return static_cast<float>(v); }
 
-void setCodeText(const std::string& text, float size) {
+// `oneWord`: a code, made smaller rather than broken over two lines.
+void setCodeText(const std::string& text, float size, bool oneWord) {
   auto group = V.G_transfer.lock();
   if (!group) return;
   for (const auto& child : group->children()) {
     auto* shown = child->name == "transferCode" ? dynamic_cast<rt::Text*>(child.get()) : nullptr;
     if (!shown) continue;
+    rt::TextStyle style = shown->style();
+    style.size = size;
+    style.width = oneWord ? 0 : f(0.9 * V.W);
     shown->setText(text);
-    shown->setSize(size);
+    shown->setStyle(style);
+    while (oneWord && shown->boxSize().x > f(0.86 * V.W)) shown->setSize(size *= 0.9f);
   }
 }
 
@@ -35,8 +40,9 @@ void moveGameScreen() {
       "On the new device, choose \"I have a transfer code\" and type this code. It works once, for 24 hours. "
       "Then your game lives there, and this device starts a new game.");
   auto& display = rt::app().display();
+  // The body font, in capitals as the code is typed: no character of it looks like another.
   auto code = display.newText(panel.group.get(), "Getting your code…", f(V.MW), panel.below,
-                              {V.fonts[5], f(0.9 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Center});
+                              {V.fonts[2], f(0.8 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Center});
   code->anchorX = 0.5f;
   code->name = "transferCode";
   code->fill = rt::Paint::solid(1, 1, 0);
@@ -55,8 +61,8 @@ void moveGameScreen() {
   accessDB(dbParams("createTransferCode"));
 }
 
-void showTransferCode(const std::string& code) { setCodeText(code, f(1.6 * V.mainFontSize)); }
+void showTransferCode(const std::string& code) { setCodeText(code, f(1.3 * V.mainFontSize), true); }
 
-void showTransferCodeProblem(const std::string& why) { setCodeText(why, f(0.7 * V.mainFontSize)); }
+void showTransferCodeProblem(const std::string& why) { setCodeText(why, f(0.7 * V.mainFontSize), false); }
 
 }  // namespace tessaly

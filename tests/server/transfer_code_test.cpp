@@ -28,7 +28,9 @@ TEST(TransferCodeText, TypedCodesReadAsTheCodeTheyWereShownAs) {
     const char* typed;
     const char* normal;
   } cases[] = {
-      {"7QKX-M2D9-RT4B", "7QKXM2D9RT4B"}, {"7qkx m2d9 rt4b", "7QKXM2D9RT4B"}, {" 7QKXM2D9RT4B ", "7QKXM2D9RT4B"},
+      {"7QKX-M2D9-RT4B", "7QKXM2D9RT4B"},
+      {"7qkx m2d9 rt4b", "7QKXM2D9RT4B"},
+      {" 7QKXM2D9RT4B ", "7QKXM2D9RT4B"},
       {"OIL0-0000-0000", "011000000000"},  // O, I and L read as the digits they look like
       {"7QKX-M2D9-RT4", ""},               // too short
       {"7QKX-M2D9-RT4BB", ""},             // too long
