@@ -101,6 +101,11 @@ TEST_F(DeviceTransfer, TheNewDeviceTypesTheCodeAndGetsTheGame) {
   ASSERT_EQ(driver().tap("Bring My Game Here"), "");
   ASSERT_TRUE(runUntil([&] { return alertTitled("Transfer Code"); }));
   EXPECT_EQ(G.DB_id.text(), oldId);
+  // The code went in a request's body, and the server's log holds none of it.
+  EXPECT_NE(server_.log().find("access POST database"), std::string::npos) << server_.log();
+  std::string plain = code;
+  std::erase(plain, '-');
+  for (const std::string& written : {code, plain}) EXPECT_EQ(server_.log().find(written), std::string::npos);
 }
 
 TEST_F(DeviceTransfer, TheOldDeviceIsToldAndStartsAsANewDevice) {

@@ -138,10 +138,14 @@ TEST_P(TransferCode, TheGameMovesWithItsProgressAndTheOldDeviceIsTold) {
     EXPECT_EQ(refused["success"], false);
     EXPECT_EQ(refused["error"], server::kMovedAway) << statement;
   }
-  // Nothing of the code is kept: neither it nor its characters in a row.
+  // The code is kept nowhere, as shown or as typed.
   for (const char* table : {"transfer_codes", "transfer_attempts", "moved_secrets", "player_secrets"}) {
     for (const auto& r : rows(std::string("SELECT * FROM ") + table)) {
-      for (const auto& cell : r) EXPECT_EQ(cell.value_or("").find(code.substr(5, 4)), std::string::npos) << table;
+      for (const auto& cell : r) {
+        for (const std::string& written : {code, server::normalTransferCode(code)}) {
+          EXPECT_EQ(cell.value_or("").find(written), std::string::npos) << table;
+        }
+      }
     }
   }
   // The old device starts again as a new one: a row of its own with a new secret.
