@@ -31,6 +31,10 @@ std::string hex(const unsigned char* bytes, std::size_t n) {
 
 std::string callerHash(const DeviceCredentials& who) { return who.secret.empty() ? "" : secretHash(who.secret); }
 
+json movedAnswer(const std::string& id) {
+  return {{"success", true}, {"result", json::array({json::array({"id"}), json::array({id})})}};
+}
+
 }  // namespace
 
 std::int64_t systemSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -132,10 +136,10 @@ json TransferCodes::redeem(Connection& db, const std::string& typed, const std::
   const std::int64_t now = clock_();
   if (!addressMayTry(db, caller, now)) return failed(kTooManyTries);
   const std::string code = normalTransferCode(typed);
-  const ResultRows found = code.empty()
-                               ? ResultRows{}
-                               : db.run("SELECT id, codeHash, expiresAt FROM transfer_codes WHERE selectorHash = ?",
-                                        {keyed(code.substr(0, kSelectorLength))});
+  const ResultRows found =
+      code.empty() ? ResultRows{}
+                   : db.run("SELECT id, codeHash, expiresAt, movedTo FROM transfer_codes WHERE selectorHash = ?",
+                            {keyed(code.substr(0, kSelectorLength))});
   if (found.rows.empty()) {
     countAddressFailure(db, caller, now);
     return failed(kWrongCode);
@@ -153,10 +157,20 @@ json TransferCodes::redeem(Connection& db, const std::string& typed, const std::
     db.run("DELETE FROM transfer_codes WHERE id = ?", {id});
     return failed(kExpiredCode);
   }
+  if (const Cell movedTo = found.rows[0][3]) {
+    // Used: the device it moved the row to hears the same answer again (its first was lost on the
+    // way) and nothing more happens; for anyone else it is no code.
+    const bool again =
+        *movedTo == device &&
+        !db.run("SELECT id FROM player_secrets WHERE id = ? AND secretHash = ?", {id, hash}).rows.empty();
+    return again ? movedAnswer(id) : failed(kWrongCode);
+  }
   db.begin();
   try {
-    // Whoever deletes the code moves the row: a second use of the same code finds none.
-    if (db.run("DELETE FROM transfer_codes WHERE id = ? AND codeHash = ?", {id, codeHash}).changed != 1) {
+    // Whoever marks the code used moves the row: a second use of the same code moves nothing.
+    if (db.run("UPDATE transfer_codes SET movedTo = ? WHERE id = ? AND codeHash = ? AND movedTo IS NULL",
+               {device, id, codeHash})
+            .changed != 1) {
       db.rollback();
       return failed(kWrongCode);
     }
@@ -195,7 +209,7 @@ json TransferCodes::move(Connection& db, const std::string& id, const std::strin
     db.run("DELETE FROM moved_secrets WHERE secretHash = ?", {*oldHash});
     db.run("INSERT INTO moved_secrets (secretHash, movedAt) VALUES (?, ?)", {*oldHash, clock_()});
   }
-  return {{"success", true}, {"result", json::array({json::array({"id"}), json::array({id})})}};
+  return movedAnswer(id);
 }
 
 bool TransferCodes::movedAway(Connection& db, const DeviceCredentials& who) const {

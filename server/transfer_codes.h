@@ -8,7 +8,8 @@
 // A code is 12 characters of Crockford's base32 (60 random bits), shown in three groups of four.
 // Its first four characters find the code (the selector) and the whole code proves it; the
 // server keeps only keyed hashes of both, so a copy of the database holds no code. A code lasts
-// 24 hours and one move; a row has one code at a time. Wrong codes are counted per caller
+// 24 hours and one move (the device it moved the row to may ask again and hears the same
+// answer, for the one whose answer was lost); a row has one code at a time. Wrong codes are counted per caller
 // address (kAddressFailures an hour, after which the address may try no code) and per code
 // (kCodeFailures, after which the code is void), so guessing one is hopeless.
 #include <cstdint>

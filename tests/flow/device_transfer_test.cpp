@@ -94,10 +94,15 @@ TEST_F(DeviceTransfer, TheNewDeviceTypesTheCodeAndGetsTheGame) {
   // The old device's secret no longer opens it, and the old device hears why.
   EXPECT_EQ(send("SELECT * FROM players WHERE id='" + oldId + "'", withSecret(oldSecret))["error"],
             "moved to another device");
-  // The same code a second time is refused on screen.
+  // Used, the code moves nothing for anyone else.
+  const auto [thirdId, thirdSecret] = otherDevice("third-phone");
+  EXPECT_EQ(send("UPDATE players SET deviceID='third-phone' WHERE transferCode='" + code + "'",
+                 withSecret(thirdSecret))["error"],
+            "wrong transfer code");
+  // A wrong code is refused on screen, and the player may try again.
   answerEveryAlert();
   openScreen("transferCodeScreen");
-  ASSERT_EQ(driver().type(code), "");
+  ASSERT_EQ(driver().type("AAAA-BBBB-CCCC"), "");
   ASSERT_EQ(driver().tap("Bring My Game Here"), "");
   ASSERT_TRUE(runUntil([&] { return alertTitled("Transfer Code"); }));
   EXPECT_EQ(G.DB_id.text(), oldId);

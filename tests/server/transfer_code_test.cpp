@@ -186,9 +186,15 @@ TEST_P(TransferCode, WrongExpiredAndUsedCodesMoveNothing) {
       EXPECT_EQ(answer["success"], true) << answer.dump();
     }
   }
-  // Used once: nobody uses it again, not even the device that did.
+  // Used once: nobody else uses it again; the device it moved the game to, whose answer may
+  // have been lost, hears the same answer and nothing moves.
+  const DatabaseSnapshot moved = snapshot();
   EXPECT_EQ(redeem(third, code)["error"], server::kWrongCode);
-  EXPECT_EQ(redeem(fresh, code)["error"], server::kWrongCode);
+  const json again = redeem(fresh, code);
+  EXPECT_EQ(again["success"], true) << again.dump();
+  EXPECT_EQ(again["result"][1][0], old.id);
+  EXPECT_EQ(redeem({"dev-new", "", third.secret}, code)["success"], false) << "the device's id alone is not enough";
+  EXPECT_EQ(snapshot(), moved);
   EXPECT_EQ(rows("SELECT deviceID FROM players WHERE id = " + old.id), (TableRows{{server::Cell("dev-new")}}));
 }
 
