@@ -98,7 +98,10 @@ void transferCodeRefused(const std::string& why) {
     auto group = V.G_transfer.lock();
     if (!group) return;
     for (const auto& child : group->children()) {
-      if (child->name == "redeemTransferCode") child->enabled = true;
+      auto* bar = child->name == "redeemTransferCode" ? dynamic_cast<rt::Rect*>(child.get()) : nullptr;
+      if (!bar) continue;
+      bar->enabled = true;  // and at rest again, as the bar buttons are once their owner enables them
+      bar->fill = rt::Paint::solid(V.color2a);
     }
     if (auto field = V.transferCodeField.lock()) native().setKeyboardFocus(field);
   });
