@@ -199,9 +199,11 @@ void AccessGuard::hideOthersEmail(Connection& db, ResultRows& rows, const Device
   const std::string hash = who.secret.empty() ? "" : secretHash(who.secret);
   for (auto& row : rows.rows) {
     Cell& id = row[static_cast<std::size_t>(idColumn - rows.columns.begin())];
-    if (!id || !standingAmong(secretsOf(db, "p.id = ?", {*id}), hash).mine) {
-      row[static_cast<std::size_t>(emailColumn - rows.columns.begin())].reset();
-    }
+    const Standing s = id ? standingAmong(secretsOf(db, "p.id = ?", {*id}), hash) : Standing{};
+    if (!s.mine) row[static_cast<std::size_t>(emailColumn - rows.columns.begin())].reset();
+    // A row the caller cannot open is no game it could restore: it learns that the player has
+    // a game elsewhere (a row with no id), not which record it is.
+    if (!s.mine && (s.anyClaimed || !unclaimedRowsOpen_)) id.reset();
   }
 }
 

@@ -26,7 +26,8 @@ struct AccessDecision {
   std::optional<std::string> claim;  // the device id whose rows get a new secret once the statement ran
   std::optional<std::string> adopt;  // createRecord by the device's owner: its new row takes the owner's secret
   bool confirm = false;              // a pending secret was presented: it becomes confirmed
-  bool hideOthersEmail = false;      // findIDfromIOSplayerID: e-mails only of the caller's own rows
+  bool hideOthersEmail =
+      false;  // findIDfromIOSplayerID: e-mails only of the caller's own rows, ids of the rows it opens
 };
 
 // "", "none" and "0" are the game's marks of a value not known yet: they identify nobody.
@@ -43,7 +44,8 @@ class AccessGuard {
   // After the statement ran: the claim or adoption the decision asked for; the secret to hand
   // out, when one was issued.
   std::optional<std::string> settle(Connection& db, const AccessDecision& decision, const DeviceCredentials& who) const;
-  // findIDfromIOSplayerID: the e-mail of every row the caller holds no secret of is left out.
+  // findIDfromIOSplayerID: the e-mail of every row the caller holds no secret of is left out,
+  // and the id of every row it may not open.
   void hideOthersEmail(Connection& db, ResultRows& rows, const DeviceCredentials& who) const;
 
  private:

@@ -53,7 +53,11 @@ std::string errorForLog(const std::exception& e, const RecognisedStatement& stat
 }  // namespace
 
 Gateway::Gateway(GatewaySettings settings, Database& database, const GeoLocator& geo)
-    : settings_(std::move(settings)), pool_(database), guard_(settings_.unclaimedRowsOpen), geo_(geo) {}
+    : settings_(std::move(settings)),
+      pool_(database),
+      guard_(settings_.unclaimedRowsOpen),
+      transfers_(settings_.transferPepper, settings_.clock),
+      geo_(geo) {}
 
 bool Gateway::checksumMatches(const std::string& q, const std::string& checksum) const {
   if (checksum.empty() || checksum.size() > 20 || checksum.find_first_not_of("0123456789") != std::string::npos) {
@@ -153,7 +157,17 @@ std::string Gateway::runStatement(Connection& connection, RecognisedStatement& s
   if (!access.allowed) {
     ++counters_.refusedForSecret;
     logLine("refused from " + caller + ": " + access.refusal + " (" + std::string(form.command) + ")");
-    return failed("device secret required");
+    // A secret that a move made void: its device learns that its game went elsewhere.
+    return failed(transfers_.movedAway(connection, who) ? kMovedAway : "device secret required");
+  }
+  if (auto answer = runTransfer(connection, statement, who, caller)) {
+    // The address, for acting on abuse; never the code.
+    if (!answer->value("success", false)) {
+      logLine("refused from " + caller + ": " + answer->value("error", "") + " (" + std::string(form.command) + ")");
+    }
+    settle(connection, access, who);
+    ++counters_.ran;
+    return answerText(*answer);
   }
   const bool several = form.sql.size() > 1;
   if (several) connection.begin();
@@ -187,6 +201,18 @@ std::optional<std::string> Gateway::settle(Connection& connection, const AccessD
       std::this_thread::sleep_for(conflictPause(conflicts));
     }
   }
+}
+
+std::optional<nlohmann::json> Gateway::runTransfer(Connection& connection, const RecognisedStatement& statement,
+                                                   const DeviceCredentials& who, const std::string& caller) {
+  const int position = statement.form->position;
+  const auto text = [&](std::size_t i) {
+    const auto* value = i < statement.values.size() ? std::get_if<std::string>(&statement.values[i]) : nullptr;
+    return value ? *value : std::string();
+  };
+  if (position == dbPosition("createTransferCode")) return transfers_.create(connection, text(0), who);
+  if (position == dbPosition("redeemTransferCode")) return transfers_.redeem(connection, text(1), text(0), who, caller);
+  return std::nullopt;
 }
 
 bool Gateway::databaseReachable() {

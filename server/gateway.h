@@ -14,6 +14,7 @@
 #include "server/access_guard.h"
 #include "server/database.h"
 #include "server/device_secret.h"
+#include "server/transfer_codes.h"
 
 namespace tessaly::server {
 
@@ -24,6 +25,8 @@ struct GatewaySettings {
   std::string locationRequestToken;
   bool unclaimedRowsOpen = true;
   double liveRankingSeconds = 30;  // how often one caller may rebuild the client's own ranking
+  std::string transferPepper;      // the key of the transfer codes' hashes (transferPepperFile)
+  ServerClock clock = systemSeconds;
 };
 
 // What the gateway counts, for the metrics.
@@ -52,12 +55,16 @@ class Gateway {
   std::string runStatement(Connection& connection, RecognisedStatement& statement, const DeviceCredentials& who,
                            const std::string& caller);
   std::optional<std::string> settle(Connection& connection, const AccessDecision& access, const DeviceCredentials& who);
+  // The two statements of a move, answered by the transfer codes; none for any other.
+  std::optional<nlohmann::json> runTransfer(Connection& connection, const RecognisedStatement& statement,
+                                            const DeviceCredentials& who, const std::string& caller);
   // rankPlayersAndReturnMyRank rebuilds the whole of sortedplayers: once per caller per while.
   bool liveRankingAllowed(const std::string& caller);
 
   GatewaySettings settings_;
   ConnectionPool pool_;
   AccessGuard guard_;
+  TransferCodes transfers_;
   const GeoLocator& geo_;
   std::mutex liveRankingMutex_;
   std::unordered_map<std::string, std::chrono::steady_clock::time_point> liveRankingBy_;

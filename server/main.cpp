@@ -30,6 +30,7 @@ constexpr const char* kSettingsHelp = R"(Settings (JSON keys of the --config fil
   mariadbHost, mariadbPort, mariadbSocket, mariadbUser, mariadbDatabase
   mariadbNodes             a Galera cluster's nodes ("host:port" or socket paths), own node first
   mariadbPasswordFile      a file holding the database password (or TESSALY_MARIADB_PASSWORD)
+  transferPepperFile       a file holding the key of the transfer codes' hashes
   createSchema             create missing tables at start (default true)
   checksumMultiplier       the game's own value (required)
   locationRequestToken     the game's own value (required)
@@ -115,9 +116,9 @@ int main(int argc, char** argv) {
     std::cerr << "tessaly-server: " << error << "\n";
     return 1;
   }
-  Gateway gateway(
-      {config->checksumMultiplier, config->locationRequestToken, config->unclaimedRowsOpen, config->liveRankingSeconds},
-      *database, geo);
+  Gateway gateway({config->checksumMultiplier, config->locationRequestToken, config->unclaimedRowsOpen,
+                   config->liveRankingSeconds, config->transferPepper},
+                  *database, geo);
   HttpService http(*config, gateway);
   std::unique_ptr<RankingRefresher> refresher;
   if (config->rankingRefreshSeconds > 0)

@@ -109,6 +109,7 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
   r.take("mariadbUser", c.mariadb.user);
   r.take("mariadbDatabase", c.mariadb.database);
   r.take("mariadbPasswordFile", c.mariadbPasswordFile);
+  r.take("transferPepperFile", c.transferPepperFile);
   std::vector<std::string> nodes;
   r.take("mariadbNodes", nodes);
   r.take("createSchema", c.createSchema);
@@ -191,6 +192,12 @@ std::optional<ServerConfig> loadServerConfig(const std::vector<std::string>& arg
     const auto node = parseMariaDbNode(text, error);
     if (!node) return std::nullopt;
     c.mariadb.nodes.push_back(*node);
+  }
+  if (!c.transferPepperFile.empty()) {
+    c.transferPepper = readSecretFile(c.transferPepperFile, error);
+    if (!error.empty()) return std::nullopt;
+    if (c.transferPepper.size() < 32)
+      return error = "the transfer pepper file holds fewer than 32 characters", std::nullopt;
   }
   if (c.database == "mariadb") {
     if (!c.mariadbPasswordFile.empty()) {

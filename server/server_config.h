@@ -34,6 +34,8 @@
 //   accessLog                one log line per request, without anything that names a player (default true)
 //   mariadbConnectTimeoutSeconds, mariadbReadTimeoutSeconds   (defaults 3 and 30)
 //   unclaimedRowsOpen        rows without a device secret answer requests without one (default true)
+//   transferPepperFile       a file whose first line (32 characters or more) keys the hashes of the
+//                            transfer codes, so a copy of the database alone cannot guess them
 //   webRoot                  a folder of the built web page, served at / beside the endpoints
 //                            (static_files.h); empty (the default): no page
 #include <cstdint>
@@ -55,6 +57,7 @@ struct ServerConfig {
   int sqliteBusyTimeoutMs = 10000;
   MariaDbLogin mariadb;
   std::string mariadbPasswordFile;
+  std::string transferPepperFile, transferPepper;
   bool createSchema = true;
   std::uint64_t checksumMultiplier = 0;
   std::string locationRequestToken;

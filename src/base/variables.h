@@ -331,6 +331,13 @@ struct Variables {
   int speechChannel = 0;                 // the channel speaking now, 0 when silent
   std::uint64_t speechTurn = 0;          // counts utterances started, so a stopped one's end is ignored
   double musicDuck = 1;                  // the music's level factor: lowered while speech plays
+
+  // Moving the game to another device.
+  GroupRef G_transfer;                             // the screen that shows a transfer code or takes one
+  std::weak_ptr<rt::TextField> transferCodeField;  // where the code is typed, while that screen is up
+  std::string transferCode;                        // the code typed, until its statement is built
+  bool gameElsewhereOnServer = false;              // the player's game is kept on a device this one cannot open
+  bool toldGameMovedAway = false;                  // the old device's alert is shown once per start
 };
 
 extern Variables V;

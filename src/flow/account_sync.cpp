@@ -8,6 +8,7 @@
 #include "base/go2.h"
 #include "base/layers.h"
 #include "base/variables.h"
+#include "flow/device_transfer.h"
 #include "flow/startup.h"
 #include "identity/game_center.h"
 #include "online/access_db.h"
@@ -224,6 +225,10 @@ void createRecordAnswer(const DBAnswer& answer) {
 void findIDfromIOSplayerIDAnswer(const DBAnswer& answer) {
   if (!answer.resultNotEmpty() || !readRan(answer)) return;
   if (const auto id = field(answer, "id")) return recordFound(*id);
+  // A row without its id is the player's game on a device whose secret this one does not hold:
+  // no restore of it could work. This device gets a record of its own, and then the player is
+  // asked whether they have a code to bring that game here.
+  V.gameElsewhereOnServer = answer.result.size() > 1;
   createNewRecord();
 }
 
@@ -231,6 +236,7 @@ void createFirstFieldsAnswer(const DBAnswer& answer) {
   if (!answer.resultNotEmpty() || V.noDBrecordYet.empty()) return;
   getIPandCountry();
   sendCommandAfter(1, "updateMainGameVariables");
+  if (V.gameElsewhereOnServer) askAboutGameElsewhere();
 }
 
 void findRecordAtStart() {

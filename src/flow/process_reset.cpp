@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "base/variables.h"
 #include "flow/account_sync.h"
+#include "flow/device_transfer.h"
 #include "flow/ranking_branches.h"
 #include "flow/start_game_entry.h"
 #include "screens/screen_table.h"
@@ -20,6 +21,7 @@ void resetProcess() {
   installScreenTable();
   installStartGameEntry();
   setAccountSyncAnswerBranches();
+  setDeviceTransferAnswerBranches();
   installRankingAnswerBranches();
 }
 

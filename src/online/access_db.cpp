@@ -75,8 +75,12 @@ void accessDB(const DBParamsRef& params) {
   if (!request) return;
   sendTimeEffects(*position);
   V.afterAccessingDBgoHere[*position] = params->onComplete;
-  zprint('D', "statement: ", request->text);
-  zprint('D', "query: ", request->query);
+  if (*position == dbPosition("redeemTransferCode")) {
+    V.transferCode.clear();  // the code proves the player's game: it is kept nowhere and never logged
+  } else {
+    zprint('D', "statement: ", request->text);
+    zprint('D', "query: ", request->query);
+  }
   zprint('D', "checksum: ", request->checksum);
 
   const int p = *position;

@@ -36,6 +36,7 @@ void reportProgressAnswer(const DBAnswer& answer) {
 }
 
 std::array<AnswerBranch, kDBCommands.size() + 1> setBranches{};  // by position, counted from 1
+void (*movedAwayHandler)() = nullptr;
 
 }  // namespace
 
@@ -49,7 +50,10 @@ void setAnswerBranch(std::string_view command, AnswerBranch branch) {
   zprint('D', "setAnswerBranch: no command called ", std::string(command));
 }
 
+void setMovedAwayHandler(void (*handler)()) { movedAwayHandler = handler; }
+
 void runAnswerBranch(int position, const DBAnswer& answer) {
+  if (answer.error == kMovedAwayError && movedAwayHandler) movedAwayHandler();
   if (position >= 1 && position <= static_cast<int>(kDBCommands.size())) {
     if (AnswerBranch branch = setBranches[static_cast<std::size_t>(position)]) return branch(answer);
   }

@@ -15,4 +15,9 @@ void runAnswerBranch(int position, const DBAnswer& answer);
 // Makes `branch` handle the answers of the named command (one of the server commands).
 void setAnswerBranch(std::string_view command, AnswerBranch branch);
 
+// The server's refusal of a secret that a move of the game to another device made void.
+inline constexpr std::string_view kMovedAwayError = "moved to another device";
+// Makes `handler` run, before the command's branch, for every answer with that refusal.
+void setMovedAwayHandler(void (*handler)());
+
 }  // namespace tessaly

@@ -47,6 +47,22 @@ std::string logged(const std::string& text) {
   return text.substr(0, kShown) + "… (" + std::to_string(text.size()) + " bytes)";
 }
 
+// A transfer code the answer hands out goes to the screen that shows it, never to the log.
+std::string maskTransferCode(int position, const nlohmann::json& decoded, std::string text) {
+  if (position != dbPosition("createTransferCode") || !decoded.is_object()) return text;
+  const auto result = decoded.find("result");
+  if (result == decoded.end() || !result->is_array() || result->size() < 2 || !(*result)[1].is_array() ||
+      (*result)[1].empty() || !(*result)[1][0].is_string()) {
+    return text;
+  }
+  const std::string code = (*result)[1][0].get<std::string>();
+  if (code.empty()) return text;
+  for (auto at = text.find(code); at != std::string::npos; at = text.find(code, at)) {
+    text.replace(at, code.size(), "(transfer code)");
+  }
+  return text;
+}
+
 }  // namespace
 
 bool handleDBAnswer(int position, const std::string& answerText, const std::string& server) {
@@ -55,7 +71,7 @@ bool handleDBAnswer(int position, const std::string& answerText, const std::stri
 
 bool handleDecodedDBAnswer(int position, const std::string& answerText, nlohmann::json decoded,
                            const std::string& server) {
-  const std::string text = takeDeviceSecret(position, decoded, answerText, server);
+  const std::string text = maskTransferCode(position, decoded, takeDeviceSecret(position, decoded, answerText, server));
   V.dbWebListenerString = text;
   bool branchRan = false;
   bool succeeded = false;
@@ -65,6 +81,8 @@ bool handleDecodedDBAnswer(int position, const std::string& answerText, nlohmann
     DBAnswer answer;
     if (const auto s = decoded.find("success"); s != decoded.end()) answer.success = s->is_boolean() && s->get<bool>();
     if (const auto r = decoded.find("result"); r != decoded.end()) answer.result = std::move(*r);
+    if (const auto e = decoded.find("error"); e != decoded.end() && e->is_string())
+      answer.error = e->get<std::string>();
     zprint('D', "Answer of ", dbCommandAt(position).name, ": ", logged(text));
     succeeded = answer.success;
     runAnswerBranch(position, answer);

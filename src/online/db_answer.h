@@ -12,6 +12,7 @@ namespace tessaly {
 struct DBAnswer {
   bool success = false;
   nlohmann::json result;  // null when the answer had none
+  std::string error;      // the server's reason when it did not run the statement
 
   bool resultPresent() const { return !result.is_null(); }
   bool resultNotEmpty() const;

@@ -18,7 +18,7 @@
 namespace tessaly {
 
 struct DBCommand {
-  int position = 0;          // 1–30: the completion map and the answer branches are keyed by it
+  int position = 0;          // 1–32: the completion map and the answer branches are keyed by it
   std::string_view name;     // empty at the unused positions 8–11
   bool needsRecord = false;  // refused while G.DB_id is "0"
   std::string_view shape;    // empty for getLocation and the unused positions
@@ -35,7 +35,7 @@ struct DBCommand {
   "devicePlatform={G.platform}, devicePlatformVersion={G.platformVersion}, " \
   "deviceDetails={G.androidApiLeveloriOSmodel}"
 
-inline constexpr std::array<DBCommand, 30> kDBCommands{{
+inline constexpr std::array<DBCommand, 32> kDBCommands{{
     {1, "getDB_id", false, "SELECT id, email FROM players WHERE deviceID={G.deviceID}"},
     {2, "createRecord", false,
      "INSERT INTO players (deviceID, emailValidationCode, gameVersion) VALUES ({G.deviceID}, 0, {gameVersionNumber})"},
@@ -120,6 +120,11 @@ inline constexpr std::array<DBCommand, 30> kDBCommands{{
      "WHERE s.`rank` > (SELECT `rank` FROM sortedplayers_cron WHERE id={G.DB_id}) - 21 ORDER BY s.`rank` LIMIT 41"},
     {30, "getTopPlayerFromCronRank", false,
      "SELECT " TESSALY_RANK_COLUMNS " FROM sortedplayers_cron s JOIN players p ON p.id = s.id WHERE s.`rank` = 1"},
+    // Moving a game to another device. The server answers these two itself (server/transfer_codes.h):
+    // the first forgets the row's earlier code and hands out a new one, the second moves the row
+    // that the code was made for onto the device that sends it.
+    {31, "createTransferCode", true, "DELETE FROM transfer_codes WHERE id={G.DB_id}"},
+    {32, "redeemTransferCode", false, "UPDATE players SET deviceID={G.deviceID} WHERE transferCode={V.transferCode}"},
 }};
 
 #undef TESSALY_LAST_PLAYED

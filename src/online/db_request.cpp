@@ -36,6 +36,7 @@ std::optional<DBRequest> buildDBRequest(int position) {
     return std::nullopt;
   }
   request.toDatabase = !location;
+  request.carriesTransferCode = position == dbPosition("redeemTransferCode");
   request.server = serverAddress();
   request.endpoint = request.server + "/" + std::string(location ? kLocationPath : kDatabasePath) + "?";
   request.checksum = queryChecksum(request.text, static_cast<std::uint64_t>(multiplier));

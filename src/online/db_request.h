@@ -28,8 +28,10 @@ struct DBRequest {
   std::string query;     // "q=" + urlencode(text) + "&checksum=" + checksum
   std::uint64_t checksum = 0;
   bool toDatabase = true;  // false for the location script, which hears no device secret
+  // A transfer code is a proof: it goes in the body, which no address log along the way keeps.
+  bool carriesTransferCode = false;
   std::string url() const { return endpoint + query; }
-  bool goesByPost() const { return toDatabase && text.size() > kLongestStatementInAddress; }
+  bool goesByPost() const { return toDatabase && (carriesTransferCode || text.size() > kLongestStatementInAddress); }
   // The script's address without the query, where a POST goes.
   std::string postUrl() const { return endpoint.ends_with('?') ? endpoint.substr(0, endpoint.size() - 1) : endpoint; }
 };

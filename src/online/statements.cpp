@@ -40,6 +40,7 @@ std::optional<SlotValue> slotValue(std::string_view name) {
        [] { return static_cast<double>(V.numberOfLivesReceivedForTradingGold); }},
       {"V.numberOfGoldTradedForLives", [] { return static_cast<double>(V.numberOfGoldTradedForLives); }},
       {"V.newProgressReport", [] { return V.newProgressReport; }},
+      {"V.transferCode", [] { return V.transferCode; }},
       {"localTime", [] { return localTimeLastPlayed(); }},
       {"gameVersionNumber",
        [] {

@@ -7,6 +7,7 @@
 #include "audio/read_aloud.h"
 #include "audio/sound_effects.h"
 #include "base/go2.h"
+#include "base/screen_registry.h"
 #include "base/variables.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
@@ -87,6 +88,8 @@ void accessibilitySettings() {
   float y = f(V.H30);
   y += addChoice(*group, readLabel, y, toggleReadAloud) + f(V.H05);
   y += addChoice(*group, calmLabel, y, toggleCalmCountdown) + f(V.H05);
+  y += addChoice(*group, "Move my game to another device", y, [] { openScreen("moveGameScreen"); }) + f(V.H03);
+  y += addChoice(*group, "I have a transfer code", y, [] { openScreen("transferCodeScreen"); }) + f(V.H05);
   addChoice(*group, "Done", y, done);
   readAloudNow("Playing by ear. " + readLabel + ". " + calmLabel);
 }

@@ -14,6 +14,7 @@
 #include "screens/level_up_screen.h"
 #include "screens/match_screen.h"
 #include "screens/more_lives_and_gold.h"
+#include "screens/move_game_screen.h"
 #include "screens/navigate_bible.h"
 #include "screens/prize_wheel.h"
 #include "screens/progress_ranking.h"
@@ -21,6 +22,7 @@
 #include "screens/support_us.h"
 #include "screens/terms_screen.h"
 #include "screens/title_screen.h"
+#include "screens/transfer_code_screen.h"
 #include "screens/tutorial_pane.h"
 
 namespace tessaly {
@@ -90,6 +92,8 @@ void installScreenTable() {
       {"emailRegistrationScreen", withoutArgs<emailRegistrationScreen>, {&V_t::G_emailReg}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
       {"accessibilitySettings", withoutArgs<accessibilitySettings>, {&V_t::G_accessibility}, "", {}},
+      {"moveGameScreen", withoutArgs<moveGameScreen>, {&V_t::G_transfer}, "", {}},
+      {"transferCodeScreen", withoutArgs<transferCodeScreen>, {&V_t::G_transfer}, "", {}},
   });
 }
 

@@ -25,7 +25,7 @@ class SwitchingServers : public GameOnAServer {
     wipeAndStartAgain();
     ASSERT_TRUE(runUntil([&] { return app().native().alertShowing() && app().native().topAlertTitle() == "New Game"; }))
         << ::testing::PrintToString(commands()) << server.log();
-    EXPECT_EQ(G.offeredDB_id.text(), id) << "the row found is offered, not yet taken";
+    EXPECT_EQ(G.offeredDB_id.text(), id) << "the row found waits on offer until the player answers";
     EXPECT_EQ(row(id)["deviceID"], "switching-device") << "the device's own secret opens its row";
   }
 

@@ -24,9 +24,9 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Sqlite ? "Sqlite" : "MariaDb";
 }
 
-inline const std::vector<std::string> kServerTables = {"players",       "purchases",          "lives_for_gold",
-                                                       "sessions",      "verse_progress",     "reports",
-                                                       "sortedplayers", "sortedplayers_cron", "player_secrets"};
+inline const std::vector<std::string> kServerTables = {
+    "players", "purchases",     "lives_for_gold",     "sessions",       "verse_progress",
+    "reports", "sortedplayers", "sortedplayers_cron", "player_secrets", "transfer_codes"};
 
 // The throw-away MariaDB of this test program, started by the first test that needs it.
 inline MariaDbServer& sharedMariaDb() {

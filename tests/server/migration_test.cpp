@@ -68,7 +68,7 @@ TEST_P(Migration, AnOlderDatabaseServesTheNewProtocolAfterTheMigrations) {
         "('old-device', '43:3:16')", "('other', '43:3:16')", "(NULL, '1:1:1')", "(NULL, '1:1:1')"}) {
     db->execute(std::string("INSERT INTO verse_progress (deviceID, progress) VALUES ") + report);
   }
-  ASSERT_EQ(migrations().size(), 2u);
+  ASSERT_EQ(migrations().size(), 3u);
   for (int twice = 0; twice < 2; ++twice) {
     for (const auto& file : migrations()) {
       for (const auto& s : server::sqlStatements(fileText(file), dialect)) db->execute(s);
