@@ -325,7 +325,7 @@ struct Variables {
   rt::Vec2 keyboardFocusAt;              // where it was, for the arrows once it has gone
   GroupRef G_keyboard;                   // the ring and the key hints, in the overlay while the keyboard is in use
   std::string typedLetters;              // the match: letters typed to narrow the answer words
-  GroupRef G_accessibility;              // the reading-aloud and countdown settings
+  GroupRef G_settings;                   // the player's settings: reading aloud, countdown, learning
   std::vector<std::string> speechQueue;  // utterances waiting to be spoken, oldest first
   int speechChannel = 0;                 // the channel speaking now, 0 when silent
   std::uint64_t speechTurn = 0;          // counts utterances started, so a stopped one's end is ignored

@@ -2,7 +2,6 @@
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
-#include "screens/accessibility_settings.h"
 #include "screens/ad_screen.h"
 #include "screens/bible_finished.h"
 #include "screens/choose_chapter.h"
@@ -17,6 +16,7 @@
 #include "screens/navigate_bible.h"
 #include "screens/prize_wheel.h"
 #include "screens/progress_ranking.h"
+#include "screens/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/support_us.h"
 #include "screens/terms_screen.h"
@@ -89,7 +89,7 @@ void installScreenTable() {
        {"L_pressedAgree"}},
       {"emailRegistrationScreen", withoutArgs<emailRegistrationScreen>, {&V_t::G_emailReg}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
-      {"accessibilitySettings", withoutArgs<accessibilitySettings>, {&V_t::G_accessibility}, "", {}},
+      {"settingsScreen", withoutArgs<settingsScreen>, {&V_t::G_settings}, "", {}},
   });
 }
 

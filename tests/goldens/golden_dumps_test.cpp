@@ -1,7 +1,9 @@
 // The display tree of the main screens at two sizes, compared with the dumps in this folder.
 // A layout change shows here as the lines that moved; scripts/update-goldens rewrites the
-// dumps after an intended one. The records are a new player's, so reading aloud and the calmer
-// countdown are off and the keyboard has not been used: no ring, no key hints.
+// dumps after an intended one. The records are a new player's, so every setting of the player's
+// (reading aloud, the calmer countdown, the learning aids, plain answers) is off and the
+// keyboard has not been used: no ring, no key hints. The settings dump is of a build with its
+// speech engine (scripts/deps installs it), which offers reading aloud.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +57,11 @@ const Screen kScreens[] = {
        setUnsetGamerVariables();
        app.random().seed(7);
        openScreen("progressAndRankingScreen");
+     }},
+    {"settings",
+     [](rt::Runtime&) {
+       setUnsetGamerVariables();
+       openScreen("settingsScreen");
      }},
     {"message",
      [](rt::Runtime&) {

@@ -278,7 +278,7 @@ std::string expectedFirstStop(const std::string& screen) {
                                                            {"emailRegistrationScreen", "textFieldBox"},
                                                            {"navigateBibleScreen", "book1"},
                                                            {"chooseChapter", "tile1"},
-                                                           {"accessibilitySettings", "settingChoice"}};
+                                                           {"settingsScreen", "settingChoice"}};
   const auto it = first.find(screen);
   return it == first.end() ? std::string() : it->second;
 }
