@@ -179,6 +179,7 @@ struct Variables {
   std::vector<int> wordBlankPositionsInLegalWords;  // the blank list, in text order
   std::optional<int> currentBlank;
   NodeRef questionMark_D;
+  NodeRef missedWords_D;  // learning aids: the curtain over a passage showing its missed words
   std::vector<rt::Color> fillColors{{0, 0.5f, 0.5f, 1}, {0, 0.25f, 0.25f, 1}, {0.5f, 0, 0, 1},
                                     {0, 0.5f, 0, 1},    {0, 0.25f, 0, 1},     {0, 0, 0.5f, 1},
                                     {0, 0, 0.25f, 1},   {0.5f, 0.5f, 0, 1},   {0.25f, 0.25f, 0, 1}};

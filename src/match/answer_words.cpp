@@ -15,6 +15,7 @@
 #include "match/answer_rows.h"
 #include "match/completion.h"
 #include "match/countdown.h"
+#include "match/learning_aids.h"
 #include "match/passage_on_screen.h"
 #include "match/power_ups.h"
 #include "match/read_passage_aloud.h"
@@ -104,14 +105,30 @@ void fillRight(std::size_t k, PassageOnScreen& passage) {
   }
 }
 
+void loseALife() {
+  addToLives(-1, "wrongAnswer");
+  countAttempt(false);
+}
+
 void countWrong(const std::string& blankWord) {
   if (std::find(V.wrongAnswers.begin(), V.wrongAnswers.end(), blankWord) == V.wrongAnswers.end()) {
     V.wrongAnswers.push_back(blankWord);
   }
   V.automationWordCounter = 0;
   playSound(V.s_wrongAnswerMusic);
-  addToLives(-1, "wrongAnswer");
-  countAttempt(false);
+  if (learningAidsOn()) markRightAnswer();
+  const bool lastLife = G.lives.number() - V.livesOnTheirWayOut <= 1;
+  if (!learningAidsOn() || !lastLife) {
+    loseALife();
+    return;
+  }
+  // The passage ends with this answer: its missed words first, with the clock held, then the
+  // life goes and the game goes on as it does without the aids.
+  V.pauseCountdownTimer = true;
+  showMissedWordsThen([] {
+    V.pauseCountdownTimer = false;
+    loseALife();
+  });
 }
 
 }  // namespace
@@ -160,7 +177,9 @@ void layOutAnswerWords() {
     const AnswerPlace& at = places[i];
     auto button = display.newRoundedRect(answers, at.buttonX, at.buttonY, at.buttonWidth, at.buttonHeight, f(V.H02));
     button->name = "answerButton";
-    button->fill = rt::Paint::solid(passage->colourScreen && k < V.colorsFilled.size() ? V.colorsFilled[k] : V.color0a);
+    // Plain answers: one colour for every button, so the word is matched and not its blank's colour.
+    const bool mirrorsBlank = passage->colourScreen && k < V.colorsFilled.size() && !(G.plainAnswers == 1.0);
+    button->fill = rt::Paint::solid(mirrorsBlank ? V.colorsFilled[k] : V.color0a);
     button->strokeColor = V.strokeColor2a;
     button->strokeWidth = std::floor(0.25f * f(V.H01)) + 1;
     auto text = display.newText(answers, labels[k], at.textX, at.textY, font);
@@ -210,7 +229,10 @@ void answerTapped(int answer) {
   const bool automation = processFlags.automationMode;
   const bool active = isActive(*button);
   // Once the passage is over (filled, bolted or out of time) no answer counts, not even in automation.
-  if ((!active && !automation) || V.boltClicked || V.readMode || V.matchScreenEnding || !V.currentBlank) return;
+  if ((!active && !automation) || V.boltClicked || V.readMode || V.matchScreenEnding || !V.currentBlank ||
+      missedWordsShowing()) {
+    return;
+  }
 
   const LegalWord& current = passage->legalWords[static_cast<std::size_t>(*V.currentBlank)];
   const bool wrongCounted =
@@ -222,8 +244,11 @@ void answerTapped(int answer) {
   switch (outcome) {
     case TapOutcome::Right: fillRight(k, *passage); break;
     case TapOutcome::WrongCounted: countWrong(current.word); break;
-    case TapOutcome::RightUnusable:
-    case TapOutcome::WrongAgain: playSound(V.s_buzz); break;
+    case TapOutcome::RightUnusable: playSound(V.s_buzz); break;
+    case TapOutcome::WrongAgain:
+      playSound(V.s_buzz);
+      if (learningAidsOn()) markRightAnswer();
+      break;
   }
   V.automationButtonMode = 0;
 }

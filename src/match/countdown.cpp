@@ -9,6 +9,7 @@
 #include "base/screen_registry.h"
 #include "base/variables.h"
 #include "economy/counters.h"
+#include "match/learning_aids.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -87,6 +88,8 @@ void showOutOfTimeBanner() {
   loop().transition(banner, fall);
 }
 
+void leaveTheTimedOutPassage() { openScreen("progressAndRankingScreen"); }
+
 // The passage is not recorded: the same verses come again at the next match, with new blanks.
 void timeOut() {
   zprint('v', "Out of time: ", V.currentVersesTitleText);
@@ -96,7 +99,11 @@ void timeOut() {
   if (G.lives.number() > 1) addToLives(-1, "timeOut");
   go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", [] {
                                                          removeOutOfTimeBanner();
-                                                         openScreen("progressAndRankingScreen");
+                                                         if (learningAidsOn()) {
+                                                           showMissedWordsThen(leaveTheTimedOutPassage);
+                                                         } else {
+                                                           leaveTheTimedOutPassage();
+                                                         }
                                                        }}});
 }
 
