@@ -180,6 +180,9 @@ struct Variables {
   std::optional<int> currentBlank;
   NodeRef questionMark_D;
   NodeRef missedWords_D;  // learning aids: the curtain over a passage showing its missed words
+  // A review round plays these missed verses ("book:chapter:verse"), the first now, one a passage.
+  std::vector<std::string> reviewVerses;
+  bool reviewRound = false;
   std::vector<rt::Color> fillColors{{0, 0.5f, 0.5f, 1}, {0, 0.25f, 0.25f, 1}, {0.5f, 0, 0, 1},
                                     {0, 0.5f, 0, 1},    {0, 0.25f, 0, 1},     {0, 0, 0.5f, 1},
                                     {0, 0, 0.25f, 1},   {0.5f, 0.5f, 0, 1},   {0.25f, 0.25f, 0, 1}};

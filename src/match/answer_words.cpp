@@ -19,6 +19,8 @@
 #include "match/passage_on_screen.h"
 #include "match/power_ups.h"
 #include "match/read_passage_aloud.h"
+#include "match/review_record.h"
+#include "match/review_round.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
@@ -81,6 +83,11 @@ void finishPassage() {
   playMusic(V.answeredRightMusic, 0, 0, 2000);
   do10Fireworks();
   removePowerupIcons();
+  if (inReviewRound()) {
+    rt::app().loop().cancel(V.countdownTimerCallHandle);
+    endReviewPassage(false);
+    return;
+  }
   showCountdown(bonusStepMs(V.countdownTimer), true);
   completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(1500);
 }
@@ -96,8 +103,10 @@ void fillRight(std::size_t k, PassageOnScreen& passage) {
     }
     if (auto* line = word->underline.get()) line->visible = false;
   }
-  addToScore(5);
-  countAttempt(true);
+  if (!inReviewRound()) {
+    addToScore(5);
+    countAttempt(true);
+  }
   if (selectNextBlank()) {
     playSound(V.s_rightAnswer);
   } else {
@@ -116,7 +125,8 @@ void countWrong(const std::string& blankWord) {
   }
   V.automationWordCounter = 0;
   playSound(V.s_wrongAnswerMusic);
-  if (learningAidsOn()) markRightAnswer();
+  if (learningAidsOn() || inReviewRound()) markRightAnswer();
+  if (inReviewRound()) return;  // a review takes no life and counts nothing
   const bool lastLife = G.lives.number() - V.livesOnTheirWayOut <= 1;
   if (!learningAidsOn() || !lastLife) {
     loseALife();
@@ -243,7 +253,10 @@ void answerTapped(int answer) {
   sayAnswerResult(outcome == TapOutcome::Right, V.wordDisplayTextAsAnswers_D[k].get());
   switch (outcome) {
     case TapOutcome::Right: fillRight(k, *passage); break;
-    case TapOutcome::WrongCounted: countWrong(current.word); break;
+    case TapOutcome::WrongCounted:
+      noteMissedBlank(current);
+      countWrong(current.word);
+      break;
     case TapOutcome::RightUnusable: playSound(V.s_buzz); break;
     case TapOutcome::WrongAgain:
       playSound(V.s_buzz);

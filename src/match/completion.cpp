@@ -9,6 +9,7 @@
 #include "base/variables.h"
 #include "match/passage_on_screen.h"
 #include "match/reading_position.h"
+#include "match/review_record.h"
 #include "match/show_verses.h"
 #include "online/access_db.h"
 #include "online/verse_reports.h"
@@ -36,6 +37,7 @@ void recordVerse(int book, int chapter, int verse) {
 void completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(double delayMs) {
   const ReadingPosition at = readingPosition();
   zprint('v', "Completed ", V.currentVersesTitleText);
+  recordPassageForReview(false);
   for (int verse = at.verse; verse <= V.endingVerse; ++verse) recordVerse(at.book, at.chapter, verse);
   G.screensPlayed = G.screensPlayed.number() + 1;
   saveProgress();

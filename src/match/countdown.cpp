@@ -10,6 +10,8 @@
 #include "base/variables.h"
 #include "economy/counters.h"
 #include "match/learning_aids.h"
+#include "match/review_record.h"
+#include "match/review_round.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -40,7 +42,8 @@ bool firstBlankStillOpen() {
 
 // Shown in at most three passages, and again wherever the clock runs low before the first blank is filled.
 void maybeShowHourglassHint() {
-  if (V.hourglassRecommendation || V.matchScreenEnding || V.countdownTimer >= 10) return;
+  // A review shows no hourglass to recommend.
+  if (V.hourglassRecommendation || V.matchScreenEnding || V.countdownTimer >= 10 || inReviewRound()) return;
   if (!firstBlankStillOpen() && G.hourglassClicks.number() >= 3) return;
   V.hourglassRecommendation = true;
   V.pauseCountdownTimer = true;
@@ -96,6 +99,14 @@ void timeOut() {
   V.timeRanUp = true;
   V.matchScreenEnding = true;
   playMusic(V.timesUpMusic, 0, 0, 2000);
+  if (inReviewRound()) {
+    go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "reviewMissedWords", [] {
+                                                           removeOutOfTimeBanner();
+                                                           showMissedWordsThen([] { endReviewPassage(true); });
+                                                         }}});
+    return;
+  }
+  recordPassageForReview(true);
   if (G.lives.number() > 1) addToLives(-1, "timeOut");
   go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", [] {
                                                          removeOutOfTimeBanner();

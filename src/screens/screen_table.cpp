@@ -43,6 +43,15 @@ void installScreenTable() {
       {"gameIntro", withoutArgs<gameIntro>, {&V_t::G_intro}, "", {}},
       {"disclaimerScreen", withoutArgs<disclaimerScreen>, {&V_t::G_disclaimer}, "", {}},
       {"matchScreen", withoutArgs<matchScreen>, {&V_t::G_match, &V_t::G_icons}, "titleScreen", {}},
+      {"reviewRound",
+       [](const ScreenArgs& a) {
+         std::vector<std::string> verses;
+         for (std::size_t n = 0; n < a.size(); ++n) verses.push_back(a.text(n));
+         reviewRound(verses);
+       },
+       {&V_t::G_match, &V_t::G_icons},
+       "progressAndRankingScreen",
+       {"43:3:16", "1:1:1"}},
       {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
       {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
       {"navigateBibleScreen", withoutArgs<navigateBibleScreen>, {&V_t::G_navigateBible}, "titleScreen", {}},

@@ -57,7 +57,9 @@ ReviewState review(const ReviewState& before, ReviewGrade grade, long long day) 
   }
   ++after.reviews;
   after.lastDay = day;
-  after.dueDay = day + intervalDays(after.stability);
+  // A miss is relearnt at once: the verse is due again the same day, and a same-day review
+  // leaves its stability as it is (recall is certain at no time elapsed).
+  after.dueDay = grade == ReviewGrade::Again ? day : day + intervalDays(after.stability);
   return after;
 }
 

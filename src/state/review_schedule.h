@@ -2,7 +2,8 @@
 // When a verse the player missed comes back for review: the FSRS model (version 4) with its
 // published default weights, a desired retention of 0.9 and whole days. A review is graded
 // Again (a blank of the verse missed) or Good (every blank filled at the first try); Hard and
-// Easy are kept for the model's completeness.
+// Easy are kept for the model's completeness. After Again the verse is due again the same day,
+// the relearning step of a missed card; the model's stability then sets the later intervals.
 #include <array>
 
 namespace tessaly {

@@ -58,6 +58,13 @@ const Screen kScreens[] = {
        app.random().seed(7);
        openScreen("progressAndRankingScreen");
      }},
+    {"review",
+     [](rt::Runtime& app) {
+       setUnsetGamerVariables();
+       app.random().seed(7);
+       prepareFireworks();
+       openScreen("reviewRound", {"43:3:16"});
+     }},
     {"settings",
      [](rt::Runtime&) {
        setUnsetGamerVariables();

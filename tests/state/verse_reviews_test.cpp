@@ -26,9 +26,9 @@ TEST(ReviewSchedule, RecallIsNinetyPercentOneStabilityAfterAReview) {
   EXPECT_EQ(intervalDays(1e9), kMaximumIntervalDays);
 }
 
-// Each review on the day the last one made due. The figures follow from the model's formulas
-// with the default weights, worked independently of this code; a first Good gives 2 days and
-// a first Again 1, as the model's published defaults do.
+// Each review on the day the last one made due (after a miss, the same day). The figures follow
+// from the model's formulas with the default weights, worked out apart from this code: a first
+// Good gives 2.4 days of stability, a first Again 0.4, the model's first four weights.
 TEST(ReviewSchedule, IntervalsAfterRightAndWrongAnswers) {
   struct Step {
     ReviewGrade grade;
@@ -40,10 +40,9 @@ TEST(ReviewSchedule, IntervalsAfterRightAndWrongAnswers) {
     std::vector<Step> steps;
   } cases[] = {
       {"always right", {{G3, 2.4, 4.93, 2}, {G3, 7.1416, 4.93, 7}, {G3, 21.2685, 4.93, 21}, {G3, 57.6295, 4.93, 58}}},
-      {"missed first",
-       {{A, 0.4, 6.81, 1}, {G3, 2.3168, 6.7912, 2}, {G3, 5.6152, 6.7726, 6}, {G3, 14.2931, 6.7542, 14}}},
-      {"missed twice", {{A, 0.4, 6.81, 1}, {A, 0.3157, 8.494, 1}, {G3, 1.4594, 8.4584, 1}, {G3, 2.5328, 8.4231, 3}}},
-      {"missed later", {{G3, 2.4, 4.93, 2}, {A, 1.1557, 6.6328, 1}, {G3, 3.0417, 6.6158, 3}, {G3, 7.968, 6.5989, 8}}},
+      {"missed first", {{A, 0.4, 6.81, 0}, {G3, 0.4, 6.7912, 1}, {G3, 2.3254, 6.7726, 2}, {G3, 5.6373, 6.7542, 6}}},
+      {"missed twice", {{A, 0.4, 6.81, 0}, {A, 0.2401, 8.494, 0}, {G3, 0.2401, 8.4584, 1}, {G3, 1.3851, 8.4231, 1}}},
+      {"missed later", {{G3, 2.4, 4.93, 2}, {A, 1.1557, 6.6328, 0}, {G3, 1.1557, 6.6158, 1}, {G3, 3.0491, 6.5989, 3}}},
       {"easy then good", {{E, 5.8, 3.99, 6}, {G3, 20.1527, 3.9994, 20}}},
       {"hard then good", {{H, 0.6, 5.87, 1}, {G3, 2.9209, 5.8606, 3}}},
   };
@@ -81,16 +80,16 @@ TEST(VerseReviewRecord, OnlyMissedVersesEnterAndALaterPlayMovesTheSchedule) {
   reviews.recordPlay(gen11, 1, 100);
   ASSERT_EQ(reviews.records().size(), 2u);
   EXPECT_EQ(reviews.records().front().verse.key(), gen11.key()) << "in Bible order";
-  EXPECT_TRUE(reviews.dueOn(100).empty());
-  EXPECT_EQ(reviews.dueOn(101).size(), 2u);
-  reviews.recordPlay(john316, 0, 101);
+  EXPECT_EQ(reviews.dueOn(99).size(), 0u);
+  EXPECT_EQ(reviews.dueOn(100).size(), 2u) << "a missed verse is due again at once";
+  reviews.recordPlay(john316, 0, 100);
   const VerseRecord* john = reviews.find(john316);
   ASSERT_NE(john, nullptr);
   EXPECT_EQ(john->blanksMissed, 2);
   EXPECT_EQ(john->lastMissDay, 100);
   EXPECT_EQ(john->cleanPlays, 1);
-  EXPECT_EQ(john->schedule.dueDay, 103);
-  const std::vector<VerseRef> due = reviews.dueOn(101);
+  EXPECT_EQ(john->schedule.dueDay, 101);
+  const std::vector<VerseRef> due = reviews.dueOn(100);
   ASSERT_EQ(due.size(), 1u);
   EXPECT_EQ(due.front().key(), gen11.key());
 }
