@@ -135,6 +135,7 @@ void countWrong(const std::string& blankWord) {
   // The passage ends with this answer: its missed words first, with the clock held, then the
   // life goes and the game goes on as it does without the aids.
   V.pauseCountdownTimer = true;
+  recordPassageForReview(true);
   showMissedWordsThen([] {
     V.pauseCountdownTimer = false;
     loseALife();

@@ -30,7 +30,8 @@ void noteMissedBlank(const LegalWord& blank) {
 
 void recordPassageForReview(bool openBlanksMissed) {
   PassageOnScreen* passage = V.passage.get();
-  if (!learningAidsOn() || !passage) return;
+  if (!learningAidsOn() || !passage || passage->recordedForReview) return;
+  passage->recordedForReview = true;
   std::vector<int> misses = missesOf(*passage);
   if (openBlanksMissed) {
     for (int position : V.wordBlankPositionsInLegalWords) {

@@ -7,7 +7,8 @@
 namespace tessaly {
 
 void noteMissedBlank(const LegalWord& blank);
-// Once per passage, as it ends: every shown verse with the blanks it missed.
+// Once per passage, as it ends (filled, out of time, or out of lives, which counts as ending
+// even when bought lives go on with it): every shown verse with the blanks it missed.
 void recordPassageForReview(bool openBlanksMissed);
 // The verses due for review today.
 int versesDueForReview();

@@ -7,6 +7,7 @@
 // starts empty.
 #include <chrono>
 #include <nlohmann/json_fwd.hpp>
+#include <utility>
 #include <vector>
 
 #include "state/review_schedule.h"
@@ -30,7 +31,9 @@ class VerseReviews {
   void recordPlay(const VerseRef& verse, int blanksMissed, long long day);
   // The verses due on `day`, the longest overdue first, then in Bible order.
   std::vector<VerseRef> dueOn(long long day) const;
-  const std::vector<VerseRecord>& records() const { return records_; }  // in Bible order
+  // In Bible order; a temporary's records are handed over, so a loop over them is safe.
+  const std::vector<VerseRecord>& records() const& { return records_; }
+  std::vector<VerseRecord> records() && { return std::move(records_); }
   const VerseRecord* find(const VerseRef& verse) const;
 
   nlohmann::json toJson() const;

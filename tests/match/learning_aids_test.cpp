@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "base/variables.h"
@@ -13,6 +14,7 @@
 #include "match/passage_on_screen.h"
 #include "runtime/core/loop.h"
 #include "state/gamer_record.h"
+#include "state/verse_reviews.h"
 #include "ui/keyboard_play.h"
 
 namespace tessaly::testing {
@@ -152,6 +154,17 @@ TEST_F(LearningAids, TheWrongAnswerThatTakesTheLastLifeShowsTheMissedWordsBefore
   EXPECT_EQ(G.lives.number(), 0);
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 1);
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives AddToLives"), 1);
+  // Every verse with a blank still open is kept for review, whether or not lives are bought.
+  std::set<int> openVerses;
+  for (int position : V.wordBlankPositionsInLegalWords) {
+    const PassageWord* word = V.passage->wordOfLegal(position);
+    if (word && !word->object.get()->visible) {
+      openVerses.insert(V.passage->firstVerse + V.passage->legalWords[static_cast<std::size_t>(position)].verse);
+    }
+  }
+  std::set<int> kept;
+  for (const VerseRecord& r : loadVerseReviews().records()) kept.insert(r.verse.verse);
+  EXPECT_EQ(kept, openVerses);
 }
 
 TEST_F(LearningAids, OffTheLastLifeGoesAtOnce) {
