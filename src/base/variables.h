@@ -180,6 +180,10 @@ struct Variables {
   std::vector<int> wordBlankPositionsInLegalWords;  // the blank list, in text order
   std::optional<int> currentBlank;
   NodeRef questionMark_D;
+  NodeRef missedWords_D;  // learning aids: the curtain over a passage showing its missed words
+  // A review round plays these missed verses ("book:chapter:verse"), the first now, one a passage.
+  std::vector<std::string> reviewVerses;
+  bool reviewRound = false;
   std::vector<rt::Color> fillColors{{0, 0.5f, 0.5f, 1}, {0, 0.25f, 0.25f, 1}, {0.5f, 0, 0, 1},
                                     {0, 0.5f, 0, 1},    {0, 0.25f, 0, 1},     {0, 0, 0.5f, 1},
                                     {0, 0, 0.25f, 1},   {0.5f, 0.5f, 0, 1},   {0.25f, 0.25f, 0, 1}};
@@ -326,7 +330,7 @@ struct Variables {
   rt::Vec2 keyboardFocusAt;              // where it was, for the arrows once it has gone
   GroupRef G_keyboard;                   // the ring and the key hints, in the overlay while the keyboard is in use
   std::string typedLetters;              // the match: letters typed to narrow the answer words
-  GroupRef G_accessibility;              // the reading-aloud and countdown settings
+  GroupRef G_settings;                   // the player's settings: reading aloud, countdown, learning
   std::vector<std::string> speechQueue;  // utterances waiting to be spoken, oldest first
   int speechChannel = 0;                 // the channel speaking now, 0 when silent
   std::uint64_t speechTurn = 0;          // counts utterances started, so a stopped one's end is ignored

@@ -41,6 +41,18 @@ const std::vector<GoldenScreen>& goldenScreens() {
          rt::app().random().seed(7);
          openScreen("progressAndRankingScreen");
        }},
+      {"review",
+       [] {
+         setUnsetGamerVariables();
+         rt::app().random().seed(7);
+         prepareFireworks();
+         openScreen("reviewRound", {"43:3:16"});
+       }},
+      {"settings",
+       [] {
+         setUnsetGamerVariables();
+         openScreen("settingsScreen");
+       }},
       {"message",
        [] {
          setUnsetGamerVariables();

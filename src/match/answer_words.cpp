@@ -15,9 +15,12 @@
 #include "match/answer_rows.h"
 #include "match/completion.h"
 #include "match/countdown.h"
+#include "match/learning_aids.h"
 #include "match/passage_on_screen.h"
 #include "match/power_ups.h"
 #include "match/read_passage_aloud.h"
+#include "match/review_record.h"
+#include "match/review_round.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
 #include "runtime/core/loop.h"
@@ -80,6 +83,11 @@ void finishPassage() {
   playMusic(V.answeredRightMusic, 0, 0, 2000);
   do10Fireworks();
   removePowerupIcons();
+  if (inReviewRound()) {
+    rt::app().loop().cancel(V.countdownTimerCallHandle);
+    endReviewPassage(false);
+    return;
+  }
   showCountdown(bonusStepMs(V.countdownTimer), true);
   completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(1500);
 }
@@ -95,13 +103,20 @@ void fillRight(std::size_t k, PassageOnScreen& passage) {
     }
     if (auto* line = word->underline.get()) line->visible = false;
   }
-  addToScore(5);
-  countAttempt(true);
+  if (!inReviewRound()) {
+    addToScore(5);
+    countAttempt(true);
+  }
   if (selectNextBlank()) {
     playSound(V.s_rightAnswer);
   } else {
     finishPassage();
   }
+}
+
+void loseALife() {
+  addToLives(-1, "wrongAnswer");
+  countAttempt(false);
 }
 
 void countWrong(const std::string& blankWord) {
@@ -110,8 +125,21 @@ void countWrong(const std::string& blankWord) {
   }
   V.automationWordCounter = 0;
   playSound(V.s_wrongAnswerMusic);
-  addToLives(-1, "wrongAnswer");
-  countAttempt(false);
+  if (learningAidsOn() || inReviewRound()) markRightAnswer();
+  if (inReviewRound()) return;  // a review takes no life and counts nothing
+  const bool lastLife = G.lives.number() - V.livesOnTheirWayOut <= 1;
+  if (!learningAidsOn() || !lastLife) {
+    loseALife();
+    return;
+  }
+  // The passage ends with this answer: its missed words first, with the clock held, then the
+  // life goes and the game goes on as it does without the aids.
+  V.pauseCountdownTimer = true;
+  recordPassageForReview(true);
+  showMissedWordsThen([] {
+    V.pauseCountdownTimer = false;
+    loseALife();
+  });
 }
 
 }  // namespace
@@ -160,7 +188,9 @@ void layOutAnswerWords() {
     const AnswerPlace& at = places[i];
     auto button = display.newRoundedRect(answers, at.buttonX, at.buttonY, at.buttonWidth, at.buttonHeight, f(V.H02));
     button->name = "answerButton";
-    button->fill = rt::Paint::solid(passage->colourScreen && k < V.colorsFilled.size() ? V.colorsFilled[k] : V.color0a);
+    // Plain answers: one colour for every button, so the word is matched and not its blank's colour.
+    const bool mirrorsBlank = passage->colourScreen && k < V.colorsFilled.size() && !(G.plainAnswers == 1.0);
+    button->fill = rt::Paint::solid(mirrorsBlank ? V.colorsFilled[k] : V.color0a);
     button->strokeColor = V.strokeColor2a;
     button->strokeWidth = std::floor(0.25f * f(V.H01)) + 1;
     auto text = display.newText(answers, labels[k], at.textX, at.textY, font);
@@ -210,7 +240,10 @@ void answerTapped(int answer) {
   const bool automation = processFlags.automationMode;
   const bool active = isActive(*button);
   // Once the passage is over (filled, bolted or out of time) no answer counts, not even in automation.
-  if ((!active && !automation) || V.boltClicked || V.readMode || V.matchScreenEnding || !V.currentBlank) return;
+  if ((!active && !automation) || V.boltClicked || V.readMode || V.matchScreenEnding || !V.currentBlank ||
+      missedWordsShowing()) {
+    return;
+  }
 
   const LegalWord& current = passage->legalWords[static_cast<std::size_t>(*V.currentBlank)];
   const bool wrongCounted =
@@ -221,9 +254,15 @@ void answerTapped(int answer) {
   sayAnswerResult(outcome == TapOutcome::Right, V.wordDisplayTextAsAnswers_D[k].get());
   switch (outcome) {
     case TapOutcome::Right: fillRight(k, *passage); break;
-    case TapOutcome::WrongCounted: countWrong(current.word); break;
-    case TapOutcome::RightUnusable:
-    case TapOutcome::WrongAgain: playSound(V.s_buzz); break;
+    case TapOutcome::WrongCounted:
+      noteMissedBlank(current);
+      countWrong(current.word);
+      break;
+    case TapOutcome::RightUnusable: playSound(V.s_buzz); break;
+    case TapOutcome::WrongAgain:
+      playSound(V.s_buzz);
+      if (learningAidsOn()) markRightAnswer();
+      break;
   }
   V.automationButtonMode = 0;
 }

@@ -12,6 +12,7 @@
 #include "base/variables.h"
 #include "match/passage_on_screen.h"
 #include "match/reading_position.h"
+#include "match/review_record.h"
 #include "match/show_verses.h"
 #include "online/access_db.h"
 #include "online/verse_reports.h"
@@ -39,6 +40,7 @@ bool recordVerse(const std::string& entry, int book) {
 void completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(double delayMs) {
   const ReadingPosition at = readingPosition();
   zprint('v', "Completed ", V.currentVersesTitleText);
+  recordPassageForReview(false);
   // The passage's new verses join the waiting reports in one durable write, not one a verse;
   // the progress list is saved right after.
   std::vector<std::string> recorded;

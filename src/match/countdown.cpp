@@ -9,6 +9,9 @@
 #include "base/screen_registry.h"
 #include "base/variables.h"
 #include "economy/counters.h"
+#include "match/learning_aids.h"
+#include "match/review_record.h"
+#include "match/review_round.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -39,7 +42,8 @@ bool firstBlankStillOpen() {
 
 // Shown in at most three passages, and again wherever the clock runs low before the first blank is filled.
 void maybeShowHourglassHint() {
-  if (V.hourglassRecommendation || V.matchScreenEnding || V.countdownTimer >= 10) return;
+  // A review shows no hourglass to recommend.
+  if (V.hourglassRecommendation || V.matchScreenEnding || V.countdownTimer >= 10 || inReviewRound()) return;
   if (!firstBlankStillOpen() && G.hourglassClicks.number() >= 3) return;
   V.hourglassRecommendation = true;
   V.pauseCountdownTimer = true;
@@ -87,16 +91,30 @@ void showOutOfTimeBanner() {
   loop().transition(banner, fall);
 }
 
+void leaveTheTimedOutPassage() { openScreen("progressAndRankingScreen"); }
+
 // The passage is not recorded: the same verses come again at the next match, with new blanks.
 void timeOut() {
   zprint('v', "Out of time: ", V.currentVersesTitleText);
   V.timeRanUp = true;
   V.matchScreenEnding = true;
   playMusic(V.timesUpMusic, 0, 0, 2000);
+  if (inReviewRound()) {
+    go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "reviewMissedWords", [] {
+                                                           removeOutOfTimeBanner();
+                                                           showMissedWordsThen([] { endReviewPassage(true); });
+                                                         }}});
+    return;
+  }
+  recordPassageForReview(true);
   if (G.lives.number() > 1) addToLives(-1, "timeOut");
   go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "progressAndRankingScreen", [] {
                                                          removeOutOfTimeBanner();
-                                                         openScreen("progressAndRankingScreen");
+                                                         if (learningAidsOn()) {
+                                                           showMissedWordsThen(leaveTheTimedOutPassage);
+                                                         } else {
+                                                           leaveTheTimedOutPassage();
+                                                         }
                                                        }}});
 }
 

@@ -87,7 +87,7 @@ bool takeLetterBack() {
   return true;
 }
 
-// The title screen's way to the reading-aloud and countdown settings, for a player who cannot
+// The title screen's way to the settings (reading aloud, countdown, learning), for a player who cannot
 // see its icons: the A key, shown among the key hints.
 bool titleShowing() { return V.G_title.present() && !V.G_match.present() && V.transitionInStatus.empty(); }
 
@@ -116,7 +116,7 @@ void drawMatchHints(rt::Group& layer) {
     if (titleShowing()) {
       const float size = static_cast<float>(V.H * 0.018);
       // Top right, beside the logo and under its mark: the icon columns fill both lower corners.
-      drawHint(layer, "A: Playing by ear", static_cast<float>(V.W * 0.98), static_cast<float>(V.H * 0.042), size,
+      drawHint(layer, "A: Settings", static_cast<float>(V.W * 0.98), static_cast<float>(V.H * 0.042), size,
                HintAnchor::Right);
     }
     return;
@@ -168,7 +168,7 @@ bool matchKey(const std::string& key) {
   if (!matchShowing()) {
     V.typedLetters.clear();
     if (key == "a" && titleShowing()) {
-      goToScreen("accessibilitySettings");
+      goToScreen("settingsScreen");
       return true;
     }
     return false;

@@ -26,6 +26,8 @@ struct PassageOnScreen {
   float separatorY = 0;  // the yellow line between verses and answers
   std::vector<std::vector<PassageWord>> verses;
   std::vector<LegalWord> legalWords;
+  std::vector<int> missesPerVerse;  // blanks missed in each shown verse, for the review record
+  bool recordedForReview = false;   // once per passage, however it ends
 
   PassageWord* wordOf(const LegalWord& legal) {
     if (legal.verse < 0 || legal.verse >= static_cast<int>(verses.size())) return nullptr;

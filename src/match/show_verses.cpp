@@ -14,6 +14,7 @@
 #include "match/countdown.h"
 #include "match/power_ups.h"
 #include "match/read_passage_aloud.h"
+#include "match/review_round.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
 #include "runtime/display/display.h"
@@ -45,7 +46,7 @@ void showVerses() {
   match->toFront();
   if (auto* bar = V.G_icons.get()) bar->toFront();
 
-  showPowerupIcons();
+  if (!inReviewRound()) showPowerupIcons();
   V.boltClicked = false;
   playNextGameMusic();
 

@@ -14,6 +14,7 @@
 #include "match/passage_text.h"
 #include "match/passage_wrap.h"
 #include "match/reading_position.h"
+#include "match/review_round.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/input/input.h"
@@ -87,10 +88,11 @@ void layOutPassage() {
   answers->name = "G_showAnswers";
   V.G_showAnswers = answers;
 
-  const ReadingPosition at = readingPosition();
-  setReadingPosition(at);
+  const std::optional<ReadingPosition> reviewed = reviewedVerse();
+  const ReadingPosition at = reviewed.value_or(readingPosition());
+  if (!reviewed) setReadingPosition(at);
   const PassageRange range =
-      passageRange(at.verse, versesInChapterOf(at.book, at.chapter), V.maxNumberOfVersesDisplayed);
+      passageRange(at.verse, versesInChapterOf(at.book, at.chapter), reviewed ? 0 : V.maxNumberOfVersesDisplayed);
 
   std::vector<std::vector<std::string>> words;
   std::vector<std::vector<float>> widths;
@@ -117,7 +119,7 @@ void layOutPassage() {
 
   const std::string bookName =
       at.book < static_cast<int>(V.bookNames.size()) ? V.bookNames[static_cast<std::size_t>(at.book)] : "";
-  V.currentVersesTitleText = passageTitle(bookName, at.chapter, range.first, last);
+  V.currentVersesTitleText = (reviewed ? "Review: " : "") + passageTitle(bookName, at.chapter, range.first, last);
   V.currentVersesTitleFontsize = V.mainFontSize;
   auto title = display.newText(verses.get(), V.currentVersesTitleText, f(V.MW), passage->versesTop, verseFont());
   title->name = "passageTitle";

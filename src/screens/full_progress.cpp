@@ -1,19 +1,24 @@
 #include "screens/full_progress.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/screen_transitions.h"
 #include "base/variables.h"
 #include "match/continue_button.h"
+#include "match/learning_aids.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "screens/progress_header.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
+#include "state/verse_reviews.h"
 #include "ui/buttons.h"
 
 namespace tessaly {
@@ -52,7 +57,30 @@ void overallMeter(rt::Group& view, float titleTop) {
   count->fill = rt::Paint::solid(1, 1, 0);
 }
 
-void bookBar(rt::Group& view, int book, float left, float y, float r, float nameSize, float outlineWidth) {
+// Per book, its completed verses that the review record holds as missed.
+using MissedPerBook = std::array<int, kBooks + 1>;
+
+MissedPerBook missedCompletedVerses() {
+  MissedPerBook missed{};
+  const VerseReviews reviews = loadVerseReviews();
+  for (const VerseRecord& r : reviews.records()) {
+    if (P.contains(r.verse.book, r.verse.chapter, r.verse.verse)) ++missed[static_cast<std::size_t>(r.verse.book)];
+  }
+  return missed;
+}
+
+// With the learning aids on: the share of the book's completed verses filled without a miss.
+void showMastery(rt::Group& view, int done, int missed, float right, float y, float size) {
+  const int clean = std::max(0, done - missed);
+  const std::string share = std::to_string(static_cast<int>(std::floor(100.0 * clean / done))) + "%";
+  auto text = rt::app().display().newText(&view, share, right, y, {V.fonts[2], std::floor(0.8f * size)});
+  text->name = "bookMastery";
+  text->anchorX = 1;
+  text->fill = rt::Paint::solid(1, 1, 0);
+}
+
+void bookBar(rt::Group& view, int book, float left, float y, float r, float nameSize, float outlineWidth,
+             const MissedPerBook* missed) {
   auto& display = rt::app().display();
   const float width = f(V.MW - V.W01);
   auto background = display.newRect(&view, left, y, width, r);
@@ -76,6 +104,9 @@ void bookBar(rt::Group& view, int book, float left, float y, float r, float name
   auto text = display.newText(&view, name, left + f(0.25 * V.W), y, {V.fonts[2], nameSize});
   text->name = "bookName";
   text->anchorX = 0.5f;
+  if (missed && done > 0) {
+    showMastery(view, done, (*missed)[static_cast<std::size_t>(book)], left + width - f(V.W01), y + 0.1f * r, nameSize);
+  }
 }
 
 // The continue button's ring reaches above its picture (the Bible button beside it is as
@@ -113,10 +144,13 @@ void buildFullProgressContent(rt::Group& view, float top, float bottom) {
   const float r = (areaBottom - areaTop) / kRows;
   const float nameSize = std::floor(0.9f * r);
   const float outlineWidth = 0.05f * r + 1;
+  const std::optional<MissedPerBook> missed =
+      learningAidsOn() ? std::optional<MissedPerBook>(missedCompletedVerses()) : std::nullopt;
+  const MissedPerBook* mastery = missed ? &*missed : nullptr;
   for (int row = 1; row <= kRows; ++row) {
     const float y = areaTop + static_cast<float>(row - 1) * r - outlineWidth / 2;
-    bookBar(view, row, 0, y, r, nameSize, outlineWidth);
-    bookBar(view, row + kRows, f(V.MW + V.W01), y, r, nameSize, outlineWidth);
+    bookBar(view, row, 0, y, r, nameSize, outlineWidth, mastery);
+    bookBar(view, row + kRows, f(V.MW + V.W01), y, r, nameSize, outlineWidth, mastery);
   }
 }
 

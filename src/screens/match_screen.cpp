@@ -15,6 +15,7 @@
 #include "match/pending_calls.h"
 #include "match/power_ups.h"
 #include "match/rating_and_share_prompts.h"
+#include "match/review_round.h"
 #include "match/show_verses.h"
 #include "match/verse_display.h"
 #include "online/access_db.h"
@@ -44,18 +45,14 @@ void payRegistrationReward() {
 
 }  // namespace
 
-void matchScreen() {
-  zprint('T', "matchScreen");
-  rt::trace("screen", "matchScreen");
+namespace {
+
+void openMatch() {
   V.howManyToAnswersToDim = 0;
   V.positionsListToDim.clear();
   V.timeRanUp = false;
   V.pauseCountdownTimer = false;
   removeAd();
-  if (!processFlags.alreadyRecordedSession) {
-    processFlags.alreadyRecordedSession = true;
-    sendCommandAfter(1, "reportSession");
-  }
   groupsOut(12, {{0, "G_title", V.G_title},
                  {0, "G_match", V.G_match},
                  {0, "G_navigateVerse", V.G_navigateVerse},
@@ -77,15 +74,37 @@ void matchScreen() {
   showVerses();
   groupsIn(2, {{0, "G_match", V.G_match}, {0, "G_icons", V.G_icons}});
 
+  if (auto* background = V.G_movingBackground.get()) background->alpha = 1;
+  showCloseButton(V.reviewRound ? "reviewRound" : "matchScreen", *match);
+  if (V.reviewRound) return;  // a review gives, takes and reports nothing
+  if (!processFlags.alreadyRecordedSession) {
+    processFlags.alreadyRecordedSession = true;
+    sendCommandAfter(1, "reportSession");
+  }
   if (G.getRewardForRegistration == 1.0) {
     go2(Step{1.5 * V.transitionTime, "registrationReward", payRegistrationReward});
   } else if (G.lives.number() < 1) {
     getMoreLivesAndGold("Lives", "matchScreen");
   }
   if (!askForRating()) askForShare();
-  if (auto* background = V.G_movingBackground.get()) background->alpha = 1;
   reportPage(10);
-  showCloseButton("matchScreen", *match);
+}
+
+}  // namespace
+
+void matchScreen() {
+  zprint('T', "matchScreen");
+  rt::trace("screen", "matchScreen");
+  V.reviewRound = false;
+  V.reviewVerses.clear();
+  openMatch();
+}
+
+void reviewRound(const std::vector<std::string>& verses) {
+  zprint('T', "reviewRound");
+  rt::trace("screen", "reviewRound " + (verses.empty() ? std::string() : verses.front()));
+  setReviewVerses(verses);
+  openMatch();
 }
 
 }  // namespace tessaly

@@ -11,6 +11,9 @@
 #include "base/variables.h"
 #include "effects/light_rays.h"
 #include "match/continue_button.h"
+#include "match/learning_aids.h"
+#include "match/review_record.h"
+#include "match/review_round.h"
 #include "online/report_page.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
@@ -91,6 +94,35 @@ void showConnectButton(rt::Group& screen, float top) {
   V.connectPulseTimer = loop().after(1.25 * V.transitionTime, [ref] { pulseConnectButton(ref, 0.8f); });
 }
 
+// With the learning aids on: how many missed verses are due, on a bar that plays them; its
+// height, 0 when none is due.
+float showReviewButton(rt::Group& screen, float top) {
+  const int due = learningAidsOn() ? versesDueForReview() : 0;
+  if (due < 1) return 0;
+  auto& display = rt::app().display();
+  const std::string label = std::to_string(due) + (due == 1 ? " verse to review" : " verses to review");
+  auto text = display.newText(&screen, label, f(V.MW), top + f(V.H01), {V.fonts[4], f(0.7 * V.mainFontSize)});
+  text->anchorX = 0.5f;
+  text->name = "reviewCount";
+  text->fill = rt::Paint::solid(1, 1, 1);
+  const float width = text->boxSize().x + f(V.W10);
+  auto button = display.newRoundedRect(&screen, f(V.MW), top, width, text->boxSize().y + f(V.H02), f(V.H02));
+  button->anchorX = 0.5f;
+  button->name = "reviewButton";
+  button->fill = rt::Paint::solid(0.1f, 0.45f, 0.6f);
+  button->strokeColor = {1, 1, 1, 1};
+  button->strokeWidth = std::max(1.0f, f(V.H003));
+  button->keyboardName = label + ". Review them";
+  text->toFront();
+  fw_buttonTouch(
+      button,
+      [](const rt::TouchEvent& e) {
+        if (e.phase == rt::TouchPhase::Ended) startReviewRound();
+      },
+      "review button on Progress screen");
+  return button->height + f(V.H02);
+}
+
 void unlockNavigationAtLevel3() {
   if (G.level.number() > 2 && G.bibleNavigationUnlocked.number() == 0) {
     G.bibleNavigationUnlocked = 1;
@@ -137,7 +169,8 @@ void progressAndRankingScreen() {
   appear.to.alpha = 1;
   appear.time = 1500;
   loop().transition(count, appear);
-  const float below = count->y + count->boxSize().y + f(V.H02);
+  const float afterCount = count->y + count->boxSize().y + f(V.H02);
+  const float below = afterCount + showReviewButton(*screen, afterCount);
   V.yAfterShowingTotals = below;
 
   if (G.registration.number() != 0) {

@@ -2,7 +2,6 @@
 
 #include "base/screen_registry.h"
 #include "base/variables.h"
-#include "screens/accessibility_settings.h"
 #include "screens/ad_screen.h"
 #include "screens/bible_finished.h"
 #include "screens/choose_chapter.h"
@@ -18,6 +17,7 @@
 #include "screens/navigate_bible.h"
 #include "screens/prize_wheel.h"
 #include "screens/progress_ranking.h"
+#include "screens/settings_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/support_us.h"
 #include "screens/terms_screen.h"
@@ -45,6 +45,15 @@ void installScreenTable() {
       {"gameIntro", withoutArgs<gameIntro>, {&V_t::G_intro}, "", {}},
       {"disclaimerScreen", withoutArgs<disclaimerScreen>, {&V_t::G_disclaimer}, "", {}},
       {"matchScreen", withoutArgs<matchScreen>, {&V_t::G_match, &V_t::G_icons}, "titleScreen", {}},
+      {"reviewRound",
+       [](const ScreenArgs& a) {
+         std::vector<std::string> verses;
+         for (std::size_t n = 0; n < a.size(); ++n) verses.push_back(a.text(n));
+         reviewRound(verses);
+       },
+       {&V_t::G_match, &V_t::G_icons},
+       "progressAndRankingScreen",
+       {"43:3:16", "1:1:1"}},
       {"progressAndRankingScreen", withoutArgs<progressAndRankingScreen>, {&V_t::G_progress}, "titleScreen", {}},
       {"fullProgressScreen", withoutArgs<fullProgressScreen>, {&V_t::G_fullProgress}, "titleScreen", {}},
       {"navigateBibleScreen", withoutArgs<navigateBibleScreen>, {&V_t::G_navigateBible}, "titleScreen", {}},
@@ -91,7 +100,7 @@ void installScreenTable() {
        {"L_pressedAgree"}},
       {"emailRegistrationScreen", withoutArgs<emailRegistrationScreen>, {&V_t::G_emailReg}, "titleScreen", {}},
       {"showWholeBibleFinished", withoutArgs<showWholeBibleFinished>, {}, "", {}},
-      {"accessibilitySettings", withoutArgs<accessibilitySettings>, {&V_t::G_accessibility}, "", {}},
+      {"settingsScreen", withoutArgs<settingsScreen>, {&V_t::G_settings}, "", {}},
       {"moveGameScreen", withoutArgs<moveGameScreen>, {&V_t::G_transfer}, "", {}},
       {"transferCodeScreen", withoutArgs<transferCodeScreen>, {&V_t::G_transfer}, "", {}},
   });

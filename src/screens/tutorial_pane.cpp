@@ -1,10 +1,12 @@
 #include "screens/tutorial_pane.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/screen_registry.h"
 #include "base/variables.h"
 #include "match/continue_button.h"
 #include "runtime/core/loop.h"
@@ -71,6 +73,36 @@ double layOut(rt::Group& group, double base) {
   return icon("heart.png", "LIVES", livesBottom + V.H01);
 }
 
+// Bottom left, beside the continue button: the player's settings open over the tutorial, and
+// "Done" there comes back to it.
+void addSettingsButton(rt::Group& group) {
+  auto& display = rt::app().display();
+  const float size = f(0.7 * V.mainFontSize);
+  auto label = display.newText(&group, "Settings", 0, 0, {V.fonts[2], size});
+  const rt::Vec2 box = label->boxSize();
+  const float padX = size * 0.6f, padY = size * 0.3f;
+  const float height = box.y + 2 * padY;
+  const float middle = (continueButtonTop() + f(V.H - V.H01)) / 2;
+  auto bar = display.newRoundedRect(&group, f(V.W03), middle - height / 2, box.x + 2 * padX, height, f(V.H01));
+  bar->name = "settingsButton";
+  bar->fill = rt::Paint::solid(V.color0a);
+  bar->strokeColor = V.strokeColor1a;
+  bar->strokeWidth = f(std::floor(V.H01 * 0.5) + 1);
+  label->toFront();
+  label->x = bar->x + padX;
+  label->y = bar->y + padY;
+  label->fill = rt::Paint::solid(kWhite);
+  rt::Node* self = bar.get();
+  fw_buttonTouch(
+      bar,
+      [self](const rt::TouchEvent& e) {
+        if (e.phase != rt::TouchPhase::Ended) return;
+        self->enabled = true;  // the tutorial stays under the settings, so it can open them again
+        goToScreen("settingsScreen");
+      },
+      "Settings");
+}
+
 }  // namespace
 
 void tutorialPane(const std::string& origin) {
@@ -96,6 +128,7 @@ void tutorialPane(const std::string& origin) {
   }
   // Besides continue, a way back that never depends on a login.
   showCloseButton("tutorialPane", *group, CloseScreen::Tutorial);
+  addSettingsButton(*group);
   if (auto* bar = V.G_icons.get()) bar->toFront();
   V.transitionInStatus.clear();
   V.transitionOutStatus.clear();

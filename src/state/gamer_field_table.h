@@ -83,4 +83,6 @@
   X(offeredDB_id, noDefault, "", Local)                             \
   X(getRewardForRegistration, noDefault, "", Local)                 \
   X(readAloud, number(0), "", Local)                                \
-  X(calmCountdown, number(0), "", Local)
+  X(calmCountdown, number(0), "", Local)                            \
+  X(learningAids, number(0), "", Local)                             \
+  X(plainAnswers, number(0), "", Local)

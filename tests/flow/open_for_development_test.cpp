@@ -52,15 +52,15 @@ class OpenOverTheStartUp : public OpenForDevelopment, public ::testing::WithPara
 };
 
 TEST_P(OpenOverTheStartUp, TheOpenedScreenIsAllThatFollowsTheSplash) {
-  startWithOpen("accessibilitySettings");
+  startWithOpen("settingsScreen");
   advance(20000);  // well past every step of the start-up
-  EXPECT_EQ(traced("screen"), (std::vector<std::string>{"splashScreen", "accessibilitySettings"}));
+  EXPECT_EQ(traced("screen"), (std::vector<std::string>{"splashScreen", "settingsScreen"}));
   EXPECT_FALSE(app().native().alertShowing()) << app().native().topAlertTitle();
   EXPECT_EQ(driver().findNamed("G_splash"), nullptr);
 }
 
 TEST_P(OpenOverTheStartUp, ARestartAfterwardsRunsTheStartUpAsEver) {
-  startWithOpen("accessibilitySettings");
+  startWithOpen("settingsScreen");
   advance(5000);
   app().trace().clear();
   tessaly::startGame();
@@ -68,7 +68,7 @@ TEST_P(OpenOverTheStartUp, ARestartAfterwardsRunsTheStartUpAsEver) {
   const auto screens = traced("screen");
   ASSERT_GE(screens.size(), 2u);
   EXPECT_EQ(screens[0], "splashScreen");
-  EXPECT_NE(screens[1], "accessibilitySettings");
+  EXPECT_NE(screens[1], "settingsScreen");
 }
 
 TEST_F(OpenForDevelopment, AnUnknownNameIsRefusedWithTheNamesThereAre) {

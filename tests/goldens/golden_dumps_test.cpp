@@ -1,6 +1,9 @@
 // The display tree of the main screens at two sizes, compared with the dumps in this folder.
 // A layout change shows here as the lines that moved; scripts/update-goldens rewrites the
-// dumps after an intended one. The screens and their set-up are flow/golden_screens.h's.
+// dumps after an intended one. The screens and their set-up are flow/golden_screens.h's. The records are a new
+// player's, so every setting of the player's (reading aloud, the calmer countdown, the learning aids, plain answers) is
+// off and the keyboard has not been used: no ring, no key hints. The settings dump is of a build with its speech engine
+// (scripts/deps installs it), which offers reading aloud.
 #include <gtest/gtest.h>
 
 #include <algorithm>

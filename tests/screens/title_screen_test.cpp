@@ -153,13 +153,13 @@ TEST_F(TitleScreen, PlayWaitsTwoSecondsAfterHelpAndThenOpensTheMatch) {
   EXPECT_EQ(G.page.number(), 10);
 }
 
-TEST_F(TitleScreen, TheAKeyLeadsToTheReadingAloudSettings) {
+TEST_F(TitleScreen, TheAKeyLeadsToTheSettings) {
   tessaly::installKeyboardPlay();  // as the start does
   tessaly::installMatchKeys();
   open("titleScreen");
   ASSERT_EQ(driver().key("a"), "");
   advance(600);
-  EXPECT_EQ(traced("screen", "accessibilitySettings"), 1);
+  EXPECT_EQ(traced("screen", "settingsScreen"), 1);
 }
 
 TEST_F(TitleScreen, TogglesFlipAndSaveAtOnce) {

@@ -265,20 +265,15 @@ std::vector<std::string> everyScreen() {
 
 // The name of each screen's first stop, where the screen has a main action or an obvious first.
 std::string expectedFirstStop(const std::string& screen) {
-  static const std::map<std::string, std::string> first = {{"titleScreen", "playButton"},
-                                                           {"gameIntro", "continue"},
-                                                           {"disclaimerScreen", "Accept"},
-                                                           {"matchScreen", "answerButton"},
-                                                           {"progressAndRankingScreen", "continue"},
-                                                           {"fullProgressScreen", "continue"},
-                                                           {"tutorialPane", "continue"},
-                                                           {"levelUpScreen", "greatButton"},
-                                                           {"spinScreen", "wheel"},
-                                                           {"getMoreLivesAndGold", "choice"},
-                                                           {"emailRegistrationScreen", "textFieldBox"},
-                                                           {"navigateBibleScreen", "book1"},
-                                                           {"chooseChapter", "tile1"},
-                                                           {"accessibilitySettings", "settingChoice"}};
+  static const std::map<std::string, std::string> first = {
+      {"titleScreen", "playButton"},      {"gameIntro", "continue"},
+      {"disclaimerScreen", "Accept"},     {"matchScreen", "answerButton"},
+      {"reviewRound", "answerButton"},    {"progressAndRankingScreen", "continue"},
+      {"fullProgressScreen", "continue"}, {"tutorialPane", "continue"},
+      {"levelUpScreen", "greatButton"},   {"spinScreen", "wheel"},
+      {"getMoreLivesAndGold", "choice"},  {"emailRegistrationScreen", "textFieldBox"},
+      {"navigateBibleScreen", "book1"},   {"chooseChapter", "tile1"},
+      {"settingsScreen", "settingChoice"}};
   const auto it = first.find(screen);
   return it == first.end() ? std::string() : it->second;
 }

@@ -26,14 +26,14 @@ wait 4000
 dump settings.json
 SCRIPT
 mkdir -p "$work/docs"
-(cd "$work" && "$build/tessaly" --headless --documents "$work/docs" --open accessibilitySettings --script "$work/switch.script")
+(cd "$work" && "$build/tessaly" --headless --documents "$work/docs" --open settingsScreen --script "$work/switch.script")
 grep -q '"calmCountdown": *1' "$work/docs/game.json"
-(cd "$work" && "$build/tessaly" --headless --documents "$work/docs" --open accessibilitySettings --script "$work/look.script")
+(cd "$work" && "$build/tessaly" --headless --documents "$work/docs" --open settingsScreen --script "$work/look.script")
 grep -q '"text":"Calmer countdown: On"' "$work/settings.json"
 if grep -q '"text":"Reading aloud is unavailable on this computer"' "$work/settings.json"; then
-  echo "accessibility settings: kept (no speech engine here)"
+  echo "settings: kept (no speech engine here)"
 else
   grep -q '"readAloud": *1' "$work/docs/game.json"
   grep -q '"text":"Reading aloud: On"' "$work/settings.json"
-  echo "accessibility settings: both kept over a restart"
+  echo "settings: both kept over a restart"
 fi

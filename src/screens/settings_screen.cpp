@@ -1,0 +1,143 @@
+#include "screens/settings_screen.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "audio/read_aloud.h"
+#include "audio/sound_effects.h"
+#include "base/go2.h"
+#include "base/screen_registry.h"
+#include "base/variables.h"
+#include "runtime/core/trace.h"
+#include "runtime/display/display.h"
+#include "runtime/runtime.h"
+#include "state/gamer_record.h"
+#include "state/saved_files.h"
+#include "ui/buttons.h"
+#include "ui/keyboard_play.h"
+
+namespace tessaly {
+
+namespace {
+
+float f(double v) { return static_cast<float>(v); }
+
+bool on(const GamerField& field) { return field.number() == 1.0; }
+
+std::string onOff(const std::string& name, bool value) { return name + (value ? ": On" : ": Off"); }
+
+// A heading over the choices of one purpose; its height.
+float addHeading(rt::Group& group, const std::string& label, float y) {
+  auto text = rt::app().display().newText(&group, label, f(V.W05), y,
+                                          {V.fonts[3], f(0.8 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Left});
+  text->name = "settingsHeading";
+  text->fill = rt::Paint::solid(1, 1, 0);
+  return text->boxSize().y;
+}
+
+// A choice on its bar, with an optional line under the label that says what it does; `y` moves
+// past it.
+std::shared_ptr<rt::Rect> addChoice(rt::Group& group, const std::string& label, const std::string& note, float& y,
+                                    void (*pressed)()) {
+  auto& display = rt::app().display();
+  const float width = f(0.9 * V.W);
+  auto text = display.newText(&group, label, f(V.MW), y + f(V.H01),
+                              {V.fonts[2], f(0.7 * V.mainFontSize), width * 0.92f, rt::TextAlign::Center});
+  text->anchorX = 0.5f;
+  text->fill = rt::Paint::solid(1, 1, 1);
+  float height = text->boxSize().y + f(V.H02);
+  std::shared_ptr<rt::Text> explanation;
+  if (!note.empty()) {
+    explanation = display.newText(&group, note, f(V.MW), text->y + text->boxSize().y + f(V.H005),
+                                  {V.fonts[2], f(0.5 * V.mainFontSize), width * 0.92f, rt::TextAlign::Center});
+    explanation->anchorX = 0.5f;
+    explanation->fill = rt::Paint::solid(0.05f, 0.05f, 0.3f);
+    height += explanation->boxSize().y + f(V.H005);
+  }
+  auto bar = display.newRoundedRect(&group, f(V.W05), y, width, height, f(V.H02));
+  bar->name = "settingChoice";
+  bar->fill = rt::Paint::solid(V.color0a);
+  bar->strokeColor = V.strokeColor1a;
+  bar->strokeWidth = f(std::floor(V.H01 * 0.5) + 1);
+  text->toFront();
+  if (explanation) explanation->toFront();
+  bar->keyboardName = note.empty() ? label : label + ". " + note;
+  fw_buttonTouch(
+      bar,
+      [pressed](const rt::TouchEvent& e) {
+        if (e.phase != rt::TouchPhase::Ended) return;
+        playSound(V.s_newselection, 0.5);
+        go2(Step{1, "settingsChoice", pressed});
+      },
+      bar->keyboardName);
+  y += height;
+  return bar;
+}
+
+void toggleReadAloud() {
+  if (readAloudAvailable()) setReadAloud(!on(G.readAloud));
+  settingsScreen();
+}
+
+void toggle(GamerField& field) {
+  field = on(field) ? 0 : 1;
+  saveGame();
+  settingsScreen();
+}
+
+void toggleCalmCountdown() { toggle(G.calmCountdown); }
+void toggleLearningAids() { toggle(G.learningAids); }
+void togglePlainAnswers() { toggle(G.plainAnswers); }
+
+void done() { V.G_settings.remove(); }
+
+}  // namespace
+
+void settingsScreen() {
+  rt::trace("screen", "settingsScreen");
+  V.G_settings.remove();
+  auto& display = rt::app().display();
+  auto group = display.newGroup();
+  group->name = "G_settings";
+  V.G_settings = group;
+  auto background = display.newRect(group.get(), 0, 0, f(V.W), f(V.H));
+  background->fill = rt::Paint::solid(V.color2a);
+  background->onTouch = [](const rt::TouchEvent&) { return true; };  // the screen below gets nothing
+
+  auto title = display.newText(group.get(), "Settings", f(V.MW), f(V.H04 + V.notchAddY),
+                               {V.fonts[5], f(1.2 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Center});
+  title->anchorX = 0.5f;
+  title->fill = rt::Paint::solid(1, 1, 0);
+
+  const std::string readLabel =
+      !readAloudAvailable() ? "Reading aloud is unavailable on this computer" : onOff("Reading aloud", on(G.readAloud));
+  const std::string calmLabel = onOff("Calmer countdown", on(G.calmCountdown));
+  const std::string aidsLabel = onOff("Learning aids", on(G.learningAids));
+  const std::string aidsNote = "Shows the missed words after a miss or a time-out";
+  const std::string plainLabel = onOff("Plain answers", on(G.plainAnswers));
+  const std::string plainNote = "Every answer button in one colour";
+
+  // Three groups of choices and Done fill a phone's screen: the gaps are kept small.
+  float y = title->y + title->boxSize().y + f(V.H02);
+  y += addHeading(*group, "Playing by ear", y) + f(V.H01);
+  makeMainAction(*addChoice(*group, readLabel, "", y, toggleReadAloud));
+  y += f(V.H01);
+  addChoice(*group, calmLabel, "", y, toggleCalmCountdown);
+  y += f(V.H02);
+  y += addHeading(*group, "Learning", y) + f(V.H01);
+  addChoice(*group, aidsLabel, aidsNote, y, toggleLearningAids);
+  y += f(V.H01);
+  addChoice(*group, plainLabel, plainNote, y, togglePlainAnswers);
+  y += f(V.H02);
+  y += addHeading(*group, "Your game", y) + f(V.H01);
+  addChoice(*group, "Move my game to another device", "", y, [] { openScreen("moveGameScreen"); });
+  y += f(V.H01);
+  addChoice(*group, "I have a transfer code", "", y, [] { openScreen("transferCodeScreen"); });
+  y += f(V.H02);
+  makeLastStop(*addChoice(*group, "Done", "", y, done));
+  readAloudNow("Settings. Playing by ear: " + readLabel + ". " + calmLabel + ". Learning: " + aidsLabel + ". " +
+               plainLabel);
+}
+
+}  // namespace tessaly
