@@ -2,6 +2,8 @@
 # pages): the one place that holds the display name, the version and the build number.
 set(TESSALY_DISPLAY_NAME "Quovera")
 set(TESSALY_VERSION ${PROJECT_VERSION})
+# The day this version was released, as the metainfo announces it; moves with the version.
+set(TESSALY_RELEASE_DATE "2024-03-01")
 set(TESSALY_BUILD_NUMBER "2024.3709" CACHE STRING "The build number of the build metadata")
 set(TESSALY_APP_ID "org.tessaly.Tessaly")
 

@@ -1,12 +1,11 @@
 #include "base/command_line.h"
 
-#include <SDL.h>
-
 #include <charconv>
 
 #include "base/game_keys.h"
 #include "base/program_arguments.h"
 #include "base/settings.h"
+#include "runtime/platform/program_folder.h"
 #include "runtime/platform/xdg_folders.h"
 
 namespace tessaly {
@@ -42,9 +41,7 @@ std::filesystem::path defaultUserSettingsFile() {
 }
 
 std::filesystem::path defaultResourcesFolder() {
-  char* base = SDL_GetBasePath();
-  const std::filesystem::path programFolder = base ? base : "./";
-  SDL_free(base);
+  const std::filesystem::path programFolder = rt::programFolder();
   for (const auto& candidate : {programFolder / "resources", programFolder / program::kDataFolderFromBin}) {
     if (holdsResources(candidate)) return candidate.lexically_normal();
   }

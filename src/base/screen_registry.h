@@ -27,12 +27,24 @@ class ScreenArgs {
   std::vector<std::string> values_;
 };
 
+// How a replaced screen leaves: groupsOut's modes.
+inline constexpr int kFadeOut = 0, kSlideUp = 1, kHideAtOnce = 3;
+
+// What goes when a screen comes: the groups of another screen. `only` narrows it to one group
+// that screen puts up, its own or one it shows over itself (the reading view over the match).
+struct Replaced {
+  std::string screen;
+  int mode = kSlideUp;
+  GroupRef Variables::*only = nullptr;
+};
+
 struct ScreenEntry {
   std::string name;                             // as the game calls it: "titleScreen"
   std::function<void(const ScreenArgs&)> open;  // builds the screen now
   std::vector<GroupRef Variables::*> groups;    // the groups of V it shows
   std::string closeLeadsTo = "titleScreen";     // empty: the screen has no close button
   std::vector<std::string> sampleArgs;          // opens it in a typical state (checks, --open)
+  std::vector<Replaced> replaces;               // what it takes out as it comes, in this order
 };
 
 void setScreenTable(std::vector<ScreenEntry> table);

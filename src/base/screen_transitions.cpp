@@ -5,6 +5,7 @@
 
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/screen_registry.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 
@@ -109,6 +110,27 @@ void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries) {
     };
     loop.transition(group, tween);
   }
+}
+
+void groupsOutReplacedBy(std::string_view name) {
+  const ScreenEntry* entry = findScreen(name);
+  if (!entry) return;
+  std::vector<TransitionEntry> leaving;
+  for (const Replaced& replaced : entry->replaces) {
+    const ScreenEntry* screen = findScreen(replaced.screen);
+    if (!screen) continue;
+    const auto take = [&](GroupRef Variables::*member) {
+      const GroupRef& group = V.*member;
+      const rt::Group* shown = group.get();
+      leaving.push_back({replaced.mode, shown ? shown->name : std::string(), group});
+    };
+    if (replaced.only) {
+      take(replaced.only);
+    } else {
+      for (GroupRef Variables::*member : screen->groups) take(member);
+    }
+  }
+  groupsOut(leaving.size(), leaving);
 }
 
 }  // namespace tessaly

@@ -3,6 +3,7 @@
 // V.transitionOutStatus is "inProcess" and no framework button reacts.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/variables.h"
@@ -20,5 +21,7 @@ struct TransitionEntry {
 
 void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries);
 void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries);
+// Takes out what the registry's entry for the named screen says that screen replaces.
+void groupsOutReplacedBy(std::string_view name);
 
 }  // namespace tessaly

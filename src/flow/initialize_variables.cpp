@@ -3,6 +3,7 @@
 #include "base/diagnostics.h"
 #include "base/variables.h"
 #include "bible/book_tables.h"
+#include "program_info.h"
 #include "runtime/display/display.h"
 #include "runtime/platform/device.h"
 #include "runtime/runtime.h"
@@ -17,7 +18,7 @@ void setNames() {
   V.appName = "quovera";
   V.gameTitle = "Lumora";
   V.gameSubtitle = "Tessaly";
-  V.version = "2.8";
+  V.version = std::string(program::kVersion);
   V.buildVersion = "133";
   V.fileBuildVersion = "1";
   V.gameVersion = V.version + V.buildVersion;

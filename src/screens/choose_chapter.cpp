@@ -48,7 +48,7 @@ void chooseChapter(int bookNumber) {
     });
   }
   V.close_D.lock()->toFront();
-  groupsOut(1, {{1, "G_navigateBible", V.G_navigateBible}});
+  groupsOutReplacedBy("chooseChapter");
   groupsIn(1, {{1, "G_navigateChapter", V.G_navigateChapter}});
 }
 

@@ -74,7 +74,7 @@ void buildVersePage(int firstVerse, bool slideIn) {
   if (verses > kPickerCells) addPageBar(*group, gridTop, firstVerse, verses);
   V.close_D.lock()->toFront();
   if (slideIn) {
-    groupsOut(1, {{1, "G_navigateChapter", V.G_navigateChapter}});
+    groupsOutReplacedBy("chooseVerse");
     groupsIn(1, {{1, "G_navigateVerse", V.G_navigateVerse}});
   }
 }

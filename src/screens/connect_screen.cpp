@@ -189,12 +189,7 @@ void connectScreen(const std::string& origin) {
 
   group->y = f(V.H);  // laid out in place, then it comes up from below
   groupsIn(1, {{1, "G_connect", V.G_connect}});
-  groupsOut(6, {{1, "G_title", V.G_title},
-                {1, "G_progress", V.G_progress},
-                {1, "G_match", V.G_match},
-                {1, "G_tutorial", V.G_tutorial},
-                {0, "G_splash", V.G_splash},
-                {0, "G_icons", V.G_icons}});
+  groupsOutReplacedBy("connectScreen");
 
   if (processFlags.automationMode) {
     const bool viaFacebook = G.lives.number() < 1 && facebook;

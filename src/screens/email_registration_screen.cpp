@@ -177,7 +177,7 @@ void emailRegistrationScreen() {
 
   group->y = f(V.H);  // laid out in place, then it comes up from below
   groupsIn(1, {{1, "G_emailReg", V.G_emailReg, [steps] { putUpField(steps); }}});
-  groupsOut(3, {{1, "G_title", V.G_title}, {1, "G_connect", V.G_connect}, {1, "G_progress", V.G_progress}});
+  groupsOutReplacedBy("emailRegistrationScreen");
   showCloseButton("emailRegistrationScreen", *group, CloseScreen::EmailRegistration);
 }
 

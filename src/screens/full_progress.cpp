@@ -166,7 +166,7 @@ void fullProgressScreen() {
   displayAndManageContinueButton("fullProgressScreen", V.G_fullProgress);
   buildFullProgressContent(*view, f(progressTop()), roundButtonsTop());
   if (auto* group = V.G_continue.get()) group->toFront();
-  groupsOut(1, {{0, "G_title", V.G_title}});
+  groupsOutReplacedBy("fullProgressScreen");
   go2(Step{0.5 * V.transitionTime, "full progress in", [built = GroupRef(view)] {
              auto* group = built.get();
              if (!group || group != V.G_fullProgress.get() || group->y != 0) return;

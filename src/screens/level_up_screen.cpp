@@ -111,7 +111,7 @@ void levelUpScreen(int newLevel) {
   showRewardFireworks(*level);
   showCloseButton("levelUpScreen", *group);
 
-  groupsOut(3, {{1, "G_progress", V.G_progress}, {0, "G_fullProgress", V.G_fullProgress}, {0, "G_spin", V.G_spin}});
+  groupsOutReplacedBy("levelUpScreen");
   groupsIn(1, {{1, "G_levelUp", V.G_levelUp}});
   group->toFront();
   if (auto* icons = V.G_icons.get()) icons->toFront();

@@ -53,18 +53,7 @@ void openMatch() {
   V.timeRanUp = false;
   V.pauseCountdownTimer = false;
   removeAd();
-  groupsOut(12, {{0, "G_title", V.G_title},
-                 {0, "G_match", V.G_match},
-                 {0, "G_navigateVerse", V.G_navigateVerse},
-                 {1, "G_connect", V.G_connect},
-                 {1, "G_progress", V.G_progress},
-                 {1, "G_emailReg", V.G_emailReg},
-                 {1, "G_tutorial", V.G_tutorial},
-                 {1, "G_message", V.G_message},
-                 {1, "G_levelUp", V.G_levelUp},
-                 {1, "G_spin", V.G_spin},
-                 {1, "G_fullProgress", V.G_fullProgress},
-                 {1, "G_supportUs", V.G_supportUs}});
+  groupsOutReplacedBy("matchScreen");
 
   auto match = rt::app().display().newGroup();
   match->name = "G_match";

@@ -69,7 +69,7 @@ void navigateBibleScreen() {
   const double gridTop = V.notchAddY + V.mainFontSize + V.H03;
   for (int book = 1; book <= 66; ++book) addBookTile(*group, book, gridTop);
   V.close_D.lock()->toFront();
-  groupsOut(2, {{1, "G_progress", V.G_progress}, {1, "G_title", V.G_title}});
+  groupsOutReplacedBy("navigateBibleScreen");
   groupsIn(1, {{1, "G_navigateBible", V.G_navigateBible}});
 #include "runtime/core/trace.h"
 }

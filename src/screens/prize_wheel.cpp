@@ -190,7 +190,7 @@ void spinScreen() {
   loop().cancel(V.spinWatcher);
   loop().cancel(V.spinTransition);
   V.G_spin.remove();
-  groupsOut(3, {{3, "G_progress", V.G_progress}, {1, "G_levelUp", V.G_levelUp}, {1, "G_title", V.G_title}});
+  groupsOutReplacedBy("spinScreen");
 
   auto group = rt::app().display().newGroup();
   group->name = "G_spin";

@@ -190,10 +190,7 @@ void progressAndRankingScreen() {
   go2(Step{0.5 * V.transitionTime, "progress screen in", [built = GroupRef(screen)] {
              // A screen opened in the meantime has taken this one down, or is taking it.
              if (built.get() != V.G_progress.get() || !built || V.G_progress.get()->y != 0) return;
-             groupsOut(4, {{0, "G_match", V.G_match},
-                           {0, "G_title", V.G_title},
-                           {0, "G_rewardFireworks", V.G_rewardFireworks},
-                           {1, "G_levelUp", V.G_levelUp}});
+             groupsOutReplacedBy("progressAndRankingScreen");
              groupsIn(1, {{0, "G_progress", V.G_progress}});
              showLightRays();
              if (auto* progress = V.G_progress.get()) progress->toFront();

@@ -138,12 +138,7 @@ void supportUsScreen(const std::string& origin) {
   addBar(*group, "Maybe", maybeY, maybePressed);
   addBar(*group, "No", f(V.H - V.H05) - barHeight, noPressed);
   go2(Step{kFirstText, "supportUsIn", [] {
-             groupsOut(6, {{1, "G_fullProgress", V.G_fullProgress},
-                           {1, "G_progress", V.G_progress},
-                           {1, "G_message", V.G_message},
-                           {1, "G_read", V.G_read},
-                           {1, "G_levelUp", V.G_levelUp},
-                           {1, "G_spin", V.G_spin}});
+             groupsOutReplacedBy("supportUsScreen");
              groupsIn(1, {{1, "G_supportUs", V.G_supportUs}});
            }});
 }

@@ -114,7 +114,7 @@ void disclaimerScreen() {
       "termsLink");
 
   group->y = f(V.H);  // laid out in place, then it comes up from below
-  groupsOut(2, {{1, "G_splash", V.G_splash}, {1, "G_intro", V.G_intro}});
+  groupsOutReplacedBy("disclaimerScreen");
   groupsIn(1, {{1, "G_disclaimer", V.G_disclaimer}});
   reportPage(4);
 

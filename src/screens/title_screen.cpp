@@ -315,20 +315,7 @@ void versionLine(rt::Group& group) {
 }
 
 void changeScreens() {
-  groupsOut(14, {{1, "G_connect", V.G_connect},
-                 {1, "G_progress", V.G_progress},
-                 {1, "G_match", V.G_match},
-                 {1, "G_tutorial", V.G_tutorial},
-                 {1, "G_emailReg", V.G_emailReg},
-                 {1, "G_disclaimer", V.G_disclaimer},
-                 {1, "G_intro", V.G_intro},
-                 {1, "G_navigateVerse", V.G_navigateVerse},
-                 {1, "G_fullProgress", V.G_fullProgress},
-                 {1, "G_levelUp", V.G_levelUp},
-                 {1, "G_spin", V.G_spin},
-                 {1, "G_rewardFireworks", V.G_rewardFireworks},
-                 {0, "G_splash", V.G_splash},
-                 {0, "G_icons", V.G_icons}});
+  groupsOutReplacedBy("titleScreen");
   groupsIn(1, {{1, "G_title", V.G_title}});
   if (auto* pause = V.G_pause.get()) pause->toFront();
   V.background_D.remove();

@@ -7,6 +7,7 @@
 #include "base/clear_groups.h"
 #include "base/go2.h"
 #include "base/layers.h"
+#include "base/screen_registry.h"
 #include "base/screen_transitions.h"
 #include "support/game_fixture.h"
 #include "ui/buttons.h"
@@ -123,6 +124,43 @@ TEST_F(Framework, OutModesTimingsAndKeepingFadedGroups) {
   EXPECT_TRUE(V.transitionOutStatus.empty());
   EXPECT_FLOAT_EQ(slid->y, static_cast<float>(-1.5 * V.H));
   EXPECT_TRUE(kept->parent() && slid->parent());  // the last entry is mode 2: all stay
+}
+
+// A screen takes out what its registry entry says it replaces: every group of a screen, or just
+// the one named, each leaving its own way; what it does not name stays.
+TEST_F(Framework, AScreenTakesOutWhatItsEntryReplaces) {
+  using tessaly::Variables;
+  auto title = screen("G_title");
+  auto match = screen("G_match");
+  auto icons = screen("G_icons");
+  V.G_title = title;
+  V.G_match = match;
+  V.G_icons = icons;
+  tessaly::setScreenTable({{"first", nullptr, {&Variables::G_title}},
+                           {"second", nullptr, {&Variables::G_match, &Variables::G_icons}},
+                           {"third",
+                            nullptr,
+                            {},
+                            "",
+                            {},
+                            {{"first", tessaly::kHideAtOnce}, {"second", tessaly::kSlideUp, &Variables::G_match}}}});
+  tessaly::groupsOutReplacedBy("third");
+  EXPECT_FALSE(title->visible);
+  advance(450);
+  EXPECT_FALSE(V.G_title) << "hidden, then gone";
+  EXPECT_FALSE(V.G_match) << "slid up and gone";
+  EXPECT_TRUE(V.G_icons);
+  EXPECT_TRUE(icons->visible);
+}
+
+// Every screen the game's table says a screen replaces is one of its entries: a name that is
+// not would leave that screen standing under the new one.
+TEST_F(Framework, TheScreenTableReplacesOnlyScreensItHolds) {
+  for (const tessaly::ScreenEntry& entry : tessaly::screenTable()) {
+    for (const tessaly::Replaced& replaced : entry.replaces) {
+      EXPECT_NE(tessaly::findScreen(replaced.screen), nullptr) << entry.name << " replaces " << replaced.screen;
+    }
+  }
 }
 
 TEST_F(Framework, AScreenRemovedMidTransitionDoesNotBlockButtonsForever) {

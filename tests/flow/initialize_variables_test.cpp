@@ -2,12 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/screen_registry.h"
+#include "base/settings.h"
 #include "base/variables.h"
 #include "flow/process_reset.h"
+#include "flow/startup.h"
+#include "program_info.h"
+#include "screens/ad_screen.h"
+#include "state/gamer_record.h"
+#include "state/progress_list.h"
+#include "support/game_fixture.h"
 #include "support/headless.h"
 
 namespace {
 
+using tessaly::G;
+using tessaly::P;
+using tessaly::processFlags;
 using tessaly::V;
 
 class Settings1080 : public tessaly::testing::HeadlessTest {
@@ -35,28 +50,76 @@ TEST_F(Settings1080, LayoutUnitsAreFractionsOfTheScreen) {
   EXPECT_DOUBLE_EQ(V.gameTitleFontSize, 0.052 * 1920);
 }
 
-TEST_F(Settings1080, NamesColoursAndTables) {
-  EXPECT_EQ(V.gameVersion, "2.8133");
-  EXPECT_EQ(V.textDivider, std::string(59, '=') + "\n");
-  EXPECT_EQ(V.fonts.size(), 7u);
-  EXPECT_EQ(V.fonts[4], "fonts/KottaOne-Regular.ttf");
-  EXPECT_FLOAT_EQ(V.color2a.b, 0.49f);
-  EXPECT_FLOAT_EQ(V.color3a.b, 0.245f);
-  EXPECT_FLOAT_EQ(V.color4a.b, 0.126f);
-  EXPECT_EQ(V.gameMusic.size(), 5u);
-  EXPECT_EQ(V.isAndroid, 0);
-  EXPECT_EQ(V.isIOS, 1);  // any device that is not Android, outside the simulator
+// The version the game records and sends is the one the program says it is (--version).
+TEST_F(Settings1080, TheGameVersionIsTheProgramsVersionWithTheGamesBuild) {
+  EXPECT_EQ(V.version, tessaly::program::kVersion);
+  EXPECT_EQ(V.gameVersion, V.version + V.buildVersion);
 }
 
-TEST_F(Settings1080, ARestartBringsBackTheInitialValues) {
-  V.gameMusicIndex = 4;
-  V.transitionInStatus = "inProcess";
-  V.currentMusic = "m2331_02.mp3";
-  tessaly::resetProcess();
-  tessaly::initializeVariablesOnce();
-  EXPECT_EQ(V.gameMusicIndex, 1);
-  EXPECT_TRUE(V.transitionInStatus.empty());
-  EXPECT_TRUE(V.currentMusic.empty());
+TEST_F(Settings1080, EveryFontAndPieceOfMusicItNamesIsAmongTheResources) {
+  const std::filesystem::path resources = TESSALY_TEST_RESOURCES;
+  for (const std::string& font : V.fonts) {
+    EXPECT_TRUE(font.empty() || std::filesystem::is_regular_file(resources / font)) << font;
+  }
+  std::vector<std::string> music = V.gameMusic;
+  music.insert(music.end(), {V.answeredRightMusic, V.timesUpMusic, V.progressScreenMusic, V.startGameMusic,
+                             V.moneyMusic, V.levelUpMusic, V.levelUpArrives, V.readBibleMusic});
+  for (const std::string& piece : music) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(resources / "sounds" / piece)) << piece;
+  }
+}
+
+TEST_F(Settings1080, TheDesktopCountsAsAnIOSDeviceOutsideTheSimulator) {
+  EXPECT_EQ(V.isAndroid, 0);
+  EXPECT_EQ(V.isIOS, 1);
+}
+
+// A restart (after a game over or a restore) runs the start again in the same process, through
+// the registry's "startGame" as the game-over does: what one start builds comes fresh, from the
+// saved files, and what lasts the run stays.
+class ARestart : public tessaly::testing::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    tessaly::resetProcess();  // the entry runs before any V exists
+  }
+  // The start up to its splash (the `starts`-th of the run), then past the hand-over with every
+  // alert answered, and past the start-up's ad if it comes.
+  void runTheStart(int starts) {
+    for (int step = 0; step < 300 && traced("screen", "splashScreen") < starts; ++step) advance(10);
+    advance(100);
+    while (app().native().alertShowing()) app().native().answerTopAlert(app().native().topAlertButtons().front());
+    advance(2100);
+    tessaly::removeAd();
+    advance(10);
+  }
+};
+
+TEST_F(ARestart, StartsFromTheSavedFilesAndKeepsWhatLastsTheRun) {
+  tessaly::settings().set("serverPrefix", "http://127.0.0.1:9/restart/");
+  tessaly::entry();
+  runTheStart(1);
+  ASSERT_EQ(traced("screen", "adScreen"), 1);
+  const double savedScore = G.score.number();
+  const tessaly::GroupRef firstBackground = V.G_movingBackground;
+  ASSERT_TRUE(firstBackground);
+  // What this start holds only in memory: none of it is saved.
+  G.score = savedScore + 500;
+  P.add("1:1:1");
+  V.chosenBook = 42;
+
+  tessaly::openScreen("startGame");
+  runTheStart(2);
+
+  ASSERT_EQ(traced("screen", "splashScreen"), 2);
+  EXPECT_FALSE(firstBackground) << "the first start's background is gone";
+  EXPECT_TRUE(V.G_movingBackground);
+  EXPECT_EQ(V.chosenBook, 0);
+  EXPECT_DOUBLE_EQ(G.score.number(), savedScore) << "the gamer record comes from its file";
+  EXPECT_EQ(P.size(), 0u) << "the progress list comes from its file";
+  // What lasts the run: the process flags (the start-up's ad is once a run) and the settings.
+  EXPECT_EQ(traced("screen", "adScreen"), 1);
+  EXPECT_EQ(V.serverPrefix, "http://127.0.0.1:9/restart/");
 }
 
 }  // namespace

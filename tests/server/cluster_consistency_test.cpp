@@ -7,6 +7,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -140,11 +142,32 @@ void ClusterConsistency::uniqueIdsAndNoConflictsForWritersOnBoth() {
 void ClusterConsistency::oneRankingRebuildPerPeriod() {
   SCOPED_TRACE("one ranking rebuild per period");
   node(1)->run("INSERT INTO players (deviceID, email, level) VALUES ('ranked', 'r@x', 3)", {});
-  const double before = refreshesBy(server(1)) + refreshesBy(server(2));
-  std::this_thread::sleep_for(std::chrono::duration<double>(5 * kRefreshSeconds));
-  const double done = refreshesBy(server(1)) + refreshesBy(server(2)) - before;
-  EXPECT_GE(done, 3) << "the ranking was not rebuilt each period";
-  EXPECT_LE(done, 6) << "both servers rebuilt in the same periods";
+  const auto rebuilds = [this] { return refreshesBy(server(1)) + refreshesBy(server(2)); };
+  // The lease a rebuild took ends one period after the one before it took.
+  const auto leaseEnd = [this] {
+    return std::stoll(
+        node(1)->run("SELECT expiresAt FROM server_leases WHERE name = 'ranking'", {}).rows.at(0).at(0).value());
+  };
+  // The count once it has passed `seen`; rebuilds are a period apart, so polling sees each one.
+  const auto nextRebuild = [&](double seen) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(3 * kRefreshSeconds);
+    double count = rebuilds();
+    while (count <= seen && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      count = rebuilds();
+    }
+    return count;
+  };
+  double seen = nextRebuild(rebuilds());  // from just after a rebuild, none half done
+  std::int64_t end = leaseEnd();
+  for (int period = 1; period <= 3; ++period) {
+    const double count = nextRebuild(seen);
+    ASSERT_GT(count, seen) << "no rebuild in period " << period;
+    EXPECT_EQ(count, seen + 1) << "both servers rebuilt in period " << period;
+    EXPECT_EQ(leaseEnd(), end + static_cast<std::int64_t>(kRefreshSeconds)) << "period " << period;
+    seen = count;
+    end = leaseEnd();
+  }
   for (int n = 1; n <= 3; ++n) {
     EXPECT_EQ(node(n)->run("SELECT COUNT(*) FROM sortedplayers_cron", {}).rows.at(0).at(0), "1") << "node " << n;
   }

@@ -187,6 +187,21 @@ std::string healthz(int port, int timeoutSeconds = 5) {
   return answer ? answer->body : "";
 }
 
+// Waits until the server counts `count` connections open besides the one that asks, which comes
+// from another loopback address so that a cap on 127.0.0.1 does not turn it away.
+bool waitForConnectionsOpen(int port, int count) {
+  const std::string gauge = "\ntessaly_connections_open ";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    RawConnection asking(port, "127.0.0.2");
+    asking.send("GET /metrics HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string answer = asking.readToEnd();
+    const auto at = answer.find(gauge);
+    if (at != std::string::npos && std::atoi(answer.c_str() + at + gauge.size()) == count + 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 TEST(HttpFront, IdleAndSlowConnectionsDoNotKeepOthersWaiting) {
   // Few workers and a long keep-alive: a server that gave each connection a worker would
   // answer nobody while these hang on.
@@ -277,12 +292,12 @@ TEST(HttpFront, OneAddressHasAtMostItsShareOfConnections) {
   ASSERT_TRUE(server.started()) << server.problem();
   std::vector<std::unique_ptr<RawConnection>> held;
   for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server.port()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // until the server has taken all three
+  ASSERT_TRUE(waitForConnectionsOpen(server.port(), 3));
   RawConnection fourth(server.port());
   fourth.send("GET /healthz HTTP/1.1\r\n\r\n");
   EXPECT_EQ(fourth.readToEnd(), "") << "closed at once";
   held.pop_back();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(waitForConnectionsOpen(server.port(), 2));
   EXPECT_EQ(healthz(server.port()), "ok\n");
 }
 
