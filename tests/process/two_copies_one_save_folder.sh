@@ -58,8 +58,10 @@ exec 4>&-
 
 # Windowed, on SDL's dummy video and with no desktop to show a message box: the second copy
 # leaves the first a request to come forward, which the running first takes up.
-windowed() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" "$@"; }
-windowed --documents "$work/win" >/dev/null 2>"$work/win-first.err" &
+# Started straight from the script (env execs the game), so that $! is the game itself and the
+# trap's kill reaches it.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" \
+  --documents "$work/win" >/dev/null 2>"$work/win-first.err" &
 holder=$!
 wait_for "$work/win/game.json"
 kill -STOP "$holder"  # held still, so that the request waits to be seen
