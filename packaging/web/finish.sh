@@ -16,7 +16,7 @@ done
 cp "$page/manifest.webmanifest" "$dist/manifest.webmanifest"
 cp "$dist/tessaly.html" "$dist/index.html"  # what a server sends for the folder itself
 
-files=(index.html tessaly.html tessaly.js tessaly.wasm tessaly.data manifest.webmanifest late-resources.json
+files=(index.html tessaly.html tessaly.js tessaly.wasm tessaly.data bibles.tar manifest.webmanifest late-resources.json
   icons/icon-192.png icons/icon-512.png)
 version=$(cd "$dist" && cat "${files[@]}" $(sed 's/[][",]/ /g' late-resources.json) | sha256sum | cut -c1-16)
 quote() { printf '"%s",' "$@" | sed 's/,$//'; }
@@ -24,6 +24,6 @@ late_list=$(sed 's/^\[//; s/\]$//' "$dist/late-resources.json")
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[$(quote "${files[@]}")]|" -e "s|@LATE@|[$late_list]|" \
   "$page/service-worker.js" >"$dist/service-worker.js"
 
-for f in index.html tessaly.html tessaly.js tessaly.wasm tessaly.data service-worker.js manifest.webmanifest late-resources.json; do
+for f in index.html tessaly.html tessaly.js tessaly.wasm tessaly.data bibles.tar service-worker.js manifest.webmanifest late-resources.json; do
   gzip -9 -k -f -n "$dist/$f"
 done
