@@ -162,7 +162,8 @@ async function playAsANewPlayer(page) {
   await page.exposeFunction('tessalyCheckFirstFrame', () => { beforeFirstFrame = [...requested]; });
   let releaseTexts;
   const textsHeld = new Promise((resolve) => { releaseTexts = resolve; });
-  await page.route('**/bibles.tar', async (route) => { await textsHeld; await route.continue(); });
+  const isBibleTexts = (name) => /\/bibles\.([0-9a-f]+\.)?tar$/.test(name);
+  await page.route((url) => isBibleTexts(url.pathname), async (route) => { await textsHeld; await route.continue(); });
 
   // With seed 7 the blanks of the first passage (John 1:1-4) are God, made, nothing and men.
   await page.addInitScript(() => {
@@ -178,7 +179,7 @@ async function playAsANewPlayer(page) {
   check('first frame', true);
   for (let i = 0; i < 50 && beforeFirstFrame === null; i++) await sleep(20);  // its binding's call may come a moment later
   check('the Bible texts are not fetched before the first frame',
-    beforeFirstFrame !== null && !beforeFirstFrame.some((name) => name.endsWith('/bibles.tar')),
+    beforeFirstFrame !== null && !beforeFirstFrame.some(isBibleTexts),
     beforeFirstFrame ? beforeFirstFrame.join(' ') : 'the first frame was not seen');
 
   await waitFor(page, 'Welcome to Tessaly!');
