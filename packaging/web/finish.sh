@@ -26,7 +26,11 @@ for f in tessaly.js tessaly.wasm tessaly.data bibles.tar; do
   ln -f "$dist/$f" "$dist/${named[$f]}"
 done
 names=$(for f in tessaly.wasm tessaly.data bibles.tar; do printf '"%s": "%s", ' "$f" "${named[$f]}"; done)
-sed -i -e "s|/\*@PROGRAM_FILES@\*/|${names%, }|" -e "s|src=\"tessaly.js\"|src=\"${named[tessaly.js]}\"|" "$dist/tessaly.html"
+# The program and its resources are asked for from the page's head, beside the script that
+# asks for them again (and then takes them from the browser's preloads).
+preload=$(for f in tessaly.wasm tessaly.data; do printf '<link rel="preload" href="%s" as="fetch" crossorigin>' "${named[$f]}"; done)
+sed -i -e "s|/\*@PROGRAM_FILES@\*/|${names%, }|" -e "s|src=\"tessaly.js\"|src=\"${named[tessaly.js]}\"|" \
+  -e "s|<!--@PRELOAD@-->|$preload|" "$dist/tessaly.html"
 cp "$dist/tessaly.html" "$dist/index.html"  # what a server sends for the folder itself
 
 program=("${named[tessaly.js]}" "${named[tessaly.wasm]}" "${named[tessaly.data]}" "${named[bibles.tar]}")
