@@ -1,7 +1,8 @@
 # The browser edition: tessaly.html, .js, .wasm and .data in dist/, with the web app manifest,
 # the icons and the service worker beside them (the folder the game's server serves). Its
 # resources are a desktop build's of the same tree, without the sound sources and with the
-# music tracks beside the page instead of in the first download (packaging/web/stage.sh).
+# Bible texts and the music tracks beside the page instead of in the first download
+# (packaging/web/stage.sh).
 set(TESSALY_HOST_BUILD "" CACHE PATH "A desktop build of this tree, whose resources the page carries")
 if(NOT EXISTS ${TESSALY_HOST_BUILD}/resources/settings.json)
   message(FATAL_ERROR "TESSALY_HOST_BUILD (${TESSALY_HOST_BUILD}) has no resources: scripts/build web builds one")

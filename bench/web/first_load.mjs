@@ -4,7 +4,9 @@
 // Web: a fresh browser profile each run (nothing cached, no service worker), navigation to
 // the first frame the game presented, and the bytes the network carried until then (as sent,
 // compressed where the server compressed). Desktop: process start to the first presented
-// splash frame (TESSALY_QUIT_WHEN_SHOWN). Medians over the runs; both on loopback.
+// splash frame (TESSALY_QUIT_WHEN_SHOWN). Medians over the runs; both on loopback. Also told:
+// how much of the web's time is the program's own start, and when the Bible texts, fetched
+// after the first frame, are in.
 import { execFileSync, spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
@@ -48,12 +50,14 @@ async function webRun() {
   });
   await page.goto(options.url);
   await page.waitForFunction(() => window.tessalyFirstFrameAt !== undefined, null, { timeout: 120000 });
-  const ms = await page.evaluate(() => window.tessalyFirstFrameAt);
-  // What is still arriving when the frame showed (the music) is not counted.
-  await new Promise((resolve) => setTimeout(resolve, 200));
+  // What arrives after the frame showed (the Bible texts, the music) is not counted; the
+  // texts' arrival is timed, as the first passage waits for them.
+  await page.waitForFunction(() => window.tessalyTextsAt !== undefined, null, { timeout: 120000 });
+  const [ms, mainMs, textsMs] = await page.evaluate(() => [window.tessalyFirstFrameAt,
+    window.tessalyFirstFrameAt - window.tessalyMainAt, window.tessalyTextsAt]);
   await context.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
-  return { ms, bytes: bytesAtFirstFrame };
+  return { ms, mainMs, textsMs, bytes: bytesAtFirstFrame };
 }
 
 function desktopRun() {
@@ -81,5 +85,7 @@ for (let i = 0; i < runs; i++) {
 const webMs = median(web.map((r) => r.ms)), desktopMs = median(desktop);
 const mb = median(web.map((r) => r.bytes)) / 1e6;
 console.log(`web first frame: ${webMs.toFixed(0)} ms after ${mb.toFixed(2)} MB on the network (median of ${runs})`);
+console.log(`  of which the program's own start (main to first frame): ${median(web.map((r) => r.mainMs)).toFixed(0)} ms`);
+console.log(`  Bible texts in: ${median(web.map((r) => r.textsMs)).toFixed(0)} ms after navigation`);
 console.log(`desktop first frame: ${desktopMs.toFixed(0)} ms (median of ${runs})`);
 console.log(`ratio web/desktop: ${(webMs / desktopMs).toFixed(2)} (goal <= 1.5); transfer goal <= 8 MB`);

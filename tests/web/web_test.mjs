@@ -154,18 +154,49 @@ async function playAsANewPlayer(page) {
   page.on('response', (response) => {
     if (response.url().includes('/accessTessaly/accessDatabase.php')) statements.push(response.status());
   });
+  // The requests made before the first frame, and the Bible texts held back until the test
+  // lets them come, so that the first touch is made before they are in.
+  const requested = [];
+  page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+  let beforeFirstFrame = null;
+  await page.exposeFunction('tessalyCheckFirstFrame', () => { beforeFirstFrame = [...requested]; });
+  let releaseTexts;
+  const textsHeld = new Promise((resolve) => { releaseTexts = resolve; });
+  const isBibleTexts = (name) => /\/bibles\.([0-9a-f]+\.)?tar$/.test(name);
+  await page.route((url) => isBibleTexts(url.pathname), async (route) => { await textsHeld; await route.continue(); });
+
   // With seed 7 the blanks of the first passage (John 1:1-4) are God, made, nothing and men.
-  await page.addInitScript(() => { window.tessalyCheck = { extraArguments: ['--seed', '7'] }; });
+  await page.addInitScript(() => {
+    window.tessalyCheck = { extraArguments: ['--seed', '7'] };
+    let at;
+    Object.defineProperty(window, 'tessalyFirstFrameAt', {
+      get: () => at,
+      set: (value) => { at = value; window.tessalyCheckFirstFrame(); },
+    });
+  });
   await page.goto(base.href);
   await page.waitForFunction(() => window.tessalyFirstFrameAt !== undefined, null, { timeout: 60000 });
   check('first frame', true);
+  for (let i = 0; i < 50 && beforeFirstFrame === null; i++) await sleep(20);  // its binding's call may come a moment later
+  check('the Bible texts are not fetched before the first frame',
+    beforeFirstFrame !== null && !beforeFirstFrame.some(isBibleTexts),
+    beforeFirstFrame ? beforeFirstFrame.join(' ') : 'the first frame was not seen');
 
   await waitFor(page, 'Welcome to Tessaly!');
   await page.screenshot({ path: path.join(shots, '01-welcome.png') });
+  // A touch before the texts are in waits for them, and the page says the game is loading.
   await touch(page, 'OK');
   await sleep(600);
+  const heldTouch = await page.evaluate(() => document.getElementById('status').textContent);
+  const welcomeKept = (await displayTree(page)).some((n) => n.text === 'Welcome to Tessaly!');
+  check('a touch before the Bible texts are in waits, saying so', welcomeKept && heldTouch === 'Loading the Bible…',
+    `status "${heldTouch}", welcome ${welcomeKept ? 'kept' : 'gone'}`);
+  releaseTexts();
+  await page.waitForFunction(() => window.tessalyTextsAt !== undefined, null, { timeout: 20000 });
+  await sleep(600);
   const welcomeGone = !(await displayTree(page)).some((n) => n.text === 'Welcome to Tessaly!');
-  check('a touch closes the welcome alert', welcomeGone);
+  const loadingGone = (await page.evaluate(() => document.getElementById('status').textContent)) === '';
+  check('a touch closes the welcome alert', welcomeGone && loadingGone);
   const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
   check('the audio context runs after the touch', audio === 'running', audio);
 
@@ -173,6 +204,9 @@ async function playAsANewPlayer(page) {
   await sleep(2100);
   await touchAt(page, 500, 20);
   await sleep(4500);
+  const intro = (await displayTree(page)).find((n) => n.name === 'introPassage');
+  check('the intro shows its passage from the texts that came late',
+    intro !== undefined && intro.text.includes('treasures'), intro ? intro.text : 'no intro passage');
   await touchAt(page, 270, 892);
   await touch(page, 'Accept');
   await touch(page, 'Later');

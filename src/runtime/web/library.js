@@ -142,6 +142,11 @@ mergeInto(LibraryManager.library, {
     if (Module.tessalyPersist) Module.tessalyPersist();
   },
 
+  // 1 once the page has unpacked the Bible texts, which come after the first frame.
+  tessaly_play_texts_ready: function () {
+    return Module.tessalyTextsReady ? 1 : 0;
+  },
+
   // SDL2's own JavaScript (its audio) calls these without declaring them; they come in here.
   tessaly_first_frame_shown__deps: ['$autoResumeAudioContext', '$dynCall'],
   tessaly_first_frame_shown: function () {

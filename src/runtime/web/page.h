@@ -23,9 +23,11 @@ void tessaly_notification_at(int id, double afterMs, const char* title, const ch
 void tessaly_notifications_cancel();
 void tessaly_notification_shown(int id);
 
-// The saves' copy in IndexedDB (durable_storage_web.cpp) and the first frame (run_windowed_web.cpp).
+// The saves' copy in IndexedDB (durable_storage_web.cpp), the first frame and whether the
+// texts the play reads have arrived (run_windowed_web.cpp).
 void tessaly_persist_writes();
 void tessaly_first_frame_shown();
+int tessaly_play_texts_ready();
 
 // What the checks read of the screen (page_checks.cpp).
 const char* tessaly_display_dump();

@@ -41,7 +41,14 @@ void frame(void* state) {
 }  // namespace
 
 int Runtime::runWindowed() {
-  loop_->addFrameHook([this] { pumpEvents(); }, Loop::Stage::Input);
+  // The Bible texts arrive after the first frame, and every way into a passage starts with a
+  // touch: until they are in, the touches wait in SDL's queue, so none reaches a screen that
+  // would read a book not yet there. The page says it is loading when one is made.
+  loop_->addFrameHook(
+      [this] {
+        if (tessaly_play_texts_ready()) pumpEvents();
+      },
+      Loop::Stage::Input);
   auto* page = new PageLoop{this, SDL_GetTicks64()};  // as long as the page
   // Paced by the page's animation frames; the call does not return.
   emscripten_set_main_loop_arg(&frame, page, 0, 1);
