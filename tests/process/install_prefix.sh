@@ -26,7 +26,9 @@ done
 # The sound sources are no resource the game reads: they go with the documentation, for the
 # licences that ask for them, not into the data folder.
 [ ! -e "$prefix/share/tessaly/sounds/sources" ] || fail "the sound sources are installed among the resources"
-[ -n "$(ls "$prefix/share/doc/tessaly/sound-sources")" ] || fail "the sound sources are not offered"
+# (share/doc/tessaly/sound-sources, or the data package's own documentation folder in the Debian build)
+sound_sources=$(sed -n 's/^TESSALY_SOUND_SOURCES_DIR:STRING=//p' "$build/CMakeCache.txt")
+[ -n "$(ls "$prefix/$sound_sources")" ] || fail "the sound sources are not offered in $sound_sources"
 grep -qx "Icon=org.tessaly.Tessaly" "$prefix/share/applications/org.tessaly.Tessaly.desktop" || fail "desktop icon name"
 unit=$prefix/lib/systemd/system/tessaly-server.service
 grep -qx "ExecStart=$prefix/bin/tessaly-server --config $prefix/etc/tessaly-server/settings.json --set dataFolder=\${STATE_DIRECTORY}" \
