@@ -12,6 +12,7 @@
 #include "fuzz_game.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
+#include "online/db_request.h"
 #include "online/device_secret.h"
 #include "runtime/core/loop.h"
 #include "state/gamer_fields.h"
@@ -34,7 +35,7 @@ void playerOnDevice(std::uint8_t account) {
   if (account & 8) V.isAndroid = 1;
   if (account & 16) processFlags.restoringGame = true;
   if (account & 32) G.createdServerRecord = 1;
-  if (account & 64) keepDeviceSecret(std::string(kKeptSecret));
+  if (account & 64) keepDeviceSecret(serverAddress(), std::string(kKeptSecret));
   for (const char* verse : {"1:1:1", "43:3:16", "66:22:21"}) P.add(verse);
   C.recount(P);
   V.countedVerses = C.total();
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string body(reinterpret_cast<const char*>(data) + 2, size - 2);
   const auto secretBefore = heldDeviceSecret();
 
-  handleDBAnswer(position, body);
+  handleDBAnswer(position, body, serverAddress());
   game.loop().advance(50);  // the follow-up commands are built and sent
 
   for (const std::string& verse : P) {

@@ -1,5 +1,6 @@
 // libFuzzer target: the statement recogniser takes any bytes without crashing, and what it
-// accepts is exactly a form of the game with one value per parameter.
+// accepts is exactly a form of the game with one value per parameter (a form scoped to its
+// caller takes one parameter more, the caller's secret hash, which the access guard binds).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!found) return 0;
   std::size_t parameters = 0;
   for (const std::size_t n : found->form->parameterCounts) parameters += n;
-  if (parameters != found->values.size() || found->form->roles.size() != found->values.size()) std::abort();
+  const std::size_t bound = found->values.size() + (found->form->scopedToCaller ? 1 : 0);
+  if (parameters != bound || found->form->roles.size() != found->values.size()) std::abort();
   return 0;
 }
