@@ -7,6 +7,7 @@
 #include "base/diagnostics.h"
 #include "base/settings.h"
 #include "base/variables.h"
+#include "identity/facebook.h"
 #include "match/sharing.h"
 #include "online/access_db.h"
 #include "runtime/runtime.h"
@@ -52,6 +53,9 @@ void ratingAnswered(const rt::AlertAnswer& answer) {
 
 bool facebookPlayer() { return G.registration.number() > 0 && G.facebook_ID.text().size() > 2; }
 
+// Sharing through Facebook is offered only where a Facebook share can start.
+bool facebookShareOffered() { return facebookPlayer() && facebookAvailable(); }
+
 }  // namespace
 
 bool askForRating() {
@@ -68,7 +72,7 @@ void askForShare() {
   if (static_cast<long long>(G.screensPlayed.number()) % 20 != 5) return;
   V.pauseCountdownTimer = true;
   std::vector<std::string> buttons{kDeviceShare};
-  if (facebookPlayer()) buttons.emplace_back(kFacebookShare);
+  if (facebookShareOffered()) buttons.emplace_back(kFacebookShare);
   buttons.emplace_back("No");
   showAlert("Share with Friends", "Will you please share this game with your friends?", buttons,
             [buttons](const rt::AlertAnswer& answer) {

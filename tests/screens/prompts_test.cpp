@@ -88,7 +88,7 @@ TEST_F(Prompts, RatingComesOncePerRunAndNeverAgainAfterNo) {
   EXPECT_EQ(alertAt(84), "");
 }
 
-TEST_F(Prompts, AFacebookPlayersSharePromptHasThreeButtons) {
+TEST_F(Prompts, AFacebookPlayersSharePromptOffersFacebookWhereItWorks) {
   using Buttons = std::vector<std::string>;
   G.screensPlayed = 25;
   tessaly::askForShare();
@@ -97,6 +97,12 @@ TEST_F(Prompts, AFacebookPlayersSharePromptHasThreeButtons) {
   driver().answer("No");
   G.registration = 1;
   G.facebook_ID = "1234567";
+  tessaly::askForShare();
+  advance(1);
+  EXPECT_EQ(app().native().topAlertButtons(), (Buttons{"Yes via Device Share", "No"}))
+      << "a device without Facebook offers no Facebook share";
+  driver().answer("No");
+  tessaly::testing::useFacebook(app());
   tessaly::askForShare();
   advance(1);
   EXPECT_EQ(app().native().topAlertButtons(), (Buttons{"Yes via Device Share", "Yes via Facebook", "No"}));
