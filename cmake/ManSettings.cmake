@@ -1,7 +1,7 @@
 # The SETTINGS section of tessaly's man page, read from the settings table itself
 # (src/base/setting_table.h) rather than from a run of the built program, so a cross build
-# makes the same page. Each entry there is setting_spec::text("name", "default", "meaning") or
-# setting_spec::wholeNumber("name", N, "meaning"), its strings perhaps split into adjacent
+# makes the same page. Each entry there is setting_kind::text("name", "default", "meaning") or
+# setting_kind::wholeNumber("name", N, "meaning"), its strings perhaps split into adjacent
 # literals over several lines.
 set(setting_table_header ${CMAKE_SOURCE_DIR}/src/base/setting_table.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${setting_table_header})
@@ -14,12 +14,12 @@ endif()
 string(REGEX REPLACE "\" *\n[ \n]*\"" "" setting_entries "${CMAKE_MATCH_1}")
 string(REPLACE ";" "<semicolon>" setting_entries "${setting_entries}")
 set(string_literal "\"((\\\\.|[^\"\\\\])*)\"")
-string(REGEX MATCHALL "setting_spec::(text|wholeNumber)\\([ \n]*${string_literal},[ \n]*(${string_literal}|[0-9]+),[ \n]*${string_literal}\\)"
-       setting_specs "${setting_entries}")
+string(REGEX MATCHALL "setting_kind::(text|wholeNumber)\\([ \n]*${string_literal},[ \n]*(${string_literal}|[0-9]+),[ \n]*${string_literal}\\)"
+       setting_definitions "${setting_entries}")
 set(man_settings)
-foreach(spec IN LISTS setting_specs)
-  string(REGEX MATCH "setting_spec::(text|wholeNumber)\\([ \n]*${string_literal},[ \n]*(${string_literal}|[0-9]+),[ \n]*${string_literal}\\)"
-         _ "${spec}")
+foreach(definition IN LISTS setting_definitions)
+  string(REGEX MATCH "setting_kind::(text|wholeNumber)\\([ \n]*${string_literal},[ \n]*(${string_literal}|[0-9]+),[ \n]*${string_literal}\\)"
+         _ "${definition}")
   set(name "${CMAKE_MATCH_2}")
   set(meaning "${CMAKE_MATCH_7}")
   if(CMAKE_MATCH_1 STREQUAL "text")

@@ -18,7 +18,7 @@ namespace tessaly {
 
 enum class SettingKind { Text, WholeNumber };
 
-struct SettingSpec {
+struct SettingDefinition {
   std::string_view name;
   SettingKind kind;
   std::string_view defaultText;     // a Text setting's value when nothing sets it
@@ -26,53 +26,53 @@ struct SettingSpec {
   std::string_view meaning;
 };
 
-namespace setting_spec {
+namespace setting_kind {
 
-constexpr SettingSpec text(std::string_view name, std::string_view byDefault, std::string_view meaning) {
+constexpr SettingDefinition text(std::string_view name, std::string_view byDefault, std::string_view meaning) {
   return {name, SettingKind::Text, byDefault, 0, meaning};
 }
-constexpr SettingSpec wholeNumber(std::string_view name, std::uint64_t byDefault, std::string_view meaning) {
+constexpr SettingDefinition wholeNumber(std::string_view name, std::uint64_t byDefault, std::string_view meaning) {
   return {name, SettingKind::WholeNumber, {}, byDefault, meaning};
 }
 
-}  // namespace setting_spec
+}  // namespace setting_kind
 
 inline constexpr std::array kSettingTable = {
-    setting_spec::text("serverPrefix", "",
+    setting_kind::text("serverPrefix", "",
                        "What goes before serverDomain in the server's address, such as \"https://www.\"; an "
                        "address without a scheme is reached over https"),
-    setting_spec::text("serverDomain", "", "The game server's host, with \":PORT\" when it is not the usual one"),
-    setting_spec::wholeNumber("checksumMultiplier", 0,
+    setting_kind::text("serverDomain", "", "The game server's host, with \":PORT\" when it is not the usual one"),
+    setting_kind::wholeNumber("checksumMultiplier", 0,
                               "The multiplier of every request's checksum: the server's own value. Until it is "
                               "1 or more, nothing is sent to the server"),
-    setting_spec::text("locationRequestToken", "",
+    setting_kind::text("locationRequestToken", "",
                        "What the game sends when it asks the server where the device is: the server's own value"),
-    setting_spec::text("packageIdentifier", "", "The phone builds' package and bundle identifier"),
-    setting_spec::text("androidPushSender", "", "The Android builds' push sender id"),
-    setting_spec::text("knowGodAddress", "", "The web page of the knowing-God button on the progress screen"),
-    setting_spec::text("jesusFilmAddress", "", "The web page of the film button on the progress screen"),
-    setting_spec::text("privilegedFirstName", "",
+    setting_kind::text("packageIdentifier", "", "The phone builds' package and bundle identifier"),
+    setting_kind::text("androidPushSender", "", "The Android builds' push sender id"),
+    setting_kind::text("knowGodAddress", "", "The web page of the knowing-God button on the progress screen"),
+    setting_kind::text("jesusFilmAddress", "", "The web page of the film button on the progress screen"),
+    setting_kind::text("privilegedFirstName", "",
                        "With privilegedLastName: the player's name for whom the bolt power-up is free"),
-    setting_spec::text("privilegedLastName", "", "See privilegedFirstName"),
-    setting_spec::text("privilegedFirstNameAlone", "", "A first name for whom the bolt power-up is free"),
-    setting_spec::text("testDeviceID", "", "The device id of the testing device, which never loses its last life"),
-    setting_spec::text("gameStoreLink", "", "This game's page in its store, as shared and as rated"),
-    setting_spec::text("appStoreID", "", "This game's App Store id, for the rating dialog"),
-    setting_spec::text("androidPackagePrefix", "",
+    setting_kind::text("privilegedLastName", "", "See privilegedFirstName"),
+    setting_kind::text("privilegedFirstNameAlone", "", "A first name for whom the bolt power-up is free"),
+    setting_kind::text("testDeviceID", "", "The device id of the testing device, which never loses its last life"),
+    setting_kind::text("gameStoreLink", "", "This game's page in its store, as shared and as rated"),
+    setting_kind::text("appStoreID", "", "This game's App Store id, for the rating dialog"),
+    setting_kind::text("androidPackagePrefix", "",
                        "What goes before the game's name to make its Android package, for the rating dialog"),
-    setting_spec::text("otherGameStoreAddress", "",
+    setting_kind::text("otherGameStoreAddress", "",
                        "The store page of the maker's other game, offered at the start and by the more-games icon"),
-    setting_spec::text("makerSiteAddress", "", "The maker's web site; the terms page is under it"),
-    setting_spec::text("supportPortalAddress", "", "The maker's support page"),
-    setting_spec::text("facebookPhotoPrefix", "", "What goes before a Facebook id to fetch its profile picture"),
-    setting_spec::text("simulatorFacebookName", "Sample Player",
+    setting_kind::text("makerSiteAddress", "", "The maker's web site; the terms page is under it"),
+    setting_kind::text("supportPortalAddress", "", "The maker's support page"),
+    setting_kind::text("facebookPhotoPrefix", "", "What goes before a Facebook id to fetch its profile picture"),
+    setting_kind::text("simulatorFacebookName", "Sample Player",
                        "The name of the Facebook player the development simulator signs in as"),
-    setting_spec::text("simulatorFacebookEmail", "sample.player@tessaly.example", "That player's e-mail address"),
-    setting_spec::text("simulatorFacebookID", "000000", "That player's Facebook id"),
-    setting_spec::text("simulatorAppleGivenName", "Sample",
+    setting_kind::text("simulatorFacebookEmail", "sample.player@tessaly.example", "That player's e-mail address"),
+    setting_kind::text("simulatorFacebookID", "000000", "That player's Facebook id"),
+    setting_kind::text("simulatorAppleGivenName", "Sample",
                        "The given name of the Apple player the development simulator signs in as"),
-    setting_spec::text("simulatorAppleFamilyName", "Player", "That player's family name"),
-    setting_spec::text("simulatorAppleEmail", "sample.apple@tessaly.example", "That player's e-mail address"),
+    setting_kind::text("simulatorAppleFamilyName", "Player", "That player's family name"),
+    setting_kind::text("simulatorAppleEmail", "sample.apple@tessaly.example", "That player's e-mail address"),
 };
 
 // The position of a setting in the table, or the table's size when there is none of that name.

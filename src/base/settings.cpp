@@ -14,7 +14,7 @@ Settings& settings() {
 
 namespace {
 
-const SettingSpec* findSetting(std::string_view name) {
+const SettingDefinition* findSetting(std::string_view name) {
   const std::size_t i = settingIndex(name);
   return i < kSettingTable.size() ? &kSettingTable[i] : nullptr;
 }
@@ -25,8 +25,8 @@ std::string unknown(std::string_view name) {
 
 const char* kindName(SettingKind kind) { return kind == SettingKind::Text ? "a text" : "a whole number"; }
 
-std::string wrongKind(const SettingSpec& spec, const std::string& given) {
-  return "the setting " + std::string(spec.name) + " wants " + kindName(spec.kind) + ", got " + given;
+std::string wrongKind(const SettingDefinition& definition, const std::string& given) {
+  return "the setting " + std::string(definition.name) + " wants " + kindName(definition.kind) + ", got " + given;
 }
 
 // Digits only: no sign, no point, no spaces, nothing after.
@@ -66,15 +66,15 @@ Settings::Settings() {
 }
 
 std::string Settings::takeJson(std::string_view name, const nlohmann::json& value) {
-  const SettingSpec* spec = findSetting(name);
-  if (!spec) return unknown(name);
-  const std::size_t i = spec - kSettingTable.data();
-  if (spec->kind == SettingKind::Text && value.is_string()) {
+  const SettingDefinition* definition = findSetting(name);
+  if (!definition) return unknown(name);
+  const std::size_t i = definition - kSettingTable.data();
+  if (definition->kind == SettingKind::Text && value.is_string()) {
     texts_[i] = value.get<std::string>();
-  } else if (spec->kind == SettingKind::WholeNumber && value.is_number_unsigned()) {
+  } else if (definition->kind == SettingKind::WholeNumber && value.is_number_unsigned()) {
     numbers_[i] = value.get<std::uint64_t>();
   } else {
-    return wrongKind(*spec, value.dump());
+    return wrongKind(*definition, value.dump());
   }
   return {};
 }
@@ -85,13 +85,13 @@ std::string Settings::takeOverride(std::string_view keyEqualsValue) {
   if (eq == std::string_view::npos || eq == 0)
     return "--set needs KEY=VALUE, got \"" + std::string(keyEqualsValue) + "\"";
   const std::string_view name = keyEqualsValue.substr(0, eq), value = keyEqualsValue.substr(eq + 1);
-  const SettingSpec* spec = findSetting(name);
-  if (!spec) return unknown(name);
-  const std::size_t i = spec - kSettingTable.data();
-  if (spec->kind == SettingKind::Text) {
+  const SettingDefinition* definition = findSetting(name);
+  if (!definition) return unknown(name);
+  const std::size_t i = definition - kSettingTable.data();
+  if (definition->kind == SettingKind::Text) {
     texts_[i] = value;
   } else if (!readWholeNumber(value, numbers_[i])) {
-    return wrongKind(*spec, "\"" + std::string(value) + "\"");
+    return wrongKind(*definition, "\"" + std::string(value) + "\"");
   }
   return {};
 }
@@ -129,13 +129,13 @@ std::string settingsList() {
       "The settings. The shipped settings.json gives a deployment's values; the\n"
       "player's settings file and --set KEY=VALUE go over them. A setting that none\n"
       "of them sets keeps the default shown.\n";
-  for (const SettingSpec& spec : kSettingTable) {
-    list += "  " + std::string(spec.name) + " (";
-    if (spec.kind == SettingKind::Text)
-      list += "text, default \"" + std::string(spec.defaultText) + "\"";
+  for (const SettingDefinition& definition : kSettingTable) {
+    list += "  " + std::string(definition.name) + " (";
+    if (definition.kind == SettingKind::Text)
+      list += "text, default \"" + std::string(definition.defaultText) + "\"";
     else
-      list += "whole number, default " + std::to_string(spec.defaultNumber);
-    list += ")\n" + wrapped(spec.meaning, "      ");
+      list += "whole number, default " + std::to_string(definition.defaultNumber);
+    list += ")\n" + wrapped(definition.meaning, "      ");
   }
   return list;
 }

@@ -41,10 +41,10 @@ bool mentions(const std::vector<std::string>& problems, const std::string& text)
 TEST(SettingsTable, TheShippedFileSetsEverySettingWithItsKindAndNothingElse) {
   const auto shipped = nlohmann::json::parse(rt::readWholeFile(kResources / "settings.json").value_or("null"));
   ASSERT_TRUE(shipped.is_object());
-  for (const auto& spec : kSettingTable) {
-    const std::string name(spec.name);
+  for (const auto& definition : kSettingTable) {
+    const std::string name(definition.name);
     ASSERT_TRUE(shipped.contains(name)) << name << " is in the table but not in the shipped settings.json";
-    EXPECT_EQ(shipped[name].is_string(), spec.kind == SettingKind::Text) << name;
+    EXPECT_EQ(shipped[name].is_string(), definition.kind == SettingKind::Text) << name;
   }
   EXPECT_EQ(shipped.size(), kSettingTable.size()) << "the shipped settings.json holds names the table lacks";
   Settings settings;
@@ -69,9 +69,9 @@ TEST(SettingsTable, TheListShowsEachNameKindDefaultAndMeaning) {
     else if (!flowing.empty() && flowing.back() != ' ')
       flowing += ' ';
   }
-  for (const auto& spec : kSettingTable) {
-    EXPECT_NE(list.find("\n  " + std::string(spec.name) + " ("), std::string::npos) << spec.name;
-    EXPECT_NE(flowing.find(std::string(spec.meaning)), std::string::npos) << spec.name;
+  for (const auto& definition : kSettingTable) {
+    EXPECT_NE(list.find("\n  " + std::string(definition.name) + " ("), std::string::npos) << definition.name;
+    EXPECT_NE(flowing.find(std::string(definition.meaning)), std::string::npos) << definition.name;
   }
   std::size_t width = 0;
   for (std::size_t start = 0, end; start < list.size(); start = end + 1) {
