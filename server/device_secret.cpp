@@ -9,8 +9,6 @@
 
 namespace tessaly::server {
 
-namespace {
-
 std::string hex(const unsigned char* bytes, std::size_t n) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out(2 * n, '0');
@@ -20,8 +18,6 @@ std::string hex(const unsigned char* bytes, std::size_t n) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string newDeviceSecret() {
   std::array<unsigned char, 32> bytes{};

@@ -2,6 +2,7 @@
 // The device secret: a random value the server issues once for a device's rows and then wants
 // with every request that reads or writes them. Only its SHA-256 is stored; the secret is
 // 256 random bits, so the hash needs no salt or stretching to stand against guessing.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ struct DeviceCredentials {
   std::string secret;          // as sent; empty when none was
 };
 
+// The bytes in lower-case hexadecimal, two digits each.
+std::string hex(const unsigned char* bytes, std::size_t n);
 // 64 lower-case hexadecimal digits from the kernel's random source.
 std::string newDeviceSecret();
 // The SHA-256 of the secret, in hexadecimal.

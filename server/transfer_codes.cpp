@@ -19,16 +19,6 @@ constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
 json failed(const char* error) { return {{"success", false}, {"error", error}}; }
 
-std::string hex(const unsigned char* bytes, std::size_t n) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(2 * n, '0');
-  for (std::size_t i = 0; i < n; ++i) {
-    out[2 * i] = kDigits[bytes[i] >> 4];
-    out[2 * i + 1] = kDigits[bytes[i] & 0xF];
-  }
-  return out;
-}
-
 std::string callerHash(const DeviceCredentials& who) { return who.secret.empty() ? "" : secretHash(who.secret); }
 
 json movedAnswer(const std::string& id) {
