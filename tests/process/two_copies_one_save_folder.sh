@@ -2,7 +2,8 @@
 # Two copies of the game on one save folder: the second says that the game is already running
 # and leaves every file alone, while the first plays on; a copy with a folder of its own runs
 # beside them; a copy killed outright leaves no lock behind; a windowed second copy asks the
-# windowed first to come to the front, and the first hears it.
+# windowed first to come to the front, and the first hears it. The developer tools keep off a
+# held folder too.
 set -euo pipefail
 build=$1
 game=$build/tessaly
@@ -34,6 +35,15 @@ set -e
 [ $code -eq 1 ] || fail "the second copy exited $code, wanted 1"
 grep -q "the game is already running on the saves in $docs" "$work/second.err" || { cat "$work/second.err"; fail "no word"; }
 [ "$(snapshot "$docs")" == "$before" ] || fail "the second copy changed the saves"
+
+# The developer tools keep off a folder the game holds, as a second copy does.
+set +e
+"$build/tessaly-dev" test-progress --documents "$docs" >/dev/null 2>"$work/tool.err"
+code=$?
+set -e
+[ $code -eq 1 ] || fail "tessaly-dev on the held saves exited $code, wanted 1"
+grep -q "the game is already running on the saves in $docs" "$work/tool.err" || { cat "$work/tool.err"; fail "no word from the tool"; }
+[ "$(snapshot "$docs")" == "$before" ] || fail "tessaly-dev changed the held saves"
 
 "$game" --headless --documents "$work/own" --script "$work/short.script" || fail "a copy on its own folder did not run"
 [ -s "$work/own/game.json" ] || fail "the copy on its own folder saved nothing"

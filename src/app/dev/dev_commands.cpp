@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 #include "base/command_line.h"
 #include "base/settings.h"
 #include "base/variables.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
+#include "runtime/platform/folder_lock.h"
 #include "state/gamer_fields.h"
 
 namespace tessaly::dev {
@@ -50,6 +52,17 @@ std::unique_ptr<rt::Runtime> openRuntime(const Folders& folders) {
   o.resources = folders.resources.empty() ? defaultResourcesFolder() : std::filesystem::path(folders.resources);
   if (!folders.documents.empty()) {
     o.documents = folders.documents;
+    // Held until the tool exits, as the game holds its own: a tool and a game writing the same
+    // saves would overwrite each other's.
+    static std::unique_ptr<const rt::FolderLock> held;
+    held = std::make_unique<const rt::FolderLock>(o.documents);
+    if (held->state() == rt::FolderLock::State::HeldElsewhere) {
+      throw std::runtime_error("the game is already running on the saves in " + o.documents.string() +
+                               "; close it first");
+    }
+    if (held->state() == rt::FolderLock::State::Unavailable) {
+      std::cerr << "tessaly-dev: " << held->problem() << "; nothing keeps the game off these saves\n";
+    }
   } else {
     // A throw-away documents folder, removed when the tool exits.
     static std::filesystem::path scratch;
