@@ -163,6 +163,15 @@ bool focusToward(const std::vector<rt::Node*>& targets, float dx, float dy) {
   return true;
 }
 
+// Escape: the close button where a tap could reach it, else the last stop of the screen showing
+// (Done on a screen that has no close corner, even over one that has).
+bool pressCloseOrLastStop(const std::vector<rt::Node*>& targets) {
+  if (rt::Node* close = V.close_D.get(); close && pressKeyboardTarget(close)) return true;
+  const auto last =
+      std::find_if(targets.rbegin(), targets.rend(), [](const rt::Node* t) { return t->keyboardOrder == kLastStop; });
+  return last != targets.rend() && pressKeyboardTarget(*last);
+}
+
 bool onKeyboardKey(const std::string& key) {
   if (processFlags.screenKeys && processFlags.screenKeys(key)) {
     refreshKeyboardLayer();
@@ -184,8 +193,7 @@ bool onKeyboardKey(const std::string& key) {
   } else if (key == "Enter" || key == "Space") {
     used = pressFocusOrMainAction(targets);
   } else if (key == "Escape") {
-    rt::Node* close = V.close_D.get();
-    used = close && pressKeyboardTarget(close);
+    used = pressCloseOrLastStop(targets);
   }
   refreshKeyboardLayer();
   return used;

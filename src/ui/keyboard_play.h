@@ -4,7 +4,8 @@
 // order, the close button last; the arrows go to the nearest one in their direction. Enter or
 // Space presses the one with the focus ring (a tap at its middle, so it does exactly what a
 // tap does); with no ring they press the main action, or put the ring on the first stop of a
-// screen that has none, so a key never buys or guesses unasked. Escape is the close button.
+// screen that has none, so a key never buys or guesses unasked. Escape is the close button, or
+// the screen's last stop (its Done) where it has none.
 // A screen's own keys (processFlags.screenKeys) are heard first. The ring and the screen's
 // key hints show only while the keyboard is in use, and a touch lets the ring go; a player
 // reading aloud hears each target the focus moves to.

@@ -48,6 +48,20 @@ TEST_F(SettingsScreen, TheTutorialOpensThemByMouseAndDoneComesBackToIt) {
   EXPECT_EQ(traced("screen", "settingsScreen"), 2);
 }
 
+TEST_F(SettingsScreen, EscapeIsDoneAndLeavesTheScreenBelowOpen) {
+  installKeyboardPlay();
+  open("titleScreen");
+  ASSERT_EQ(tapNamed("helpIcon"), "");
+  advance(600);
+  ASSERT_EQ(tapNamed("settingsButton"), "");
+  advance(100);
+  ASSERT_TRUE(V.G_settings);
+  ASSERT_EQ(driver().key("Escape"), "");
+  advance(100);
+  EXPECT_FALSE(V.G_settings);
+  EXPECT_TRUE(V.G_tutorial) << "the tutorial's close corner under the settings is not pressed";
+}
+
 TEST_F(SettingsScreen, EachChoiceSwitchesItsOwnSettingAndKeepsIt) {
   struct Case {
     const char* off;
@@ -93,8 +107,6 @@ TEST_F(SettingsScreen, TheKeyboardGoesFromTheFirstSettingToDoneAndEnterSwitchesI
   ASSERT_EQ(driver().key("Enter"), "");
   advance(100);
   EXPECT_TRUE(G.learningAids == 1.0);
-  ASSERT_EQ(driver().key("Escape"), "");
-  advance(100);
 }
 
 TEST_F(SettingsScreen, ReadingAloudSaysEverySettingAsTheScreenOpens) {
