@@ -1,5 +1,6 @@
 #include "screens/tutorial_pane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -34,13 +35,23 @@ std::string rewardParagraph() {
          "> Worldwide Ranking\n" + indent + "> And More!";
 }
 
-// Lays the content out at `base`; the lower edge of the last icon.
-double layOut(rt::Group& group, double base) {
+struct Laid {
+  double bottom = 0;         // the lower edge of the last icon
+  bool listWrapped = false;  // a line of the list of rewards broke in two, losing its indent
+};
+
+// Lays the content out at `base`.
+Laid layOut(rt::Group& group, double base) {
   auto& display = rt::app().display();
+  Laid laid;
   auto paragraph = [&](const std::string& text, double y, const rt::Color& colour, const char* name) {
     auto t = display.newText(&group, text, f(V.W05), f(y), {V.fonts[2], f(base), f(0.9 * V.W), rt::TextAlign::Left});
     t->name = name;
     t->fill = rt::Paint::solid(colour);
+    if (text == rewardParagraph()) {
+      const auto written = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+      laid.listWrapped = t->layout().lines.size() > written;
+    }
     return static_cast<double>(t->y + t->boxSize().y);
   };
   auto icon = [&](const char* image, const char* label, double y) {
@@ -70,7 +81,8 @@ double layOut(rt::Group& group, double base) {
       "You only lose lives for a wrong answer. The Bible icon lets you read before you play. Use it to keep your "
       "accuracy high.",
       rewardBottom + V.H08, kWhite, "tutorialLives");
-  return icon("heart.png", "LIVES", livesBottom + V.H01);
+  laid.bottom = icon("heart.png", "LIVES", livesBottom + V.H01);
+  return laid;
 }
 
 // Bottom left, beside the continue button: the player's settings open over the tutorial, and
@@ -114,9 +126,12 @@ void tutorialPane(const std::string& origin) {
   auto group = app.display().newGroup();
   group->name = "G_tutorial";
   V.G_tutorial = group;
-  // Smaller and smaller until the last icon clears the continue button's strip.
+  // Smaller and smaller until the last icon clears the continue button's strip and each reward
+  // keeps to its line (a tall, narrow screen wraps the list before it runs out of height).
   double base = 1.25 * V.mainFontSize;
-  for (int attempt = 0; attempt < 60 && layOut(*group, base) > 0.88 * V.H; ++attempt) {
+  for (int attempt = 1;; ++attempt) {
+    const Laid laid = layOut(*group, base);
+    if ((laid.bottom <= 0.88 * V.H && !laid.listWrapped) || attempt == 60) break;
     group->clear();
     base *= 0.975;
   }

@@ -163,6 +163,24 @@ TEST_F(Prompts, TheTutorialListsTheRewardsOrTheRankingsAndFits) {
   }
 }
 
+// A tall, narrow phone runs out of width before height: the list of rewards still keeps each
+// reward on its own indented line.
+class PromptsOnATallPhone : public tessaly::testing::MatchTest {
+ protected:
+  PromptsOnATallPhone() : MatchTest(1080, 2340) {}
+};
+
+TEST_F(PromptsOnATallPhone, TheTutorialKeepsEachRewardOnItsLine) {
+  G.registration = 0;
+  tessaly::openScreen("tutorialPane", {"Title"});
+  advance(10);
+  const auto* rewards = dynamic_cast<const rt::Text*>(find("name:tutorialReward"));
+  ASSERT_NE(rewards, nullptr);
+  const auto& lines = rewards->layout().lines;
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_NE(lines[3].text.find("> Unlimited Navigation"), std::string::npos) << lines[3].text;
+}
+
 TEST_F(Prompts, SupportPromptFadesInAndNoContinuesToTheMatch) {
   tessaly::testing::useSellingStore(app());
   G.supportUs = "MAYBE";
