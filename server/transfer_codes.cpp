@@ -109,7 +109,9 @@ void TransferCodes::countAddressFailure(Connection& db, const std::string& calle
       db.run("UPDATE transfer_attempts SET failures = failures + 1 WHERE address = ? AND windowStart > ?",
              {caller, now - kAddressWindowSeconds});
   if (counted.changed > 0) return;
-  db.run("DELETE FROM transfer_attempts WHERE address = ?", {caller});
+  // A window that has run out counts for nothing: its rows go, this address's among them, so the
+  // table holds only the addresses that failed within the last window.
+  db.run("DELETE FROM transfer_attempts WHERE windowStart <= ? OR address = ?", {now - kAddressWindowSeconds, caller});
   db.run("INSERT INTO transfer_attempts (address, windowStart, failures) VALUES (?, ?, 1)", {caller, now});
 }
 

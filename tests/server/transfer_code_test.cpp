@@ -229,8 +229,11 @@ TEST_P(TransferCode, GuessingIsStoppedPerAddressAndPerCode) {
   }
   EXPECT_EQ(refusedForTries, 40 - server::kAddressFailures);
   EXPECT_EQ(redeem(attacker, code, "203.0.113.9")["error"], server::kTooManyTries);
+  EXPECT_EQ(redeem(attacker, "ZZZZ-ZZZZ-0000", "203.0.113.10")["error"], server::kWrongCode);
   now_ += server::kAddressWindowSeconds;  // an hour later the address may try again
   EXPECT_EQ(redeem(attacker, "ZZZZ-ZZZZ-ZZZZ", "203.0.113.9")["error"], server::kWrongCode);
+  EXPECT_EQ(rows("SELECT address FROM transfer_attempts"), (TableRows{{server::Cell("203.0.113.9")}}))
+      << "the addresses whose hour has run out are forgotten";
 
   // Guesses at the code itself, from many addresses: a few wrong ones void it.
   for (int i = 0; i < server::kCodeFailures; ++i) {
