@@ -135,6 +135,7 @@ TEST_P(SchemaMigration, AScriptIsSplitByTheDatabaseSoQuotedSemicolonsAndDashesSt
     -- a comment; with a semicolon and 'a quote
     INSERT INTO notes VALUES (1, 'one; two -- three');  -- and one after a statement
     INSERT INTO notes VALUES (2, 'it''s /* not */ a comment;');
+    SELECT body FROM notes WHERE body LIKE '%;%';  -- rows that nobody reads are passed over
     /* a block; comment */ INSERT INTO notes VALUES (3, '--');
     -- the end, with no statement after it
   )");
