@@ -52,6 +52,11 @@ class Connection {
   virtual ResultRows run(const std::string& sql, const std::vector<BoundValue>& values) = 0;
   // A statement without parameters, written by the server (schema, transactions, refresh).
   virtual void execute(const std::string& sql) = 0;
+  // A script of several statements written by the server (the schema, a migration), read by the
+  // database's own parser, so a ';' or '--' inside a quoted text is part of that text. Stops at
+  // the first statement that fails, with an error naming it; inside a transaction (begin) the
+  // caller's rollback undoes what ran before.
+  virtual void executeScript(const std::string& sql) = 0;
   virtual void begin() = 0;
   virtual void commit() { execute("COMMIT"); }
   virtual void rollback() = 0;
@@ -65,8 +70,9 @@ class Database {
   virtual ~Database() = default;
   // A new connection; throws DatabaseError when the database cannot be reached.
   virtual std::unique_ptr<Connection> connect() = 0;
-  // Creates what is missing of the schema.
-  virtual void createSchema() = 0;
+  // Creates the schema in an empty database, or applies the migrations it does not have yet
+  // (schema_migrations.h); throws SchemaError when it cannot, leaving the recorded version as it was.
+  virtual void createSchema();
   virtual const char* name() const = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "server/http_service.h"
 #include "server/mariadb_database.h"
 #include "server/ranking_refresher.h"
+#include "server/schema_migrations.h"
 #include "server/server_config.h"
 #include "server/server_log.h"
 #include "server/service_manager.h"
@@ -31,7 +32,8 @@ constexpr const char* kSettingsHelp = R"(Settings (JSON keys of the --config fil
   mariadbNodes             a Galera cluster's nodes ("host:port" or socket paths), own node first
   mariadbPasswordFile      a file holding the database password (or TESSALY_MARIADB_PASSWORD)
   transferPepperFile       a file holding the key of the transfer codes' hashes
-  createSchema             create missing tables at start (default true)
+  createSchema             create the tables, or apply missing migrations, at start (default true;
+                           false: refuse to start unless the database has every migration)
   checksumMultiplier       the game's own value (required)
   locationRequestToken     the game's own value (required)
   rankingRefreshSeconds    how often the ranking is rebuilt (default 60; 0: never)
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
                "tessaly-server"};
   tessaly::addVersionFlag(app);
   app.footer(kSettingsHelp);
+  bool migrateOnly = false;
+  app.add_flag("--migrate", migrateOnly,
+               "Create the schema or apply the migrations the database lacks, then exit (whatever createSchema says)");
   app.add_option_function<std::string>(
          "--config",
          [&](const std::string& file) {
@@ -104,8 +109,17 @@ int main(int argc, char** argv) {
     } else {
       database = std::make_unique<MariaDbDatabase>(config->mariadb);
     }
-    if (config->createSchema) database->createSchema();
-    database->connect();  // fails now rather than at the first request
+    // Either connects, so an unreachable database stops the start rather than the first request.
+    if (migrateOnly || config->createSchema) {
+      database->createSchema();
+    } else {
+      auto connection = database->connect();
+      checkSchema(*connection, knownMigrations(connection->dialect()));
+    }
+    if (migrateOnly) {
+      std::printf("tessaly-server: the %s database has every migration\n", database->name());
+      return 0;
+    }
   } catch (const DatabaseError& e) {
     std::cerr << "tessaly-server: " << e.what() << "\n";
     return 1;

@@ -9,7 +9,6 @@
 #include <map>
 #include <mutex>
 
-#include "server/schema.h"
 #include "server/server_log.h"
 
 namespace tessaly::server {
@@ -149,14 +148,32 @@ class MariaDbConnection final : public Connection {
   }
 
   void execute(const std::string& sql) override {
-    if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size()))) {
-      const unsigned code = mysql_errno(db_);
-      if (isLost(code)) throw ConnectionLost(mysql_error(db_), code != CR_SERVER_GONE_ERROR);
-      if (code == ER_UNKNOWN_COM_ERROR) throw ConnectionLost(mysql_error(db_), false);
-      if (code == ER_LOCK_DEADLOCK) throw WriteConflict(mysql_error(db_));
-      throw DatabaseError(mysql_error(db_));
-    }
+    if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size()))) raise("");
     if (MYSQL_RES* result = mysql_store_result(db_)) mysql_free_result(result);
+  }
+
+  // MariaDB's multi-statement execution, switched on for this script alone: the server reads
+  // the statements (and their quotes and comments) itself and answers each in turn, stopping at
+  // the first that fails.
+  void executeScript(const std::string& sql) override {
+    if (mysql_set_server_option(db_, MYSQL_OPTION_MULTI_STATEMENTS_ON)) raise("cannot run a script: ");
+    struct SingleAgain {
+      MYSQL* db;
+      ~SingleAgain() { mysql_set_server_option(db, MYSQL_OPTION_MULTI_STATEMENTS_OFF); }
+    } singleAgain{db_};
+    int number = 1;
+    if (mysql_real_query(db_, sql.data(), static_cast<unsigned long>(sql.size()))) raise(statementLabel(number));
+    for (;;) {
+      if (MYSQL_RES* result = mysql_store_result(db_)) {
+        mysql_free_result(result);
+      } else if (mysql_field_count(db_) != 0) {
+        raise(statementLabel(number));
+      }
+      const int next = mysql_next_result(db_);
+      if (next < 0) return;  // every statement answered
+      ++number;
+      if (next > 0) raise(statementLabel(number));
+    }
   }
 
   void begin() override {
@@ -196,6 +213,17 @@ class MariaDbConnection final : public Connection {
     mysql_free_result(result);
     return value;
   }
+
+  // The connection's last error, as the kind of DatabaseError it is, its message after `context`.
+  [[noreturn]] void raise(const std::string& context) {
+    const unsigned code = mysql_errno(db_);
+    const std::string why = context + mysql_error(db_);
+    if (isLost(code)) throw ConnectionLost(why, code != CR_SERVER_GONE_ERROR);
+    if (code == ER_UNKNOWN_COM_ERROR) throw ConnectionLost(why, false);
+    if (code == ER_LOCK_DEADLOCK) throw WriteConflict(why);
+    throw DatabaseError(why);
+  }
+  static std::string statementLabel(int number) { return "statement " + std::to_string(number) + ": "; }
 
   // A lost connection is thrown as such; `sent` tells whether the statement may have reached
   // the server before the connection went. A cluster node that left the cluster refuses
@@ -312,11 +340,6 @@ std::optional<MariaDbNode> parseMariaDbNode(const std::string& text, std::string
     node.port = static_cast<unsigned>(number);
   }
   return node;
-}
-
-void MariaDbDatabase::createSchema() {
-  auto connection = connect();
-  for (const std::string& statement : schemaStatements(Dialect::MariaDb)) connection->execute(statement);
 }
 
 }  // namespace tessaly::server

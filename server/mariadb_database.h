@@ -39,7 +39,6 @@ class MariaDbDatabase final : public Database {
  public:
   explicit MariaDbDatabase(MariaDbLogin login);
   std::unique_ptr<Connection> connect() override;
-  void createSchema() override;
   const char* name() const override { return "MariaDB"; }
 
  private:

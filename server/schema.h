@@ -1,18 +1,21 @@
 #pragma once
-// The tables of server/schema.sql, as each database takes them.
-#include <string>
-#include <vector>
+// The SQL texts built into the server: each backend's schema, written in its own dialect, and
+// the files of server/migrations. A script is handed whole to its database, which reads its
+// statements, quotes and comments by its own rules (Connection::executeScript).
+#include <span>
 
 namespace tessaly::server {
 
-extern const char* const kSchemaSql;  // server/schema.sql, made part of the program at build time
-
 enum class Dialect { MariaDb, Sqlite };
 
-// The schema's statements, one by one, without comments; for SQLite without MariaDB's
-// AUTO_INCREMENT (an INTEGER PRIMARY KEY numbers its rows) and table options.
-std::vector<std::string> schemaStatements(Dialect dialect);
-// The same for any text in the schema's own form (a migration).
-std::vector<std::string> sqlStatements(const std::string& text, Dialect dialect);
+// server/schema.sql for MariaDB, server/schema.sqlite.sql for SQLite: the tables as the newest
+// migration leaves them.
+const char* schemaText(Dialect dialect);
+
+struct SqlFile {
+  const char* name;  // the file's name in server/migrations, e.g. "0003_transfer_codes.sql"
+  const char* text;
+};
+std::span<const SqlFile> migrationFiles();
 
 }  // namespace tessaly::server

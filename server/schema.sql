@@ -1,6 +1,7 @@
 -- Tables of the game's server database, as the client's statements assume them
--- (src/online/db_commands.h holds the statements). Load it into an empty database:
---   mariadb tessaly < server/schema.sql
+-- (src/online/db_commands.h holds the statements), for MariaDB. The server builds it in and
+-- loads it into an empty database, recording every migration as applied:
+--   tessaly-server --migrate --config settings.json   (docs/deployment.md, "Schema migrations")
 --
 -- Every text is utf8mb4 with binary comparison without trailing-space padding, so names
 -- with emoji are stored as sent and a device identifier matches only itself. Every column
@@ -8,9 +9,9 @@
 -- statements with MySQL's default backslash escapes (not NO_BACKSLASH_ESCAPES) over a
 -- utf8mb4 connection, since the client escapes values that way.
 --
--- SQLite reads the same file after two changes: drop "AUTO_INCREMENT" (an INTEGER PRIMARY
--- KEY numbers rows by itself) and the table options after each closing parenthesis. It
--- also needs the functions CURDATE() and CURTIME() the statements call.
+-- schema.sqlite.sql holds the same tables for SQLite. Both are the tables as the newest file of
+-- server/migrations leaves them: a change of the schema is a new migration and the same change
+-- here and there.
 
 CREATE TABLE IF NOT EXISTS players (
   id INTEGER PRIMARY KEY AUTO_INCREMENT,

@@ -11,7 +11,8 @@
 //   mariadbHost, mariadbPort, mariadbSocket, mariadbUser, mariadbDatabase, mariadbPasswordFile
 //   mariadbNodes             a Galera cluster's nodes, "host:port" or socket paths, this process's
 //                            own first (instead of mariadbHost, mariadbPort and mariadbSocket)
-//   createSchema             create missing tables at start (default true)
+//   createSchema             create the tables, or apply the migrations the database lacks, at
+//                            start (default true); false: only check that it has them all
 //   checksumMultiplier, locationRequestToken
 //   rankingRefreshSeconds    how often sortedplayers_cron is rebuilt (default 60; 0: never)
 //   tlsCertificate, tlsKey   serve HTTPS with these PEM files; without them only loopback

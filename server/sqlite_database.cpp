@@ -2,13 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <thread>
-
-#include "server/schema.h"
 
 namespace tessaly::server {
 
@@ -124,6 +124,25 @@ class SqliteConnection final : public Connection {
     }
   }
 
+  // Each statement is prepared from where the one before ended (SQLite's tail), so SQLite's own
+  // reader decides where a statement ends, what is quoted and what is a comment.
+  void executeScript(const std::string& sql) override {
+    const char* next = sql.c_str();
+    const char* const end = next + sql.size();
+    for (int number = 1; next < end; ++number) {
+      sqlite3_stmt* statement = nullptr;
+      const char* start = next;
+      if (sqlite3_prepare_v2(db_, start, static_cast<int>(end - start), &statement, &next) != SQLITE_OK) {
+        throw DatabaseError(scriptError(sql, start, number));
+      }
+      if (!statement) break;  // only blanks and comments were left
+      int step = SQLITE_ROW;
+      while (step == SQLITE_ROW) step = sqlite3_step(statement);
+      sqlite3_finalize(statement);
+      if (step != SQLITE_DONE) throw DatabaseError(scriptError(sql, start, number));
+    }
+  }
+
   // A writer takes the lock at once, so a transaction never fails half-way for another writer.
   void begin() override { execute("BEGIN IMMEDIATE"); }
   void rollback() override {
@@ -147,6 +166,13 @@ class SqliteConnection final : public Connection {
     }
     prepared_.emplace(sql, statement);
     return statement;
+  }
+
+  // "statement 3 (line 12): no such table: x", the line counted where the statement's text begins.
+  std::string scriptError(const std::string& sql, const char* start, int number) const {
+    const char* text = start + std::strspn(start, " \t\r\n");
+    const auto line = 1 + std::count(sql.c_str(), text, '\n');
+    return "statement " + std::to_string(number) + " (line " + std::to_string(line) + "): " + sqlite3_errmsg(db_);
   }
 
   sqlite3* db_ = nullptr;
@@ -188,13 +214,6 @@ void SqliteDatabase::checkpointInTheBackground() {
       lock.lock();
     }
   });
-}
-
-void SqliteDatabase::createSchema() {
-  auto connection = connect();
-  connection->begin();
-  for (const std::string& statement : schemaStatements(Dialect::Sqlite)) connection->execute(statement);
-  connection->commit();
 }
 
 }  // namespace tessaly::server

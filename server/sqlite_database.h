@@ -21,7 +21,6 @@ class SqliteDatabase final : public Database {
   // whichever request's commit finds the log long (which then waits for it). Connections made
   // from now on leave it to that thread.
   void checkpointInTheBackground();
-  void createSchema() override;
   const char* name() const override { return "SQLite"; }
   const std::filesystem::path& file() const { return file_; }
 

@@ -1,9 +1,6 @@
--- From the schema before the device secrets to the one of this release: the device secrets,
--- the spare ranking table of the refresh and the lease row table. Nothing existing changes, so
--- it runs while the old servers still serve; run it before starting the new ones:
---   mariadb tessaly < server/migrations/0001_device_secrets.sql
--- (A server started with createSchema=true makes the same tables itself.) Running it twice
--- changes nothing.
+-- From the schema before the device secrets: the device secrets, the spare ranking table of
+-- the refresh and the lease row table. Nothing existing changes, so it runs while the old
+-- servers still serve. Running it twice changes nothing.
 
 CREATE TABLE IF NOT EXISTS player_secrets (
   id INTEGER PRIMARY KEY,

@@ -1,8 +1,5 @@
 -- The tables of moving a game to another device by a transfer code. It only adds tables, so it
--- runs while the old servers still serve; run it before starting the new ones:
---   mariadb tessaly < server/migrations/0003_transfer_codes.sql
--- (A server started with createSchema=true makes the same tables itself.) Running it twice
--- changes nothing.
+-- runs while the old servers still serve. Running it twice changes nothing.
 
 -- Moving a game to another device (server/transfer_codes.h): one code at a time per row of
 -- players, kept only as keyed hashes of its first characters (which find it) and of the whole

@@ -82,7 +82,7 @@ class MariaDbPeer : public OnlineTest {
   static void SetUpTestSuite() {
     server_ = std::make_unique<MariaDbServer>();
     if (!server_->problem().empty()) return;
-    const auto schema = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "server/schema.sql";
+    const std::string schema = TESSALY_SERVER_SOURCE "/schema.sql";
     std::ifstream in(schema);
     std::stringstream text;
     text << in.rdbuf();

@@ -51,6 +51,7 @@ class FaultyDatabase final : public server::Database {
       return inner_->run(sql, values);
     }
     void execute(const std::string& sql) override { inner_->execute(sql); }
+    void executeScript(const std::string& sql) override { inner_->executeScript(sql); }
     void begin() override { inner_->begin(); }
     void rollback() override { inner_->rollback(); }
     server::Dialect dialect() const override { return inner_->dialect(); }
