@@ -4,8 +4,8 @@
 
 #include "base/diagnostics.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "online/db_commands.h"
+#include "online/online_state.h"
 #include "online/statements.h"
 #include "online/url_encode.h"
 
@@ -14,7 +14,8 @@ namespace tessaly {
 std::uint64_t queryChecksum(std::string_view text, std::uint64_t multiplier) { return (text.size() + 2) * multiplier; }
 
 std::string serverAddress() {
-  const std::string prefix = V.serverPrefix.empty() ? settings().text("serverPrefix") : V.serverPrefix;
+  const std::string prefix =
+      onlineState.serverPrefix.empty() ? settings().text("serverPrefix") : onlineState.serverPrefix;
   std::string host = prefix + settings().text("serverDomain");
   if (host.find("://") == std::string::npos) host = "https://" + host;
   return host;
