@@ -35,7 +35,7 @@ struct AudioState {
   NodeRef progressTitle_D;
   float progressTitleHomeX = 0, progressTitleHomeY = 0;
 
-  // Keyboard play and reading aloud.
+  // Reading aloud.
   std::vector<std::string> speechQueue;  // utterances waiting to be spoken, oldest first
   int speechChannel = 0;                 // the channel speaking now, 0 when silent
   std::uint64_t speechTurn = 0;          // counts utterances started, so a stopped one's end is ignored

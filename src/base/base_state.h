@@ -11,21 +11,20 @@
 namespace tessaly {
 
 struct BaseState {
-  // True once initializeVariablesOnce has run for this start (the log filter reads it).
+  // True once initializeVariablesOnce has run for this start; the log filter reads it and the
+  // log mode.
   bool exists = false;
-
-  // Log and names.
   int zPrintMode = 1;
 
   // Transitions.
   int transitionTime = 450;
   std::string transitionInStatus, transitionOutStatus;  // "inProcess" or empty
 
-  // Display handles of the start-up and main screens.
+  // The ad picture, and the pause and please-wait layers' contents.
   NodeRef ad_D;
   NodeRef pauseBG_D, pause_D, D_pleaseWait;
 
-  // Screen framework.
+  // Alerts waiting their turn.
   struct QueuedAlert {
     std::string title, message;
     std::vector<std::string> buttons;

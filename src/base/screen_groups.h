@@ -1,33 +1,25 @@
 #pragma once
-// The display groups of the screens, as the screen registry names them.
+// The display groups of the screens, as the screen registry names them: a screen builds its own,
+// and any layer may look at one or take it down (the message window over the progress screen,
+// the top bar over the match).
 // Part of V (flow/variables.h); resetScreenGroups sets it back to these defaults at every start.
 #include "base/display_refs.h"
 
 namespace tessaly {
 
 struct ScreenGroups {
-  // Display handles of the start-up and main screens.
-  GroupRef G_ad, G_title, G_intro, G_disclaimer, G_match, G_splash, G_movingBackground;
-  GroupRef G_message, G_spin, G_tutorial, G_emailReg, G_icons, G_pause, G_connect, G_progress, G_pleaseWait;
-
-  GroupRef G_navigateBible, G_navigateChapter;
-
-  // Start-up screens.
-  GroupRef G_rays;
-
-  GroupRef G_rewardFireworks;
-
-  // Match screen: the countdown and the power-ups.
-  GroupRef G_read;
-
-  // Match: the continue button, and the screens the match hands over to or takes down.
-  GroupRef G_fullProgress, G_levelUp, G_supportUs, G_navigateVerse;
-
-  // Keyboard play and reading aloud.
+  // From launch to the title: the splash, the ad, the disclaimer, the intro, the title and its
+  // background (the start-up clears it as G_movingBackground, the splash knows it as G_rays:
+  // both name the same group).
+  GroupRef G_splash, G_ad, G_disclaimer, G_intro, G_title, G_movingBackground, G_rays;
+  // The match, its reading view, the top bar, and the screens around it.
+  GroupRef G_match, G_read, G_icons, G_progress, G_fullProgress, G_levelUp, G_rewardFireworks, G_spin;
+  GroupRef G_message, G_tutorial, G_emailReg, G_connect, G_supportUs;
+  GroupRef G_navigateBible, G_navigateChapter, G_navigateVerse;
   GroupRef G_settings;  // the player's settings: reading aloud, countdown, learning
-
-  // Moving the game to another device.
   GroupRef G_transfer;  // the screen that shows a transfer code or takes one
+  // The pause and please-wait layers (base/layers.h).
+  GroupRef G_pause, G_pleaseWait;
 };
 
 extern ScreenGroups screenGroups;

@@ -10,14 +10,11 @@
 namespace tessaly {
 
 struct EconomyState {
-  // Music.
+  // The harp of a gold gain, and the level-up sound.
   double lastTimeWePlayedHarpSound = 0;
   std::string levelUpArrives;
 
-  // Counters and layout shared across screens.
-  double topLineFontY = 0;
-
-  // Match screen: the countdown and the power-ups.
+  // The match's countdown, which a score gain and the store's offers look at.
   int countdownTimer = 0;
   bool addToScoreOnCountdown = false;
   rt::TimerId countdownTimerCallHandle;
@@ -25,7 +22,7 @@ struct EconomyState {
 
   // Counters: the top bar.
   NodeRef emoji_D, scoreTextObj_D, level_D, levelTextObj_D, heart_D, livesTextObj_D, goldCoin_D, goldTextObj_D;
-  double topLineFontSize = 0;
+  double topLineFontSize = 0, topLineFontY = 0;
   double lastIconDisplayTime = -1e9;  // run-time clock of the last forced rebuild
   int goldOnItsWayOut = 0;            // coins of accepted payments not yet taken: a payment counts them as spent
   // Units scheduled or in flight but not landed yet: a stop of the game lands them at once, and a
@@ -33,8 +30,7 @@ struct EconomyState {
   int goldOnItsWayIn = 0, livesOnTheirWayIn = 0, livesOnTheirWayOut = 0, levelsOnTheirWayIn = 0;
   double scoreOnItsWayIn = 0;
 
-  // From launch to the match: the start-up screens, the title screen, connecting and e-mail
-  // registration, the daily free lives.
+  // The title screen reached in this run, and the daily free lives.
   bool reachedTitleScreen = false;  // the title screen was built in this run
   int freeLivesTomorrow = 5;
 

@@ -10,11 +10,11 @@
 namespace tessaly {
 
 struct EffectsState {
-  // Platform flags.
-  int isAndroid = 0;
+  int isAndroid = 0;  // platform flag: sizes the fireworks
 
-  // Effects: the fireworks of this start (one star list per group of V.G_stars, in order) and
-  // the level-up sparkle, which stops once "Great!" is pressed. V.G_rays holds the light rays.
+  // Effects: the fireworks of this start (one star list per group of G_stars, in order) and
+  // the level-up sparkle, which stops once "Great!" is pressed. screenGroups.G_rays holds the
+  // light rays.
   struct FireworkStar {
     rt::Ref<rt::Image> image;
     rt::Vec2 start, target;  // in the firework group's coordinates

@@ -6,14 +6,9 @@
 namespace tessaly {
 
 struct FlowState {
-  // Screen geometry and layout units.
   std::string textDivider;
+  std::string lastEventType;  // of the system events
 
-  // System events.
-  std::string lastEventType;
-
-  // Between matches: the ranking and its screen, the full progress view, the offers of lives
-  // and gold, the level-up screen and the prize wheel.
   // Account synchronisation: lookups of the row this run created, while it cannot be found.
   int lookupsAfterCreating = 0;
 

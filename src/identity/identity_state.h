@@ -11,11 +11,9 @@
 namespace tessaly {
 
 struct IdentityState {
-  // Start-up screens.
   bool gameCenterSignedIn = false;
 
-  // From launch to the match: the start-up screens, the title screen, connecting and e-mail
-  // registration, the daily free lives.
+  // E-mail registration: the form's fields.
   std::vector<std::string> inquiryEmailList{"First Name", "Last Name", "Nickname", "Email Address", "Confirm Email"};
   // Words a nickname may not be; compared with the whole nickname, capitals counting.
   std::vector<std::string> badWords{"ass",  "fag",  "fuk",  "cum",  "jiz",  "tit",  "wtf",  "anal", "anus",

@@ -18,11 +18,8 @@ namespace tessaly {
 struct PassageOnScreen;
 
 struct MatchState {
-  // Log and names.
   std::string appName;
-
-  // Music.
-  std::string answeredRightMusic, timesUpMusic;
+  std::string answeredRightMusic, timesUpMusic;  // the match's own music
 
   // Match: the passage on screen and its blanks. Positions in the legal-word list count from 0.
   std::shared_ptr<PassageOnScreen> passage;
@@ -84,11 +81,10 @@ struct MatchState {
   rt::TransitionId continueTransition;
   std::string cameToTutorialPaneFrom;  // "Title" or "FBonTitleScreen"
 
-  // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.
+  // Rating and sharing.
   bool askForRatingNotMoreThanOncePerSession = false;
   std::string gotoURL;  // the page gotoURL opens next
 
-  // Keyboard play and reading aloud.
   std::string typedLetters;  // the match: letters typed to narrow the answer words
 };
 

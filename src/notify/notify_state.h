@@ -8,7 +8,6 @@
 namespace tessaly {
 
 struct NotifyState {
-  // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.
   rt::TimerId notificationWaitTimer;        // the title screen's wait for the server record
   std::function<void()> onReminderArrived;  // the daily free lives, when a reminder comes in
 };

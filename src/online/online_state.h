@@ -12,13 +12,9 @@
 namespace tessaly {
 
 struct OnlineState {
-  // Log and names.
+  // What the statements send about this copy of the game, and the server.
   std::string gameVersion;
-
-  // Platform flags.
   int isIOS = 0;
-
-  // Network and services.
   std::string serverPrefix;
   int numberOfNetworkRequests = 0;
 
@@ -40,8 +36,7 @@ struct OnlineState {
   int numberOfLivesReceivedForTradingGold = 0, numberOfGoldTradedForLives = 0;
   std::string newProgressReport;  // book:chapter:verse of the verse last completed
 
-  // Between matches: the ranking and its screen, the full progress view, the offers of lives
-  // and gold, the level-up screen and the prize wheel.
+  // The ranking as last answered (online/ranking_list.h).
   std::vector<std::string> DB_levelList, DB_accuracyList, DB_nickNameList, DB_locationList, DB_facebook_IDlist;
   // Verse reports not yet acknowledged (kept in verse-reports.json), those on their way now,
   // and the retry while the server cannot be reached.

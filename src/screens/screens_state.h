@@ -15,16 +15,11 @@
 namespace tessaly {
 
 struct ScreensState {
-  // Log and names.
+  // The version line, the music the screens start, the start-up background, and the reward
+  // for registering.
   std::string version, buildVersion, fileBuildVersion;
-
-  // Music.
   std::string startGameMusic, levelUpMusic;
-
-  // Display handles of the start-up and main screens.
   NodeRef background_D;
-
-  // Match screen: the countdown and the power-ups.
   int livesForRegistration = 7, goldForRegistration = 20;
 
   // Between matches: the ranking and its screen, the full progress view, the offers of lives
@@ -47,15 +42,14 @@ struct ScreensState {
   double endingRotation = 0, lastSpinRotation = 0;
   rt::TimerId spinWatcher;
 
-  // Side screens: Bible navigation, tutorial, support prompt, rating and sharing, reminders.
+  // Side screens: Bible navigation and the support prompt.
   int chosenBook = 0, chosenChapter = 0, chosenVerse = 0;  // 0: nothing chosen on that picker yet
   int chooserLeftRight = 0, chooserUpDown = 0;             // columns and rows of the current grid
   int chapterNumber = 0;                                   // the chosen chapter, for the verse picker's subtitle
   int versePickerFirstVerse = 1;           // first verse on the verse picker's page (151 on Psalm 119's second page)
   std::string goHereAfterSupportUsScreen;  // registry name the support prompt continues to
 
-  // From launch to the match: the start-up screens, the title screen, connecting and e-mail
-  // registration, the daily free lives.
+  // From launch to the match: the start-up screens, the title screen, connecting.
   bool firstAndOnlyAdDisplay = false;             // the ad was shown in this run
   std::optional<double> lastTimeHelpIconPressed;  // run-time clock; Play, Facebook and e-mail wait 2000 ms after it
   int resetCounter = 0;                           // taps on the game's name since the last hidden refill

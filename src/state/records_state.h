@@ -8,7 +8,7 @@ struct RecordsState {
   // Gold and lives of a new player: the device pair, and the pair used in the simulator.
   int defaultGold = 50, defaultLives = 7, defaultGoldSimulator = 50, defaultLivesSimulator = 7;
 
-  // Counters and layout shared across screens.
+  // Verses counted as completed (the counters' total).
   int countedVerses = 0;
 
   // Development mode: passages play themselves (nothing in the game sets it).

@@ -11,21 +11,20 @@
 namespace tessaly {
 
 struct UiState {
-  // Log and names.
+  // The game's name on the title screen.
   std::string gameTitle, gameSubtitle;
   double gameTitleFontSize = 0, gameSubtitleFontSize = 0;
 
-  // Counters and layout shared across screens.
+  // Layout shared across screens: the bottom of the top bar, the room left for a notch.
   double bottomOfIcons = 0;
   double notchAddY = 0;
 
-  // Display handles of the start-up and main screens.
+  // The close button, the continue button, icon buttons by key, the progress screen's totals.
   NodeRef close_D, continue_B;
-
   std::map<std::string, GroupRef> iconGroups;
   std::optional<double> yAfterShowingTotals;  // the progress screen's totals line, once shown
 
-  // Keyboard play and reading aloud.
+  // Keyboard play.
   NodeRef keyboardFocus_D;   // the touch target the focus ring is on
   rt::Vec2 keyboardFocusAt;  // where it was, for the arrows once it has gone
   GroupRef G_keyboard;       // the ring and the key hints, in the overlay while the keyboard is in use
