@@ -71,7 +71,7 @@ void accessDB(const DBParamsRef& params) {
   }
   // Built before the send-time effects: the effects change nothing a statement reads, and a
   // command that cannot be built must have none.
-  const auto request = buildDBRequest(*position);
+  const auto request = buildDBRequest(*position, params->inputs);
   if (!request) return;
   sendTimeEffects(*position);
   onlineState.afterAccessingDBgoHere[*position] = params->onComplete;

@@ -21,12 +21,12 @@ std::string serverAddress() {
   return host;
 }
 
-std::optional<DBRequest> buildDBRequest(int position) {
+std::optional<DBRequest> buildDBRequest(int position, const StatementInputs& inputs) {
   const bool location = position == dbPosition("getLocation");
   DBRequest request;
   if (location) {
     request.text = settings().text("locationRequestToken");
-  } else if (auto statement = buildStatement(position)) {
+  } else if (auto statement = buildStatement(position, inputs)) {
     request.text = std::move(*statement);
   } else {
     return std::nullopt;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "online/statements.h"
+
 namespace tessaly {
 
 inline constexpr std::string_view kDatabasePath = "accessTessaly/accessDatabase.php";
@@ -43,6 +45,6 @@ std::string serverAddress();
 
 // The request of a command from the values of this moment; none (logged) when the command has
 // nothing to send or the settings do not allow a request.
-std::optional<DBRequest> buildDBRequest(int position);
+std::optional<DBRequest> buildDBRequest(int position, const StatementInputs& inputs = {});
 
 }  // namespace tessaly

@@ -34,7 +34,6 @@ struct OnlineState {
   std::string price, itemPurchased;  // the store's price text and product of the last purchase
   std::string howManyPurchased;      // lives ":" gold of the last bundle granted, "100:250"
   int numberOfLivesReceivedForTradingGold = 0, numberOfGoldTradedForLives = 0;
-  std::string newProgressReport;  // book:chapter:verse of the verse last completed
 
   // The ranking as last answered (online/ranking_list.h).
   std::vector<std::string> DB_levelList, DB_accuracyList, DB_nickNameList, DB_locationList, DB_facebook_IDlist;

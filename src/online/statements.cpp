@@ -27,7 +27,8 @@ SlotValue fieldValue(const GamerField& field) {
   return field.text();
 }
 
-std::optional<SlotValue> slotValue(std::string_view name) {
+std::optional<SlotValue> slotValue(std::string_view name, const StatementInputs& inputs) {
+  if (name == "progress") return inputs.progress;
   if (name.starts_with("G.")) {
     const GamerFieldSpec* entry = findGamerField(name.substr(2));
     if (!entry) return std::nullopt;
@@ -41,7 +42,6 @@ std::optional<SlotValue> slotValue(std::string_view name) {
       {"V.numberOfLivesReceivedForTradingGold",
        [] { return static_cast<double>(onlineState.numberOfLivesReceivedForTradingGold); }},
       {"V.numberOfGoldTradedForLives", [] { return static_cast<double>(onlineState.numberOfGoldTradedForLives); }},
-      {"V.newProgressReport", [] { return onlineState.newProgressReport; }},
       {"V.transferCode", [] { return onlineState.transferCode; }},
       {"localTime", [] { return localTimeLastPlayed(); }},
       {"gameVersionNumber",
@@ -95,12 +95,13 @@ double purchaseAmount(std::string_view price) {
   return makeStringIntoDecimalNumber(price);
 }
 
-std::optional<std::string> buildStatement(int position) {
+std::optional<std::string> buildStatement(int position, const StatementInputs& inputs) {
   if (position < 1 || position > static_cast<int>(kDBCommands.size())) return std::nullopt;
   const DBCommand& command = dbCommandAt(position);
   if (command.shape.empty()) return std::nullopt;
   std::string problem;
-  auto statement = fillShape(command.shape, {slotValue, condition}, problem);
+  auto statement = fillShape(
+      command.shape, {[&inputs](std::string_view name) { return slotValue(name, inputs); }, condition}, problem);
   if (!statement) zprint('D', "ERROR - cannot build the statement of ", command.name, ": ", problem);
   return statement;
 }

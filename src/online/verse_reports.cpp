@@ -78,9 +78,9 @@ void retryLater() {
 
 void send(const std::string& verse) {
   onlineState.verseReportsOnTheirWay.push_back(verse);
-  onlineState.newProgressReport = verse;  // the statement reads it as it is built, at once
   auto params = std::make_shared<DBParams>();
   params->command = "reportProgress";
+  params->inputs.progress = verse;
   params->onReply = [verse](bool answered) {
     auto& away = onlineState.verseReportsOnTheirWay;
     away.erase(std::remove(away.begin(), away.end(), verse), away.end());

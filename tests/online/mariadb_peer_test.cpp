@@ -137,7 +137,10 @@ class MariaDbPeer : public OnlineTest {
   // Sends the command through accessDB, lets the peer answer it and hands the answer back.
   json exchange(const std::string& command) {
     const std::size_t request = sent();
-    accessDB(dbParams(command));
+    auto params = std::make_shared<DBParams>();
+    params->command = command;
+    params->inputs.progress = progress_;  // reportProgress's verse, as the verse reports hand it in
+    accessDB(params);
     EXPECT_EQ(sent(), request + 1) << command << " was not sent";
     if (sent() != request + 1) return {};
     const json answer = serve(http().requests()[request]);
@@ -245,7 +248,7 @@ class MariaDbPeer : public OnlineTest {
     onlineState.howManyPurchased = "20:50";
     onlineState.numberOfLivesReceivedForTradingGold = 3;
     onlineState.numberOfGoldTradedForLives = 30;
-    onlineState.newProgressReport = hostile(6) + "43:3:16";
+    progress_ = hostile(6) + "43:3:16";
   }
 
   std::map<std::string, std::string> deviceColumns() const {
@@ -258,6 +261,7 @@ class MariaDbPeer : public OnlineTest {
 
   static inline std::unique_ptr<MariaDbServer> server_;
   std::string statement_;
+  std::string progress_;  // the verse reportProgress sends
 };
 
 TEST_F(MariaDbPeer, OurEscapingIsTheServersOwn) {
@@ -411,10 +415,7 @@ TEST_F(MariaDbPeer, ReportingCommandsAddOneRowEach) {
        {{"deviceID", G.deviceID.text()}, {"lives", "3"}, {"gold", "30"}},
        {"dateTraded"}},
       {"reportSession", "sessions", {{"deviceID", G.deviceID.text()}}, {"serverDateOfSession"}},
-      {"reportProgress",
-       "verse_progress",
-       {{"deviceID", G.deviceID.text()}, {"progress", onlineState.newProgressReport}},
-       {}},
+      {"reportProgress", "verse_progress", {{"deviceID", G.deviceID.text()}, {"progress", progress_}}, {}},
       {"reportInternalAdClick", "reports", {{"deviceID", G.deviceID.text()}, {"clickedUVAd", "YES"}}, {"serverDate"}},
   };
   for (const auto& c : cases) {
@@ -477,7 +478,7 @@ TEST_F(MariaDbPeer, ReadingCommandsAnswerWithTheColumnNamesFirst) {
   exchange("reportProgress");
   const json progress = exchange("restoreProgress")["result"];
   ASSERT_EQ(progress.size(), 2u);
-  EXPECT_EQ(getDBfieldResponse("progress", progress), json(onlineState.newProgressReport));
+  EXPECT_EQ(getDBfieldResponse("progress", progress), json(progress_));
 
   G.deviceID = "a device without a record";
   EXPECT_EQ(exchange("getDB_id")["result"], table({{"id", "email"}}));

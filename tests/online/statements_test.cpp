@@ -67,7 +67,6 @@ class Statements : public OnlineTest {
     onlineState.howManyPurchased = "1";
     onlineState.numberOfLivesReceivedForTradingGold = 3;
     onlineState.numberOfGoldTradedForLives = 30;
-    onlineState.newProgressReport = "43:3:16";
     effectsState.isAndroid = 1;
   }
 
@@ -81,7 +80,7 @@ class Statements : public OnlineTest {
   static std::string statement(std::string_view command) {
     const auto position = findDBCommand(command);
     if (!position) return "<no such command>";
-    return buildStatement(*position).value_or("<none>");
+    return buildStatement(*position, {.progress = "43:3:16"}).value_or("<none>");
   }
   // The full list of updateMainGameVariables around its two optional parts.
   static std::string update(const std::string& facebook, const std::string& supportUs) {
