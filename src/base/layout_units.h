@@ -35,6 +35,9 @@ struct LayoutUnits {
 
 extern LayoutUnits layoutUnits;
 
+// Layout is worked out in double, as the units are; the display takes float.
+inline float f(double v) { return static_cast<float>(v); }
+
 void resetLayoutUnits();
 
 }  // namespace tessaly

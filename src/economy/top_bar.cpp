@@ -18,8 +18,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 std::string whole(double v) { return logText(std::floor(v)); }
 
 // The bar's width follows the digits shown: a long score or gold count makes every part smaller.

@@ -37,8 +37,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr float kUsed = 0.35f;
 const rt::Color kDarkBlue{0, 0, 0.3f, 1};
 

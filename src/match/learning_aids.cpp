@@ -21,8 +21,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 void removeNamed(rt::Group& group, const std::string& name) {
   std::vector<std::shared_ptr<rt::Node>> found;
   for (const auto& child : group.children()) {

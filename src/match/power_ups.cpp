@@ -34,8 +34,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr float kDimmed = 0.35f;

@@ -31,8 +31,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 const rt::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 rt::TextStyle verseFont() { return {layoutUnits.fonts[4], f(layoutUnits.mainFontSize)}; }

@@ -27,8 +27,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 void showNoteAboutTheAd() {
   showAlert("Please Note",
             "The Ad you clicked on will take you to the download page of 'another' great Lumora brand game. Enjoy! "

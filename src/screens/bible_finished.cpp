@@ -26,8 +26,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 rt::Loop& loop() { return rt::app().loop(); }
 
 void slideTo(const std::shared_ptr<rt::Node>& node, float y, double delay, double ms) {

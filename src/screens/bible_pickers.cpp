@@ -15,8 +15,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 const rt::Color kTileOutline{0.1f, 0.4f, 1, 1};
 
 }  // namespace

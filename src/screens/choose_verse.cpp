@@ -23,8 +23,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 void buildVersePage(int firstVerse, bool slideIn);
 
 // The grid offers 150 tiles; the verses past them are on a second page, reached by a bar

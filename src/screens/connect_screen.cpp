@@ -33,8 +33,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr double kRepeatGuard = 1500;  // ms: a second call this soon is the same request

@@ -29,8 +29,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 rt::Native& native() { return rt::app().native(); }
 
 constexpr int kSteps = 5;

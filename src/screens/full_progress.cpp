@@ -31,8 +31,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr int kRows = 33, kLastOldTestamentBook = 39;
 
 int bookTotal(int book) {

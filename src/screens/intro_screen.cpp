@@ -21,8 +21,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr int kMatthew = 40;
 constexpr double kLowestReference = 0.8;  // of the height
 

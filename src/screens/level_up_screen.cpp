@@ -31,7 +31,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 rt::Loop& loop() { return rt::app().loop(); }
 
 std::shared_ptr<rt::Text> fadingText(rt::Group& group, const std::string& text, int font, double size, double y,

@@ -14,8 +14,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 // `oneWord`: a code, made smaller rather than broken over two lines.
 void setCodeText(const std::string& text, float size, bool oneWord) {
   auto group = screenGroups.G_transfer.lock();

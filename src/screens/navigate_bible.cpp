@@ -18,8 +18,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr int kColumns = 6, kRows = 11;
 
 void addBookTile(rt::Group& group, int book, double gridTop) {

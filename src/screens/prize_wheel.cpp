@@ -29,7 +29,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr double kSpinMs = 2200, kWatchMs = 17, kPegDegrees = 32;

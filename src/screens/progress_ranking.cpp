@@ -38,7 +38,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr const char* kConnectInvitation =

@@ -20,7 +20,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr std::size_t kLongestName = 48;  // characters; longer names are cut before measuring

@@ -24,8 +24,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 bool on(const GamerField& field) { return field.number() == 1.0; }
 
 std::string onOff(const std::string& name, bool value) { return name + (value ? ": On" : ": Off"); }

@@ -16,8 +16,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 const char* kRightsNotice = "© 2026 Zorvani. Lumora and Tessaly are trademarks of Zorvani. All rights reserved.";
 
 std::shared_ptr<rt::Text> notice(rt::Group* group, const std::string& text) {

@@ -25,8 +25,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr double kFirstText = 500, kTextGap = 2000, kFade = 1000;
 constexpr double kPassedOver = 1000;  // ms: the prize wheel's own wait before the next match
 

@@ -30,8 +30,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr double kLowestLink = 0.885;  // of the height
 
 struct TermsText {

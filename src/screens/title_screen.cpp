@@ -42,8 +42,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr double kHelpLock = 2000;  // ms after a help press in which Play, Facebook and e-mail wait

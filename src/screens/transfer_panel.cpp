@@ -8,12 +8,6 @@
 
 namespace tessaly {
 
-namespace {
-
-float f(double v) { return static_cast<float>(v); }
-
-}  // namespace
-
 TransferPanel newTransferPanel(const std::string& heading, const std::string& text) {
   closeTransferPanel();
   auto& display = rt::app().display();

@@ -25,8 +25,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 const rt::Color kWhite{1, 1, 1, 1}, kYellow{1, 1, 0, 1};
 
 std::string rewardParagraph() {

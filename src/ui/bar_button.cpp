@@ -7,12 +7,6 @@
 
 namespace tessaly {
 
-namespace {
-
-float f(double v) { return static_cast<float>(v); }
-
-}  // namespace
-
 float BarButton::height() const { return bar->height; }
 float BarButton::bottom() const { return bar->y + bar->height; }
 

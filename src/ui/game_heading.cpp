@@ -7,12 +7,6 @@
 
 namespace tessaly {
 
-namespace {
-
-float f(double v) { return static_cast<float>(v); }
-
-}  // namespace
-
 float GameHeading::bottom() const { return subtitle->contentBounds().yMax; }
 
 GameHeading showGameHeading(rt::Group* group, double top, double shift) {

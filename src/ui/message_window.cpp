@@ -18,8 +18,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 // The title on one line, to be said: its line breaks become spaces.
 std::string spokenTitle(const std::string& title) {
   std::string said;
