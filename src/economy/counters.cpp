@@ -211,6 +211,8 @@ bool addToGold(int amount) {
   return true;
 }
 
+double livesLeftAfterLosses() { return lives() - economyState.livesOnTheirWayOut; }
+
 void addToLives(int amount, const std::string& origin) {
   zprint('L', "addToLives ", amount, " from ", origin);
   if (!economyState.heart_D) {

@@ -130,7 +130,7 @@ void countWrong(const std::string& blankWord) {
   playSound(audioState.s_wrongAnswerMusic);
   if (learningAidsOn() || inReviewRound()) markRightAnswer();
   if (inReviewRound()) return;  // a review takes no life and counts nothing
-  const bool lastLife = G.lives.number() - economyState.livesOnTheirWayOut <= 1;
+  const bool lastLife = livesLeftAfterLosses() <= 1;
   if (!learningAidsOn() || !lastLife) {
     loseALife();
     return;
