@@ -8,24 +8,26 @@
 //   state/records_state.h  recordsState  a new player's gold and lives, the verse count
 //   audio/, effects/, ui/, online/, identity/, notify/, economy/, match/, screens/, flow/:
 //                          <layer>_state.h, <layer>State
-// Code includes only the parts it reads; V is for what concerns the whole (a start's reset).
-#include "audio/audio_state.h"
-#include "base/base_state.h"
-#include "base/layout_units.h"
-#include "base/screen_groups.h"
-#include "economy/economy_state.h"
-#include "effects/effects_state.h"
-#include "flow/flow_state.h"
-#include "identity/identity_state.h"
-#include "match/match_state.h"
-#include "notify/notify_state.h"
-#include "online/online_state.h"
-#include "screens/screens_state.h"
-#include "state/bible_tables.h"
-#include "state/records_state.h"
-#include "ui/ui_state.h"
+// Code includes only the parts it reads; V is for what concerns the whole (a start's reset), and
+// reading a part through V takes that part's header too.
 
 namespace tessaly {
+
+struct LayoutUnits;
+struct ScreenGroups;
+struct BaseState;
+struct BibleTables;
+struct RecordsState;
+struct AudioState;
+struct EffectsState;
+struct UiState;
+struct OnlineState;
+struct IdentityState;
+struct NotifyState;
+struct EconomyState;
+struct MatchState;
+struct ScreensState;
+struct FlowState;
 
 struct Variables {
   LayoutUnits& layout;
