@@ -1,11 +1,11 @@
 #pragma once
 // Gold, lives, score and level on the top bar, the store and the daily free lives.
 // Part of V (flow/variables.h); resetEconomyState sets it back to these defaults at every start.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/display_refs.h"
-#include "runtime/core/clock.h"
 
 namespace tessaly {
 
@@ -14,11 +14,9 @@ struct EconomyState {
   double lastTimeWePlayedHarpSound = 0;
   std::string levelUpArrives;
 
-  // The match's countdown, which a score gain and the store's offers look at.
-  int countdownTimer = 0;
-  bool addToScoreOnCountdown = false;
-  rt::TimerId countdownTimerCallHandle;
-  bool matchScreenEnding = false;
+  // What a completed purchase does to the screen showing: set by the match, whose countdown
+  // then gives the player more time.
+  std::function<void()> onPurchased;
 
   // Counters: the top bar.
   NodeRef emoji_D, scoreTextObj_D, level_D, levelTextObj_D, heart_D, livesTextObj_D, goldCoin_D, goldTextObj_D;

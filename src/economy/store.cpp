@@ -26,7 +26,6 @@ namespace tessaly {
 namespace {
 
 constexpr int kBundles = 5;
-constexpr int kCountdownAfterPurchase = 50;
 
 rt::Store& store() { return rt::app().store(); }
 bool googlePlay() { return G.store == "google"; }
@@ -49,12 +48,6 @@ std::string replaceAll(std::string text, char from, char to) {
   return text;
 }
 
-// A match whose countdown is stepping (not the end-of-passage bonus run).
-bool matchCountdownRunning() {
-  return screenGroups.G_match.get() && rt::app().loop().pending(economyState.countdownTimerCallHandle) &&
-         !economyState.addToScoreOnCountdown && !economyState.matchScreenEnding;
-}
-
 // A store may tell of one transaction more than once; its bundle is granted the first time only.
 bool grantedBefore(const rt::StoreTransaction& event) {
   if (event.identifier.empty() || !purchaseAlreadyGranted(event.identifier)) return false;
@@ -70,8 +63,7 @@ void grant(const rt::StoreTransaction& event) {
 void purchased(const rt::StoreTransaction& event) {
   if (googlePlay()) products_consume(std::vector<std::string>{event.productIdentifier});
   if (grantedBefore(event)) return;
-  if (matchCountdownRunning() && economyState.countdownTimer < kCountdownAfterPurchase)
-    economyState.countdownTimer = kCountdownAfterPurchase;
+  if (economyState.onPurchased) economyState.onPurchased();
   playSound(audioState.s_cashregister);
   grant(event);
 }

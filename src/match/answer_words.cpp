@@ -12,7 +12,6 @@
 #include "base/process_flags.h"
 #include "bible/verse_lookup.h"
 #include "economy/counters.h"
-#include "economy/economy_state.h"
 #include "effects/fireworks.h"
 #include "match/answer_judging.h"
 #include "match/answer_rows.h"
@@ -86,11 +85,11 @@ void finishPassage() {
   do10Fireworks();
   removePowerupIcons();
   if (inReviewRound()) {
-    rt::app().loop().cancel(economyState.countdownTimerCallHandle);
+    rt::app().loop().cancel(matchState.countdownTimerCallHandle);
     endReviewPassage(false);
     return;
   }
-  showCountdown(bonusStepMs(economyState.countdownTimer), true);
+  showCountdown(bonusStepMs(matchState.countdownTimer), true);
   completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(1500);
 }
 
@@ -245,7 +244,7 @@ void answerTapped(int answer) {
   const bool automation = processFlags.automationMode;
   const bool active = isActive(*button);
   // Once the passage is over (filled, bolted or out of time) no answer counts, not even in automation.
-  if ((!active && !automation) || matchState.boltClicked || matchState.readMode || economyState.matchScreenEnding ||
+  if ((!active && !automation) || matchState.boltClicked || matchState.readMode || matchState.matchScreenEnding ||
       !matchState.currentBlank || missedWordsShowing()) {
     return;
   }

@@ -32,7 +32,7 @@ void moveBar(double ms) {
   if (!bar) return;
   loop().cancel(matchState.timerTransition);
   rt::TransitionSpec tween;
-  tween.to.width = f(layoutUnits.W / (matchState.maxCountDownTimer + 1) * economyState.countdownTimer);
+  tween.to.width = f(layoutUnits.W / (matchState.maxCountDownTimer + 1) * matchState.countdownTimer);
   tween.time = ms;
   matchState.timerTransition = loop().transition(bar, tween);
 }
@@ -45,7 +45,7 @@ bool firstBlankStillOpen() {
 // Shown in at most three passages, and again wherever the clock runs low before the first blank is filled.
 void maybeShowHourglassHint() {
   // A review shows no hourglass to recommend.
-  if (matchState.hourglassRecommendation || economyState.matchScreenEnding || economyState.countdownTimer >= 10 ||
+  if (matchState.hourglassRecommendation || matchState.matchScreenEnding || matchState.countdownTimer >= 10 ||
       inReviewRound())
     return;
   if (!firstBlankStillOpen() && G.hourglassClicks.number() >= 3) return;
@@ -103,7 +103,7 @@ void leaveTheTimedOutPassage() { openScreen("progressAndRankingScreen"); }
 void timeOut() {
   zprint('v', "Out of time: ", matchState.currentVersesTitleText);
   matchState.timeRanUp = true;
-  economyState.matchScreenEnding = true;
+  matchState.matchScreenEnding = true;
   playMusic(matchState.timesUpMusic, 0, 0, 2000);
   if (inReviewRound()) {
     go2({{500, "outOfTimeBanner", showOutOfTimeBanner}, {2000, "reviewMissedWords", [] {
@@ -138,7 +138,7 @@ void drawNumber() {
   const float size = f(economyState.topLineFontSize > 0 ? economyState.topLineFontSize : layoutUnits.mainFontSize);
   const rt::Node* close = uiState.close_D.get();
   const float right = (close ? close->contentBounds().xMin : f(0.925 * layoutUnits.W)) - f(layoutUnits.W01);
-  auto number = rt::app().display().newText(match, logText(economyState.countdownTimer), right,
+  auto number = rt::app().display().newText(match, logText(matchState.countdownTimer), right,
                                             f(economyState.topLineFontY + layoutUnits.H005) + size / 2,
                                             {layoutUnits.fonts[2], size});
   number->name = "countdown";
@@ -149,7 +149,7 @@ void drawNumber() {
 }
 
 void updateWarningCircle(bool bonus) {
-  if (economyState.countdownTimer > 10 || bonus) {
+  if (matchState.countdownTimer > 10 || bonus) {
     matchState.timer_C.remove();
     return;
   }
@@ -181,22 +181,22 @@ void updateWarningCircle(bool bonus) {
 }  // namespace
 
 void showCountdown(double stepMs, bool bonus) {
-  loop().cancel(economyState.countdownTimerCallHandle);
+  loop().cancel(matchState.countdownTimerCallHandle);
   matchState.timeUntilNextCountdown = stepMs;
-  economyState.addToScoreOnCountdown = bonus;
+  matchState.addToScoreOnCountdown = bonus;
   matchState.timer_D.remove();
   if (!screenGroups.G_match || G.lives.number() < 1 || matchState.boltClicked) return;
 
   bool secondTaken = false;
-  if (economyState.countdownTimer > 0 && !matchState.readMode && !screenGroups.G_message &&
+  if (matchState.countdownTimer > 0 && !matchState.readMode && !screenGroups.G_message &&
       !matchState.pauseCountdownTimer) {
-    --economyState.countdownTimer;
+    --matchState.countdownTimer;
     secondTaken = true;
     moveBar(stepMs);
   }
-  if (economyState.countdownTimer > 0) maybeShowHourglassHint();
-  if (economyState.countdownTimer <= 0) {
-    if (!economyState.matchScreenEnding) timeOut();
+  if (matchState.countdownTimer > 0) maybeShowHourglassHint();
+  if (matchState.countdownTimer <= 0) {
+    if (!matchState.matchScreenEnding) timeOut();
     removePowerupIcons();
     dimEveryAnswer();
   }
@@ -204,14 +204,22 @@ void showCountdown(double stepMs, bool bonus) {
   // The bonus is paid per second left, so a paused step pays nothing.
   if (bonus && secondTaken) addToScore(0.15);
   updateWarningCircle(bonus);
-  if (economyState.countdownTimer > 0)
-    economyState.countdownTimerCallHandle = loop().after(stepMs, doShowCountdownAgain);
+  if (matchState.countdownTimer > 0) matchState.countdownTimerCallHandle = loop().after(stepMs, doShowCountdownAgain);
 }
 
-void doShowCountdownAgain() { showCountdown(matchState.timeUntilNextCountdown, economyState.addToScoreOnCountdown); }
+void moreTimeAfterPurchase() {
+  constexpr int kCountdownAfterPurchase = 50;
+  const bool stepping = screenGroups.G_match.get() && loop().pending(matchState.countdownTimerCallHandle) &&
+                        !matchState.addToScoreOnCountdown && !matchState.matchScreenEnding;
+  if (stepping && matchState.countdownTimer < kCountdownAfterPurchase) {
+    matchState.countdownTimer = kCountdownAfterPurchase;
+  }
+}
+
+void doShowCountdownAgain() { showCountdown(matchState.timeUntilNextCountdown, matchState.addToScoreOnCountdown); }
 
 void removePowerupIcons() {
-  economyState.matchScreenEnding = true;
+  matchState.matchScreenEnding = true;
   for (auto& [key, ref] : uiState.iconGroups) {
     auto icon = ref.lock();
     if (!icon) continue;

@@ -67,7 +67,10 @@ struct MatchState {
   std::vector<rt::TimerId> automationTimers;
 
   // Match screen: the countdown and the power-ups.
-  int maxCountDownTimer = 0;
+  int countdownTimer = 0, maxCountDownTimer = 0;
+  bool addToScoreOnCountdown = false;  // the end-of-passage bonus run
+  rt::TimerId countdownTimerCallHandle;
+  bool matchScreenEnding = false;
   NodeRef timer_D, timer_C;
   double timeUntilNextCountdown = 1000;
   rt::TransitionId timerTransition, timerCircleTransition;

@@ -159,7 +159,7 @@ void addTime() {
   playSound(audioState.s_gong1);
   playSound(audioState.s_gong2);
   // The bar's scale stays, so it may run wider than the screen for a while.
-  economyState.countdownTimer += 45;
+  matchState.countdownTimer += 45;
 }
 
 // The other active answers, in answer order.
@@ -219,7 +219,7 @@ void strikeBolt() {
 }
 
 void powerUpPressed(PowerUp kind) {
-  if (economyState.countdownTimer <= 0 || economyState.matchScreenEnding || matchState.readMode) return;
+  if (matchState.countdownTimer <= 0 || matchState.matchScreenEnding || matchState.readMode) return;
   if (kind == PowerUp::Bomb) {
     const rt::Group* icon = iconGroup(kBombIcon);
     if (!icon || icon->alpha < 0.99f) return;

@@ -36,7 +36,7 @@ void showVerses() {
     zprint('T', "showVerses: the match screen has gone");
     return;
   }
-  economyState.matchScreenEnding = false;
+  matchState.matchScreenEnding = false;
   matchState.hourglassRecommendation = false;
   resetAutomationMode();
 
@@ -55,8 +55,9 @@ void showVerses() {
   matchState.boltClicked = false;
   playNextGameMusic();
 
-  economyState.countdownTimer = countdownStart(matchState.totalNumberOfWordsDisplayed);
-  matchState.maxCountDownTimer = economyState.countdownTimer;
+  economyState.onPurchased = moreTimeAfterPurchase;
+  matchState.countdownTimer = countdownStart(matchState.totalNumberOfWordsDisplayed);
+  matchState.maxCountDownTimer = matchState.countdownTimer;
   if (auto* bar = static_cast<rt::Rect*>(matchState.timerRect_D.get())) bar->width = static_cast<float>(layoutUnits.W);
   // The calmer countdown takes two seconds for each of its seconds; nothing else changes.
   showCountdown(G.calmCountdown == 1.0 ? 2000 : 1000);

@@ -13,6 +13,7 @@
 #include "effects/effects_state.h"
 #include "flow/initialize_variables.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "online/online_fixture.h"
 #include "online/online_state.h"
 #include "runtime/services/store.h"
@@ -248,12 +249,12 @@ class PurchaseDuringAMatch : public MatchTest {
 
 TEST_F(PurchaseDuringAMatch, ACountdownWithFewerThanFiftyStepsLeftIsSetBackToFifty) {
   openMatch();
-  economyState.countdownTimer = 12;
+  matchState.countdownTimer = 12;
   store_->send(transaction("purchased", "g50l20", "M-1"));
-  EXPECT_EQ(economyState.countdownTimer, 50);
-  economyState.countdownTimer = 60;
+  EXPECT_EQ(matchState.countdownTimer, 50);
+  matchState.countdownTimer = 60;
   store_->send(transaction("purchased", "g50l20", "M-2"));
-  EXPECT_EQ(economyState.countdownTimer, 60);
+  EXPECT_EQ(matchState.countdownTimer, 60);
   advance(10000);  // the hearts fly into the top bar one by one
   EXPECT_EQ(G.lives.number(), 7 + 20 + 20);
 }

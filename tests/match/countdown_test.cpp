@@ -30,7 +30,7 @@ class CountdownFlow : public tessaly::testing::MatchTest {
   }
   // Steps until the countdown shows `seconds`, answering any alert at once.
   void runDownTo(int seconds) {
-    for (int guard = 0; economyState.countdownTimer > seconds && guard < 2000; ++guard) {
+    for (int guard = 0; matchState.countdownTimer > seconds && guard < 2000; ++guard) {
       if (app().native().alertShowing()) driver().answer("Okay");
       advance(100);
     }
@@ -89,7 +89,7 @@ TEST_P(TimeOut, StartsFromTheWordsShownAndRunsOutAfterAllButOneSecond) {
   EXPECT_FALSE(matchState.timeRanUp);
   advance(1);
   EXPECT_TRUE(matchState.timeRanUp);
-  EXPECT_TRUE(economyState.matchScreenEnding);
+  EXPECT_TRUE(matchState.matchScreenEnding);
   advance(600);
   const rt::Node* banner = driver().find("Out of Time!");
   ASSERT_NE(banner, nullptr);
@@ -109,13 +109,13 @@ TEST_F(CountdownFlow, TheHintShowsOncePerPassageAtNineSecondsLeft) {
   for (int guard = 0; !app().native().alertShowing() && guard < 1000; ++guard) advance(100);
   ASSERT_TRUE(app().native().alertShowing());
   EXPECT_EQ(app().native().topAlertTitle(), "Get More Time");
-  EXPECT_EQ(economyState.countdownTimer, 9);
+  EXPECT_EQ(matchState.countdownTimer, 9);
   EXPECT_EQ(G.hourglassClicks.number(), 1);
   advance(3000);
-  EXPECT_EQ(economyState.countdownTimer, 9);  // paused while it is up
+  EXPECT_EQ(matchState.countdownTimer, 9);  // paused while it is up
   EXPECT_EQ(driver().answer("Okay"), "");
   advance(1001);
-  EXPECT_EQ(economyState.countdownTimer, 8);
+  EXPECT_EQ(matchState.countdownTimer, 8);
   runDownTo(0);
   EXPECT_FALSE(app().native().alertShowing());
   EXPECT_EQ(G.hourglassClicks.number(), 1);
@@ -125,8 +125,8 @@ TEST_F(CountdownFlow, OnceTheHourglassIsKnownTheHintStaysAwayWhenTheFirstBlankIs
   G.hourglassClicks = 3;
   openMatch();
   tapAnswer(rightAnswer());
-  for (int guard = 0; economyState.countdownTimer > 0 && guard < 1000; ++guard) {
-    ASSERT_FALSE(app().native().alertShowing()) << economyState.countdownTimer;
+  for (int guard = 0; matchState.countdownTimer > 0 && guard < 1000; ++guard) {
+    ASSERT_FALSE(app().native().alertShowing()) << matchState.countdownTimer;
     advance(500);
   }
 }
@@ -135,7 +135,7 @@ TEST_F(CountdownFlow, OnceTheHourglassIsKnownTheHintStillComesWhileTheFirstBlank
   G.hourglassClicks = 3;
   openMatch();
   for (int guard = 0; !app().native().alertShowing() && guard < 1000; ++guard) advance(100);
-  EXPECT_EQ(economyState.countdownTimer, 9);
+  EXPECT_EQ(matchState.countdownTimer, 9);
 }
 
 TEST_F(CountdownFlow, TheLastBlankFilledWithOneSecondLeftEarnsTheBonusOfOneSecond) {
@@ -155,7 +155,7 @@ TEST_F(CountdownFlow, TheLastBlankFilledWithOneSecondLeftEarnsTheBonusOfOneSecon
 
 TEST_F(CountdownFlow, TheBibleReadingStopsTheClockUntilThePlayerContinues) {
   openMatch();
-  ASSERT_GT(economyState.countdownTimer, 21);
+  ASSERT_GT(matchState.countdownTimer, 21);
   runDownTo(20);
   tapIcon(tessaly::kBibleIcon);
   EXPECT_TRUE(matchState.readMode);
@@ -165,7 +165,7 @@ TEST_F(CountdownFlow, TheBibleReadingStopsTheClockUntilThePlayerContinues) {
   EXPECT_NE(driver().find(matchState.currentVersesTitleText), nullptr);
   writeShot("bible-reading.png");
   advance(8000);
-  EXPECT_EQ(economyState.countdownTimer, 20);
+  EXPECT_EQ(matchState.countdownTimer, 20);
   // Answers do nothing while reading.
   const double attempted = G.numberOfBlanksAttempted.number();
   tessaly::answerTapped(rightAnswer());
@@ -176,7 +176,7 @@ TEST_F(CountdownFlow, TheBibleReadingStopsTheClockUntilThePlayerContinues) {
   EXPECT_FALSE(matchState.readMode);
   EXPECT_FALSE(screenGroups.G_read);
   advance(1000);
-  EXPECT_EQ(economyState.countdownTimer, 19);
+  EXPECT_EQ(matchState.countdownTimer, 19);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(FirstPassage, ANewPlayerFillsJohnOneOnAColourScreenAndGoesOnFromTheNextVe
   advance(80);
   EXPECT_EQ(G.score.number(), 5);
   fillEveryBlank(200);
-  EXPECT_TRUE(economyState.matchScreenEnding);
+  EXPECT_TRUE(matchState.matchScreenEnding);
   EXPECT_GE(G.score.number(), 5.0 * blanks);
   EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), blanks);
   EXPECT_EQ(G.accuracy.number(), 100);
@@ -147,9 +147,9 @@ TEST_F(FirstPassage, AMatchOpenedWithoutALifeOffersLivesAndHoldsTheCountdown) {
   G.lives = 0;
   openMatch();
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives matchScreen"), 1);
-  const int shown = economyState.countdownTimer;
+  const int shown = matchState.countdownTimer;
   advance(3000);
-  EXPECT_EQ(economyState.countdownTimer, shown);  // the countdown does not run without a life
+  EXPECT_EQ(matchState.countdownTimer, shown);  // the countdown does not run without a life
 }
 
 TEST_F(FirstPassage, APassageFinishedWithoutALifeLeadsToTheProgressScreen) {

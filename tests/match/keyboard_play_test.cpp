@@ -8,7 +8,6 @@
 #include <string>
 
 #include "base/screen_groups.h"
-#include "economy/economy_state.h"
 #include "match/match_fixture.h"
 #include "match/match_keys.h"
 #include "match/match_state.h"
@@ -58,7 +57,7 @@ TEST_F(KeyboardPlay, NumberKeysPressTheAnswersInTheirOrderOnScreen) {
   }
   EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), blanks);
   EXPECT_EQ(G.accuracy.number(), 100);
-  EXPECT_TRUE(economyState.matchScreenEnding);
+  EXPECT_TRUE(matchState.matchScreenEnding);
 }
 
 TEST_F(KeyboardPlay, AWrongNumberCostsALifeAsAWrongTapDoes) {
@@ -130,9 +129,9 @@ TEST_F(KeyboardPlay, TheRingAndHintsShowOnlyWhileTheKeyboardIsInUse) {
 TEST_F(KeyboardPlay, PowerUpKeysPressTheIcons) {
   openMatch();
   const double gold = G.goldCoins.number();
-  const int seconds = economyState.countdownTimer;
+  const int seconds = matchState.countdownTimer;
   key("F2");  // the hourglass
-  EXPECT_EQ(economyState.countdownTimer, seconds + 45);
+  EXPECT_EQ(matchState.countdownTimer, seconds + 45);
   advance(3000);
   EXPECT_EQ(G.goldCoins.number(), gold - matchState.costOfTimePowerUp);
   key("F1");  // the Bible reading
@@ -210,9 +209,9 @@ TEST_F(KeyboardPlay, EscapeIsTheCloseButton) {
 TEST_F(KeyboardPlay, TheCalmerCountdownRunsAtHalfSpeed) {
   G.calmCountdown = 1;
   openMatch();
-  const int start = economyState.countdownTimer;
+  const int start = matchState.countdownTimer;
   advance(10000);
-  EXPECT_EQ(economyState.countdownTimer, start - 5);
+  EXPECT_EQ(matchState.countdownTimer, start - 5);
 }
 
 }  // namespace

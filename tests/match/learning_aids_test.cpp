@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/layout_units.h"
-#include "economy/economy_state.h"
 #include "match/match_fixture.h"
 #include "match/match_state.h"
 #include "match/passage_on_screen.h"
@@ -146,9 +145,9 @@ TEST_F(LearningAids, TheWrongAnswerThatTakesTheLastLifeShowsTheMissedWordsBefore
   EXPECT_TRUE(missedWordsShowing());
   EXPECT_TRUE(everyOpenWordShownInTheMissedColour());
   EXPECT_EQ(G.lives.number(), 1);
-  const int clock = economyState.countdownTimer;
+  const int clock = matchState.countdownTimer;
   advance(kMissedWordsMs / 2);
-  EXPECT_EQ(economyState.countdownTimer, clock) << "the clock is held while the words are shown";
+  EXPECT_EQ(matchState.countdownTimer, clock) << "the clock is held while the words are shown";
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives AddToLives"), 0);
   advance(kMissedWordsMs / 2 + 1500);
   EXPECT_FALSE(missedWordsShowing());

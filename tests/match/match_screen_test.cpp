@@ -94,10 +94,10 @@ TEST_F(MatchScreen, TheWarningCirclePulsesOverTheLastTenSeconds) {
   G.hourglassClicks = 3;
   openMatch();
   tapAnswer(rightAnswer());
-  while (economyState.countdownTimer > 11) advance(100);
+  while (matchState.countdownTimer > 11) advance(100);
   EXPECT_FALSE(matchState.timer_C);
   advance(1000);
-  ASSERT_EQ(economyState.countdownTimer, 10);
+  ASSERT_EQ(matchState.countdownTimer, 10);
   ASSERT_TRUE(matchState.timer_C);
   const rt::Bounds circle = shown(matchState.timer_C).contentBounds(),
                    number = shown(matchState.timer_D).contentBounds();

@@ -42,10 +42,10 @@ class PowerUps : public tessaly::testing::MatchTest {
 
 TEST_F(PowerUps, TwoHourglassesAddNinetySecondsForTenGold) {
   openMatch();
-  const int before = economyState.countdownTimer;
+  const int before = matchState.countdownTimer;
   tapIcon(tessaly::kHourglassIcon);
   tapIcon(tessaly::kHourglassIcon);
-  EXPECT_EQ(economyState.countdownTimer, before + 90);
+  EXPECT_EQ(matchState.countdownTimer, before + 90);
   EXPECT_EQ(G.hourglassClicks.number(), 3);
   advance(3000);
   EXPECT_EQ(G.goldCoins.number(), 40);
@@ -54,10 +54,10 @@ TEST_F(PowerUps, TwoHourglassesAddNinetySecondsForTenGold) {
 TEST_F(PowerUps, AnAcceptedPaymentIsSpentAtOnceSoItCannotBePaidTwice) {
   G.goldCoins = 5;
   openMatch();
-  const int before = economyState.countdownTimer;
+  const int before = matchState.countdownTimer;
   tapIcon(tessaly::kHourglassIcon);
   tapIcon(tessaly::kHourglassIcon);  // the five coins of the first are still on their way out
-  EXPECT_EQ(economyState.countdownTimer, before + 45);
+  EXPECT_EQ(matchState.countdownTimer, before + 45);
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
 }
 
@@ -122,7 +122,7 @@ TEST_P(Bolt, FillsEveryBlankForTenGoldOrFreeInTheSimulator) {
   EXPECT_EQ(matchState.boltClicked, GetParam().struck);
   if (!GetParam().struck) {
     EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
-    EXPECT_FALSE(economyState.matchScreenEnding);
+    EXPECT_FALSE(matchState.matchScreenEnding);
     return;
   }
   for (int position : matchState.wordBlankPositionsInLegalWords) {
@@ -135,9 +135,9 @@ TEST_P(Bolt, FillsEveryBlankForTenGoldOrFreeInTheSimulator) {
   EXPECT_EQ(G.score.number(), score);
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
   // The countdown has stopped; continuing completes the passage.
-  const int left = economyState.countdownTimer;
+  const int left = matchState.countdownTimer;
   advance(5000);
-  EXPECT_EQ(economyState.countdownTimer, left);
+  EXPECT_EQ(matchState.countdownTimer, left);
   writeShot("bolt.png");
   const int last = matchState.endingVerse;
   pressContinue();

@@ -153,7 +153,7 @@ TEST_F(BibleNavigation, EveryBooksLastVerseOpensAMatchThereInBothTranslations) {
       const int chapter = tessaly::chaptersInBook(book);
       const int verse = tessaly::versesInChapter(book, chapter);
       // Navigation starts from the title screen, where no match counts down beneath it.
-      loop().cancel(economyState.countdownTimerCallHandle);
+      loop().cancel(matchState.countdownTimerCallHandle);
       screenGroups.G_match.remove();
       openBooks();
       // A one-verse passage's short countdown brings the hourglass hint at once.
