@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <string>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
 #include "fuzz_game.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/db_request.h"
 #include "online/device_secret.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "state/gamer_fields.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 using namespace tessaly;
@@ -31,14 +34,14 @@ void playerOnDevice(std::uint8_t account) {
   G.deviceID = "fuzz-device";
   G.DB_id = (account & 1) ? "12" : "0";
   if (account & 2) G.registration = 1;
-  if (account & 4) V.noDBrecordYet = "YES";
-  if (account & 8) V.isAndroid = 1;
+  if (account & 4) onlineState.noDBrecordYet = "YES";
+  if (account & 8) effectsState.isAndroid = 1;
   if (account & 16) processFlags.restoringGame = true;
   if (account & 32) G.createdServerRecord = 1;
   if (account & 64) keepDeviceSecret(serverAddress(), std::string(kKeptSecret));
   for (const char* verse : {"1:1:1", "43:3:16", "66:22:21"}) P.add(verse);
   C.recount(P);
-  V.countedVerses = C.total();
+  recordsState.countedVerses = C.total();
   saveGame();
   saveProgress();
 }
@@ -62,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fuzz::countersAgreeWithList()) fuzz::fail("the counters disagree with the list");
   if (const auto secret = heldDeviceSecret(); secret != secretBefore) {
     if (!secret || !isDeviceSecret(*secret)) fuzz::fail("a malformed device secret was kept");
-    if (V.dbWebListenerString.find(*secret) != std::string::npos) fuzz::fail("the secret is left in the answer text");
+    if (onlineState.dbWebListenerString.find(*secret) != std::string::npos)
+      fuzz::fail("the secret is left in the answer text");
   }
   const nlohmann::json record = gamerRecordToJson(G);
   if (!saveGame()) fuzz::fail("the record cannot be saved");

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "base/bounded_json.h"
-#include "base/variables.h"
 #include "fuzz_game.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 using namespace tessaly;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   loadProgress();
   if (P.size() != 6) fuzz::fail("the list was not read whole");
   if (!fuzz::countersAgreeWithList()) fuzz::fail("the counters disagree with the list after loading");
-  if (V.countedVerses != C.total()) fuzz::fail("V.countedVerses is not the counters' total");
+  if (recordsState.countedVerses != C.total()) fuzz::fail("V.countedVerses is not the counters' total");
   if (!countsOfList(parseBoundedJson(bytes)) && !fuzz::keptAsideWith(kCountersFile, bytes)) {
     fuzz::fail("counters that were not taken are not kept aside");
   }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
 #include "flow/process_reset.h"
 #include "runtime/core/files.h"
 #include "runtime/http/fake_http.h"

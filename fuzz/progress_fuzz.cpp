@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/bounded_json.h"
-#include "base/variables.h"
 #include "fuzz_game.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 using namespace tessaly;
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::fail("a progress.json that was not taken whole is not kept aside");
   }
   if (!fuzz::countersAgreeWithList()) fuzz::fail("the counters disagree with the list after loading");
-  if (V.countedVerses != C.total()) fuzz::fail("V.countedVerses is not the counters' total");
+  if (recordsState.countedVerses != C.total()) fuzz::fail("V.countedVerses is not the counters' total");
 
   const std::vector<std::string> list = P.entries();
   const auto counts = *C.values();

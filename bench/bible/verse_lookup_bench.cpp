@@ -9,11 +9,11 @@
 #include <string>
 
 #include "../../tests/bible/plain_search.h"
-#include "base/variables.h"
 #include "bible/bible_dev_tools.h"
 #include "bible/book_tables.h"
 #include "bible/verse_lookup.h"
 #include "runtime/runtime.h"
+#include "state/bible_tables.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {
@@ -25,7 +25,7 @@ struct OpenBible {
   rt::Runtime runtime{rt::RuntimeOptions{
       .headless = true, .resources = TESSALY_BENCH_RESOURCES, .documents = std::filesystem::temp_directory_path()}};
   OpenBible() {
-    setBibleTables(V);
+    setBibleTables(bibleTables);
     G.translation = "KJV";
   }
 };
@@ -64,8 +64,8 @@ void BM_WholeBibleCheckPlain(benchmark::State& state) {
   for (auto _ : state) {
     int errors = 0;
     for (int book = 1; book <= 66; ++book) {
-      for (int chapter = 1; chapter <= V.numberOfBookChapters[book]; ++chapter) {
-        for (int verse = 1; verse <= V.versesInBookChapters[book][chapter]; ++verse) {
+      for (int chapter = 1; chapter <= bibleTables.numberOfBookChapters[book]; ++chapter) {
+        for (int verse = 1; verse <= bibleTables.versesInBookChapters[book][chapter]; ++verse) {
           const auto lines = plain::loadAndGetBibleVerses(book, std::to_string(chapter) + ":" + std::to_string(verse));
           if (lines.empty() || lines[0].find("ERROR") != std::string::npos) {
             ++errors;

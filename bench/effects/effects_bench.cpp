@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
 #include "effects/fireworks.h"
 #include "effects/light_rays.h"
 #include "flow/initialize_variables.h"

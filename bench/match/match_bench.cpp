@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "economy/top_bar.h"
 #include "effects/fireworks.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
 #include "match/answer_words.h"
 #include "match/autoplay.h"
+#include "match/match_state.h"
 #include "match/verse_display.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
@@ -87,7 +88,7 @@ void passageSetUp(benchmark::State& state, int book, int chapter, int verse) {
   G.chapter = chapter;
   G.verse = verse;
   auto match = rt::app().display().newGroup();
-  V.G_match = match;
+  screenGroups.G_match = match;
   displayIcons();
   for (auto _ : state) {
     layOutPassage();
@@ -96,9 +97,9 @@ void passageSetUp(benchmark::State& state, int book, int chapter, int verse) {
     layOutAnswerWords();
     benchmark::DoNotOptimize(selectNextBlank());
   }
-  state.counters["words"] = V.totalNumberOfWordsDisplayed;
-  state.counters["blanks"] = V.numberOfBlanks;
-  state.SetLabel(V.currentVersesTitleText);
+  state.counters["words"] = matchState.totalNumberOfWordsDisplayed;
+  state.counters["blanks"] = matchState.numberOfBlanks;
+  state.SetLabel(matchState.currentVersesTitleText);
 }
 
 // Esther 8:9 is the longest verse; John 10:42, the last of its chapter, the shortest passage.
@@ -115,7 +116,7 @@ void BM_MatchFrameWithVolley(benchmark::State& state) {
   do10Fireworks();
   loop.advance(1100);  // every firework of the volley is bursting
   // A moment of the background's slow turn (it starts turning five seconds after the start).
-  if (rt::Group* rays = V.G_movingBackground.get()) {
+  if (rt::Group* rays = screenGroups.G_movingBackground.get()) {
     for (const auto& child : rays->children()) {
       if (child->name == "turningBackground") child->rotation = -20;
     }

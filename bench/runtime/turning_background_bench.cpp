@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
 #include "runtime/display/display.h"
@@ -43,7 +43,7 @@ void BM_TurningBackground(benchmark::State& state) {
     tessaly::initializeVariablesOnce();
     tessaly::startMovingBackground();
     rt::Node* picture = nullptr;
-    for (const auto& child : tessaly::V.G_movingBackground.get()->children()) {
+    for (const auto& child : tessaly::screenGroups.G_movingBackground.get()->children()) {
       if (child->name == "turningBackground") picture = child.get();
     }
     if (!picture) return state.SkipWithError("no turning background");

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "bible/book_data.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
@@ -56,10 +56,10 @@ void BM_OpenPsalmsChapterPicker(benchmark::State& state) {
     for (auto _ : state) {
       chooseChapter(19);
       state.PauseTiming();
-      state.counters["objects"] = static_cast<double>(V.G_navigateChapter.get()->numChildren());
+      state.counters["objects"] = static_cast<double>(screenGroups.G_navigateChapter.get()->numChildren());
       runtime.loop().transitions().clear();
       runtime.loop().timers().clear();
-      V.G_navigateChapter.remove();
+      screenGroups.G_navigateChapter.remove();
       state.ResumeTiming();
     }
     state.counters["progress_verses"] = static_cast<double>(P.size());

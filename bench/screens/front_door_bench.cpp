@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "base/variables.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
 #include "runtime/core/loop.h"
@@ -20,6 +19,7 @@
 #include "runtime/http/fake_http.h"
 #include "runtime/runtime.h"
 #include "screens/connect_screen.h"
+#include "screens/screens_state.h"
 #include "screens/title_screen.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
@@ -63,7 +63,7 @@ void BM_BuildTitleScreen(benchmark::State& state) {
 
 void BM_BuildConnectScreen(benchmark::State& state) {
   measureBuild(state, [] {
-    V.timerAtlastConnectScreen.reset();  // every build is a real one, not the repeat guard's
+    screensState.timerAtlastConnectScreen.reset();  // every build is a real one, not the repeat guard's
     connectScreen("bench");
   });
 }

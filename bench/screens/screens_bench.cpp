@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/http/fake_http.h"
@@ -67,17 +69,17 @@ void BM_RankingTable(benchmark::State& state) {
   Game game;
   G.rank = "27";
   for (int rank : {1, 25, 26, 27, 28, 29, 30, 31, 32, 33}) {
-    V.DB_rankList.push_back(std::to_string(rank));
-    V.DB_levelList.push_back(std::to_string(100 - rank));
-    V.DB_accuracyList.push_back("91.25");
-    V.DB_nickNameList.push_back("Player with a long nickname " + std::to_string(rank));
-    V.DB_locationList.push_back("Springfield, Illinois");
-    V.DB_facebook_IDlist.push_back("0");
+    onlineState.DB_rankList.push_back(std::to_string(rank));
+    onlineState.DB_levelList.push_back(std::to_string(100 - rank));
+    onlineState.DB_accuracyList.push_back("91.25");
+    onlineState.DB_nickNameList.push_back("Player with a long nickname " + std::to_string(rank));
+    onlineState.DB_locationList.push_back("Springfield, Illinois");
+    onlineState.DB_facebook_IDlist.push_back("0");
   }
   againstOneFrame(state, [] {
     auto screen = rt::app().display().newGroup();
-    V.G_progress = screen;
-    auto heading = rt::app().display().newText(screen.get(), "Ranking", 270, 300, {V.fonts[3], 38});
+    screenGroups.G_progress = screen;
+    auto heading = rt::app().display().newText(screen.get(), "Ranking", 270, 300, {layoutUnits.fonts[3], 38});
     drawRankingTable(*screen, *heading, 350);
     benchmark::DoNotOptimize(screen->numChildren());
     screen->removeSelf();

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "base/command_line.h"
+#include "base/process_flags.h"
 #include "base/save_folder.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "flow/golden_screens.h"
 #include "flow/open_for_development.h"
 #include "flow/process_reset.h"

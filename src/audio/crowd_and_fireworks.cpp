@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
-#include "base/variables.h"
 #include "runtime/anim/transitions.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
@@ -22,12 +22,12 @@ constexpr std::array<int, 6> kFireworkEffect = {0, 1, 2, 3, 4, 3};
 // After the whole Bible is finished, the progress title rises back to its place with the
 // second cheer.
 void bringProgressTitleBack() {
-  auto title = V.progressTitle_D.lock();
+  auto title = audioState.progressTitle_D.lock();
   if (!title) return;
   title->toFront();
   rt::TransitionSpec tween;
-  tween.to.x = V.progressTitleHomeX;
-  tween.to.y = V.progressTitleHomeY;
+  tween.to.x = audioState.progressTitleHomeX;
+  tween.to.y = audioState.progressTitleHomeY;
   tween.time = 10000;
   tween.easing = rt::Easing::OutCubic;
   rt::app().loop().transition(title, tween);
@@ -37,22 +37,22 @@ void bringProgressTitleBack() {
 
 void playFireworkSound() {
   const double now = rt::app().loop().now();
-  if (now - V.fireworkSoundTimer < kFireworkGap) return;
-  V.fireworkSound = V.fireworkSound % 5 + 1;
-  const auto effect = static_cast<std::size_t>(kFireworkEffect[static_cast<std::size_t>(V.fireworkSound)]);
-  playSound(effect < V.fireworkSounds.size() ? V.fireworkSounds[effect] : nullptr, 0.75);
-  V.fireworkSoundTimer = now;
+  if (now - audioState.fireworkSoundTimer < kFireworkGap) return;
+  audioState.fireworkSound = audioState.fireworkSound % 5 + 1;
+  const auto effect = static_cast<std::size_t>(kFireworkEffect[static_cast<std::size_t>(audioState.fireworkSound)]);
+  playSound(effect < audioState.fireworkSounds.size() ? audioState.fireworkSounds[effect] : nullptr, 0.75);
+  audioState.fireworkSoundTimer = now;
 }
 
 void playCrowdSound(int which) {
   if (which >= 1 && which <= 3) {
-    V.crowdCounter = which;
+    audioState.crowdCounter = which;
   } else {
-    V.crowdCounter = V.crowdCounter == 1 ? 2 : 1;
+    audioState.crowdCounter = audioState.crowdCounter == 1 ? 2 : 1;
   }
-  const rt::SoundRef crowd[] = {nullptr, V.s_crowd1, V.s_crowd2, V.s_crowdscream};
-  playSound(crowd[V.crowdCounter]);
-  if (V.crowdCounter == 2 && P.size() >= kWholeBible) bringProgressTitleBack();
+  const rt::SoundRef crowd[] = {nullptr, audioState.s_crowd1, audioState.s_crowd2, audioState.s_crowdscream};
+  playSound(crowd[audioState.crowdCounter]);
+  if (audioState.crowdCounter == 2 && P.size() >= kWholeBible) bringProgressTitleBack();
 }
 
 }  // namespace tessaly

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
@@ -27,13 +27,13 @@ int musicChannelForNextTrack(rt::Audio& audio) {
 }
 
 void recordStartTime(const std::string& file, double now) {
-  auto it = std::find(V.lastMusicFilenames.begin(), V.lastMusicFilenames.end(), file);
-  if (it == V.lastMusicFilenames.end()) {
-    V.lastMusicFilenames.push_back(file);
-    V.lastMusicStartTimes.push_back(now);
+  auto it = std::find(audioState.lastMusicFilenames.begin(), audioState.lastMusicFilenames.end(), file);
+  if (it == audioState.lastMusicFilenames.end()) {
+    audioState.lastMusicFilenames.push_back(file);
+    audioState.lastMusicStartTimes.push_back(now);
     return;
   }
-  V.lastMusicStartTimes[static_cast<std::size_t>(it - V.lastMusicFilenames.begin())] = now;
+  audioState.lastMusicStartTimes[static_cast<std::size_t>(it - audioState.lastMusicFilenames.begin())] = now;
 }
 
 }  // namespace
@@ -43,42 +43,42 @@ void playMusic(const std::string& file, int loops, double fadeIn, std::optional<
   if (!(G.musicOn == 1.0)) return;
   auto& app = rt::app();
   auto& audio = app.audio();
-  V.currentMusic = file;
-  if (V.musicChannel >= kFirstMusicChannel && V.musicChannel <= kLastMusicChannel) {
+  audioState.currentMusic = file;
+  if (audioState.musicChannel >= kFirstMusicChannel && audioState.musicChannel <= kLastMusicChannel) {
     // A fading track keeps its channel until it is silent, so the next one cross-fades with it.
     if (fadeOut) {
-      audio.fadeOut(V.musicChannel, *fadeOut);
+      audio.fadeOut(audioState.musicChannel, *fadeOut);
     } else {
-      audio.stop(V.musicChannel);
+      audio.stop(audioState.musicChannel);
     }
   }
-  V.musicChannel = musicChannelForNextTrack(audio);
-  audio.setVolume(V.musicChannel, V.defaultMusicLevel * G.musicOn.number() * V.musicDuck);
+  audioState.musicChannel = musicChannelForNextTrack(audio);
+  audio.setVolume(audioState.musicChannel, audioState.defaultMusicLevel * G.musicOn.number() * audioState.musicDuck);
   const std::string path = "sounds/" + file;
-  V.lastMusicFilename = path;
+  audioState.lastMusicFilename = path;
   recordStartTime(file, app.loop().now());
   rt::Audio::Play how;
-  how.channel = V.musicChannel;
+  how.channel = audioState.musicChannel;
   how.loops = loops == -1 ? -1 : 0;
   how.fadeIn = fadeIn;
   if (audio.playStream(path, how) == 0) {
     zprint('U', "Cannot play music ", path, ": ", audio.lastError());
     return;
   }
-  zprint('U', "Play Music: ", path, ", V.musicChannel:", V.musicChannel);
+  zprint('U', "Play Music: ", path, ", V.musicChannel:", audioState.musicChannel);
 }
 
 void playNextGameMusic() {
-  if (V.gameMusic.empty()) return;
-  const int count = static_cast<int>(V.gameMusic.size());
-  V.gameMusicIndex = V.gameMusicIndex % count + 1;
-  playMusic(V.gameMusic[static_cast<std::size_t>(V.gameMusicIndex - 1)], 0, 0, 2000);
+  if (audioState.gameMusic.empty()) return;
+  const int count = static_cast<int>(audioState.gameMusic.size());
+  audioState.gameMusicIndex = audioState.gameMusicIndex % count + 1;
+  playMusic(audioState.gameMusic[static_cast<std::size_t>(audioState.gameMusicIndex - 1)], 0, 0, 2000);
 }
 
-void restartMainMusic() { playMusic(V.progressScreenMusic, -1, 3000, 2000, true); }
+void restartMainMusic() { playMusic(audioState.progressScreenMusic, -1, 3000, 2000, true); }
 
 void turnOffLetsGetStartedMusic() {
-  if (V.currentMusic == V.moneyMusic) playMusic(V.readBibleMusic, -1, 3000, 2000, true);
+  if (audioState.currentMusic == audioState.moneyMusic) playMusic(audioState.readBibleMusic, -1, 3000, 2000, true);
 }
 
 }  // namespace tessaly

@@ -13,7 +13,7 @@ namespace tessaly {
 // recorded like every other's.
 void playMusic(const std::string& file, int loops = 0, double fadeIn = 0, std::optional<double> fadeOut = std::nullopt,
                bool bringingBack = false);
-// The next of V.gameMusic, once, with a 2000 ms fade-out of the previous track.
+// The next of audioState.gameMusic, once, with a 2000 ms fade-out of the previous track.
 void playNextGameMusic();
 // The progress screen's track brought back, e.g. after the store.
 void restartMainMusic();

@@ -1,8 +1,8 @@
 #include "audio/read_aloud.h"
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "runtime/audio/audio.h"
 #include "runtime/audio/speech.h"
 #include "runtime/core/trace.h"
@@ -19,26 +19,27 @@ constexpr double kSpeechLevel = 1;
 constexpr double kMusicUnderSpeech = 0.3;
 
 void setMusicUnder(double factor) {
-  V.musicDuck = factor;
+  audioState.musicDuck = factor;
   auto& audio = rt::app().audio();
-  const double level = V.defaultMusicLevel * G.musicOn.number() * factor;
+  const double level = audioState.defaultMusicLevel * G.musicOn.number() * factor;
   // Only the track playing now: one fading out keeps its own way down.
-  if (V.musicChannel >= kFirstMusicChannel && V.musicChannel <= kLastMusicChannel && audio.active(V.musicChannel))
-    audio.setVolume(V.musicChannel, level);
+  if (audioState.musicChannel >= kFirstMusicChannel && audioState.musicChannel <= kLastMusicChannel &&
+      audio.active(audioState.musicChannel))
+    audio.setVolume(audioState.musicChannel, level);
 }
 
 void speakNext();
 
 void finished(std::uint64_t turn) {
-  if (turn != V.speechTurn) return;  // stopped and replaced meanwhile
-  V.speechChannel = 0;
+  if (turn != audioState.speechTurn) return;  // stopped and replaced meanwhile
+  audioState.speechChannel = 0;
   speakNext();
 }
 
 void speakNext() {
-  while (!V.speechQueue.empty() && V.speechChannel == 0) {
-    const std::string text = V.speechQueue.front();
-    V.speechQueue.erase(V.speechQueue.begin());
+  while (!audioState.speechQueue.empty() && audioState.speechChannel == 0) {
+    const std::string text = audioState.speechQueue.front();
+    audioState.speechQueue.erase(audioState.speechQueue.begin());
     rt::SoundRef sound = rt::app().speech().render(text);
     if (!sound) {
       zprint('U', "Nothing to say for: ", text);
@@ -48,20 +49,20 @@ void speakNext() {
     const int channel = audio.findFreeChannel(kFirstSoundChannel, kLastSoundChannel);
     if (channel == 0) {
       zprint('U', "No free channel to speak on");
-      V.speechQueue.clear();
+      audioState.speechQueue.clear();
       break;
     }
-    const std::uint64_t turn = ++V.speechTurn;
+    const std::uint64_t turn = ++audioState.speechTurn;
     audio.setVolume(channel, kSpeechLevel);
     rt::Audio::Play how;
     how.channel = channel;
     how.onComplete = [turn](const rt::Audio::Completion&) { finished(turn); };
     if (audio.play(sound, how) == 0) continue;
-    V.speechChannel = channel;
+    audioState.speechChannel = channel;
     setMusicUnder(kMusicUnderSpeech);
     rt::trace("speak", text);
   }
-  if (V.speechChannel == 0 && V.musicDuck != 1) setMusicUnder(1);
+  if (audioState.speechChannel == 0 && audioState.musicDuck != 1) setMusicUnder(1);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void setReadAloud(bool on) {
 
 void readAloud(const std::string& text) {
   if (text.empty() || !readingAloud()) return;
-  V.speechQueue.push_back(text);
+  audioState.speechQueue.push_back(text);
   speakNext();
 }
 
@@ -89,13 +90,13 @@ void readAloudNow(const std::string& text) {
 }
 
 void stopReadingAloud() {
-  V.speechQueue.clear();
-  if (V.speechChannel != 0) {
-    ++V.speechTurn;  // its end, when it comes, starts nothing
-    rt::app().audio().stop(V.speechChannel);
-    V.speechChannel = 0;
+  audioState.speechQueue.clear();
+  if (audioState.speechChannel != 0) {
+    ++audioState.speechTurn;  // its end, when it comes, starts nothing
+    rt::app().audio().stop(audioState.speechChannel);
+    audioState.speechChannel = 0;
   }
-  if (V.musicDuck != 1) setMusicUnder(1);
+  if (audioState.musicDuck != 1) setMusicUnder(1);
 }
 
 }  // namespace tessaly

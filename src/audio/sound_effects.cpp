@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "audio/audio_state.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/trace.h"
 #include "runtime/runtime.h"
@@ -49,31 +49,32 @@ void start(const rt::SoundRef& sound, double volume) {
 }  // namespace
 
 void initSoundAndMusic() {
-  setMusicVolume(G.musicOn.number() * V.defaultMusicLevel);
-  V.s_newselection = load("sounds/newselection2.mp3");
-  V.s_rightAnswer = load("sounds/m1199_11.mp3");
-  V.s_wrongAnswerMusic = load("sounds/wronganswermusic.mp3");
-  V.s_buzz = load("sounds/buzz.mp3");
-  V.s_slidedown = load("sounds/slidedown.mp3");
-  V.s_harp = load("sounds/harp.mp3");
-  V.s_coins = load("sounds/coins.mp3");
-  V.s_woosh = load("sounds/swipe1.mp3");
-  V.s_woosh2 = load("sounds/distant-metal-ding-whoosh_swap.mp3");
-  V.s_score = load("sounds/scorebeep3.mp3");
-  V.s_gong1 = load("sounds/gong-a.mp3");
-  V.s_gong2 = load("sounds/gong-b.mp3");
-  V.s_bomb = load("sounds/bomb.mp3");
-  V.s_bolt = V.s_rightAnswer;  // the same file: decoded once
-  V.s_metal = load("sounds/metal.mp3");
-  V.s_horn = load("sounds/m1001_64.mp3");
-  V.s_cashregister = load("sounds/cashregister.mp3");
-  V.s_thunder = load("sounds/thunder2.mp3");
-  V.s_crowd1 = load("sounds/newcrowd1.mp3");
-  V.s_crowd2 = load("sounds/newcrowd2.mp3");
-  V.s_crowdscream = load("sounds/newcrowdscream.mp3");
-  V.fireworkSounds = {nullptr};
-  for (int i = 1; i <= 4; ++i) V.fireworkSounds.push_back(load("sounds/firework" + std::to_string(i) + ".mp3"));
-  V.s_fanfare = load("sounds/m1328_52.mp3");
+  setMusicVolume(G.musicOn.number() * audioState.defaultMusicLevel);
+  audioState.s_newselection = load("sounds/newselection2.mp3");
+  audioState.s_rightAnswer = load("sounds/m1199_11.mp3");
+  audioState.s_wrongAnswerMusic = load("sounds/wronganswermusic.mp3");
+  audioState.s_buzz = load("sounds/buzz.mp3");
+  audioState.s_slidedown = load("sounds/slidedown.mp3");
+  audioState.s_harp = load("sounds/harp.mp3");
+  audioState.s_coins = load("sounds/coins.mp3");
+  audioState.s_woosh = load("sounds/swipe1.mp3");
+  audioState.s_woosh2 = load("sounds/distant-metal-ding-whoosh_swap.mp3");
+  audioState.s_score = load("sounds/scorebeep3.mp3");
+  audioState.s_gong1 = load("sounds/gong-a.mp3");
+  audioState.s_gong2 = load("sounds/gong-b.mp3");
+  audioState.s_bomb = load("sounds/bomb.mp3");
+  audioState.s_bolt = audioState.s_rightAnswer;  // the same file: decoded once
+  audioState.s_metal = load("sounds/metal.mp3");
+  audioState.s_horn = load("sounds/m1001_64.mp3");
+  audioState.s_cashregister = load("sounds/cashregister.mp3");
+  audioState.s_thunder = load("sounds/thunder2.mp3");
+  audioState.s_crowd1 = load("sounds/newcrowd1.mp3");
+  audioState.s_crowd2 = load("sounds/newcrowd2.mp3");
+  audioState.s_crowdscream = load("sounds/newcrowdscream.mp3");
+  audioState.fireworkSounds = {nullptr};
+  for (int i = 1; i <= 4; ++i)
+    audioState.fireworkSounds.push_back(load("sounds/firework" + std::to_string(i) + ".mp3"));
+  audioState.s_fanfare = load("sounds/m1328_52.mp3");
   zprint('U', "Total Audio Channels on this platform:", rt::Audio::kChannels);
 }
 
@@ -88,7 +89,7 @@ void playSound(const rt::SoundRef& sound, double factor) {
 
 void displayScore() {
   if (!(G.soundOn == 1.0)) return;
-  start(V.s_score, 1);
+  start(audioState.s_score, 1);
 }
 
 }  // namespace tessaly

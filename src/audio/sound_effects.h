@@ -14,7 +14,7 @@ void setMusicVolume(double volume);  // channels 1–3
 void setSoundVolume(double volume);  // channels 4–32
 // Plays a loaded effect once at 0.85 × factor, when sound is on.
 void playSound(const rt::SoundRef& sound, double factor = 1);
-// The score tick: V.s_score at full volume, when sound is on.
+// The score tick: audioState.s_score at full volume, when sound is on.
 void displayScore();
 
 }  // namespace tessaly

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "base/variables.h"
+#include "base/base_state.h"
 #include "runtime/platform/device.h"
 #include "runtime/runtime.h"
 
@@ -39,7 +39,7 @@ std::FILE* logFile() {
 
 bool zprintPasses(char category) {
   if (!kDeveloperLog) return false;
-  if (V.exists && V.zPrintMode != 1) return false;
+  if (baseState.exists && baseState.zPrintMode != 1) return false;
   return kEnabledLogCategories.find(category) != std::string_view::npos;
 }
 

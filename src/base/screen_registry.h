@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/display_refs.h"
 
 namespace tessaly {
 
@@ -35,13 +35,13 @@ inline constexpr int kFadeOut = 0, kSlideUp = 1, kHideAtOnce = 3;
 struct Replaced {
   std::string screen;
   int mode = kSlideUp;
-  GroupRef Variables::*only = nullptr;
+  const GroupRef* only = nullptr;
 };
 
 struct ScreenEntry {
   std::string name;                             // as the game calls it: "titleScreen"
   std::function<void(const ScreenArgs&)> open;  // builds the screen now
-  std::vector<GroupRef Variables::*> groups;    // the groups of V it shows
+  std::vector<const GroupRef*> groups;          // the groups it shows (base/screen_groups.h)
   std::string closeLeadsTo = "titleScreen";     // empty: the screen has no close button
   std::vector<std::string> sampleArgs;          // opens it in a typical state (checks, --open)
   std::vector<Replaced> replaces;               // what it takes out as it comes, in this order

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
 #include "base/screen_registry.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
@@ -21,27 +23,27 @@ void groupsOut(std::size_t count, const std::vector<TransitionEntry>& entries) {
   const bool keepFaded = entries[count - 1].mode == 2;
   auto running = std::make_shared<int>(0);
   auto& loop = rt::app().loop();
-  const double time = V.transitionTime;
+  const double time = baseState.transitionTime;
   for (std::size_t i = 0; i < count; ++i) {
     const TransitionEntry& entry = entries[i];
     auto group = entry.group.lock();
     if (!group) continue;  // absent groups are skipped and do not count
-    if (*running == 0) V.transitionOutStatus = kInProcess;
+    if (*running == 0) baseState.transitionOutStatus = kInProcess;
     ++*running;
     zprint('o', "groupsOut:", entry.label, " mode:", entry.mode);
     GroupRef ref = entry.group;
     auto finished = [running, ref, keepFaded]() mutable {
       if (!keepFaded) ref.remove();
-      if (--*running == 0) V.transitionOutStatus.clear();
+      if (--*running == 0) baseState.transitionOutStatus.clear();
     };
     // A group removed while it goes out still counts as gone, so the flag clears.
     auto dropped = [running] {
-      if (--*running == 0) V.transitionOutStatus.clear();
+      if (--*running == 0) baseState.transitionOutStatus.clear();
     };
     switch (entry.mode) {
       case 1: {
         rt::TransitionSpec tween;
-        tween.to.y = static_cast<float>(-1.5 * V.H);
+        tween.to.y = static_cast<float>(-1.5 * layoutUnits.H);
         tween.time = time;
         tween.easing = rt::Easing::OutCubic;
         tween.onComplete = finished;
@@ -83,10 +85,10 @@ void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries) {
     const TransitionEntry& entry = entries[i];
     auto group = entry.group.lock();
     if (!group) continue;
-    V.transitionInStatus = kInProcess;
+    baseState.transitionInStatus = kInProcess;
     ++arrivals->running;
     rt::TransitionSpec tween;
-    tween.time = V.transitionTime;
+    tween.time = baseState.transitionTime;
     tween.easing = rt::Easing::OutCubic;
     if (entry.mode == 0) {
       group->alpha = 0;
@@ -98,14 +100,14 @@ void groupsIn(std::size_t count, const std::vector<TransitionEntry>& entries) {
     tween.onComplete = [arrivals] {
       arrivals->anyArrived = true;
       if (--arrivals->running > 0) return;
-      V.transitionInStatus.clear();
+      baseState.transitionInStatus.clear();
       if (arrivals->completion) arrivals->completion();
     };
     // A screen removed while it comes in never arrives; the buttons must not stay blocked, and
     // its completion runs only if something of it did arrive.
     tween.onDropped = [arrivals] {
       if (--arrivals->running > 0) return;
-      V.transitionInStatus.clear();
+      baseState.transitionInStatus.clear();
       if (arrivals->anyArrived && arrivals->completion) arrivals->completion();
     };
     loop.transition(group, tween);
@@ -119,15 +121,15 @@ void groupsOutReplacedBy(std::string_view name) {
   for (const Replaced& replaced : entry->replaces) {
     const ScreenEntry* screen = findScreen(replaced.screen);
     if (!screen) continue;
-    const auto take = [&](GroupRef Variables::*member) {
-      const GroupRef& group = V.*member;
+    const auto take = [&](const GroupRef* field) {
+      const GroupRef& group = *field;
       const rt::Group* shown = group.get();
       leaving.push_back({replaced.mode, shown ? shown->name : std::string(), group});
     };
     if (replaced.only) {
       take(replaced.only);
     } else {
-      for (GroupRef Variables::*member : screen->groups) take(member);
+      for (const GroupRef* field : screen->groups) take(field);
     }
   }
   groupsOut(leaving.size(), leaving);

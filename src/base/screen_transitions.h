@@ -1,12 +1,12 @@
 #pragma once
-// Bringing screens in and taking them out. While either runs, V.transitionInStatus or
-// V.transitionOutStatus is "inProcess" and no framework button reacts.
+// Bringing screens in and taking them out. While either runs, baseState.transitionInStatus or
+// baseState.transitionOutStatus is "inProcess" and no framework button reacts.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/display_refs.h"
 
 namespace tessaly {
 

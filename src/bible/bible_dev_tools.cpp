@@ -1,8 +1,8 @@
 #include "bible/bible_dev_tools.h"
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "bible/verse_lookup.h"
+#include "state/bible_tables.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {
@@ -28,9 +28,9 @@ std::string reference(int chapter, int verse) { return std::to_string(chapter) +
 int testTranslation(const std::string& translation, const DevReport& report) {
   G.translation = translation;
   int errors = 0;
-  for (int book = 1; book < static_cast<int>(V.numberOfBookChapters.size()); ++book) {
-    for (int chapter = 1; chapter <= V.numberOfBookChapters[book]; ++chapter) {
-      for (int verse = 1; verse <= V.versesInBookChapters[book][chapter]; ++verse) {
+  for (int book = 1; book < static_cast<int>(bibleTables.numberOfBookChapters.size()); ++book) {
+    for (int chapter = 1; chapter <= bibleTables.numberOfBookChapters[book]; ++chapter) {
+      for (int verse = 1; verse <= bibleTables.versesInBookChapters[book][chapter]; ++verse) {
         if (!failed(loadAndGetBibleVerses(book, reference(chapter, verse), true))) continue;
         log(report, "COULD NOT FIND Book:" + std::to_string(book) + ", " + reference(chapter, verse));
         ++errors;
@@ -45,9 +45,9 @@ int testTranslation(const std::string& translation, const DevReport& report) {
 std::string createEndOfChapterTextForSourceCodeVequals(const DevReport& report) {
   G.translation = "KJV";
   std::string table = "V.versesInBookChapters={}\n";
-  for (int book = 1; book < static_cast<int>(V.numberOfBookChapters.size()); ++book) {
+  for (int book = 1; book < static_cast<int>(bibleTables.numberOfBookChapters.size()); ++book) {
     std::string counts;
-    for (int chapter = 1; chapter <= V.numberOfBookChapters[book]; ++chapter) {
+    for (int chapter = 1; chapter <= bibleTables.numberOfBookChapters[book]; ++chapter) {
       int last = 1;
       while (!failed(loadAndGetBibleVerses(book, reference(chapter, last + 1), true))) ++last;
       counts += (chapter > 1 ? "," : "") + std::to_string(last);

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "bible/book_data.h"
+#include "state/bible_tables.h"
 
 namespace tessaly {
 namespace {
@@ -18,7 +19,7 @@ std::string abbreviation(int book) {
 
 }  // namespace
 
-void setBibleTables(Variables& v) {
+void setBibleTables(BibleTables& v) {
   v.bookNames.assign(kBooksInBible + 2, "");
   v.bookFilenames.assign(kBooksInBible + 1, "");
   v.bookNamesAndAbbrevs.assign(kBooksInBible + 1, {});

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
-#include "base/variables.h"
+#include "economy/economy_state.h"
 #include "economy/flying_icon.h"
 #include "economy/top_bar.h"
 #include "online/access_db.h"
@@ -52,22 +55,22 @@ void landGold(int delta) {
 }
 
 void goldUnit(bool up) {
-  if (!up && !takeUnit(V.goldOnItsWayOut)) return;
-  auto icon = V.goldCoin_D.lock();
+  if (!up && !takeUnit(economyState.goldOnItsWayOut)) return;
+  auto icon = economyState.goldCoin_D.lock();
   if (!icon) {
-    if (!up || takeUnit(V.goldOnItsWayIn)) landGold(up ? 1 : -1);
+    if (!up || takeUnit(economyState.goldOnItsWayIn)) landGold(up ? 1 : -1);
     return;
   }
-  playSound(V.s_woosh);
+  playSound(audioState.s_woosh);
   const rt::Bounds place = icon->contentBounds();
   const rt::Bounds below = belowTheScreen(5 * place.width());
   if (up) {
     auto coin = flyIcon("images/coin.png", below, place, 400, rt::Easing::OutCubic);
     loop().after(400, [coin]() mutable {
       coin.remove();
-      if (!takeUnit(V.goldOnItsWayIn)) return;
+      if (!takeUnit(economyState.goldOnItsWayIn)) return;
       landGold(1);
-      playSound(V.s_coins);
+      playSound(audioState.s_coins);
     });
   } else {
     landGold(-1);
@@ -98,15 +101,16 @@ void giveOneLife() {
 void showBigLivesNumber() {
   auto& display = rt::app().display();
   const std::string number = logText(std::floor(lives()));
-  float size = static_cast<float>(12 * V.mainFontSize);
-  auto big = display.newText(V.G_match.get(), number, static_cast<float>(V.MW), 0, {V.fonts[3], size});
-  if (big->boxSize().x > V.W) {
+  float size = static_cast<float>(12 * layoutUnits.mainFontSize);
+  auto big = display.newText(screenGroups.G_match.get(), number, static_cast<float>(layoutUnits.MW), 0,
+                             {layoutUnits.fonts[3], size});
+  if (big->boxSize().x > layoutUnits.W) {
     size = std::floor(size / 2);
     big->setSize(size);
   }
   big->name = "bigLivesNumber";
   big->anchorX = 0.5f;
-  big->y = static_cast<float>(0.45 * V.H) - size / 2;
+  big->y = static_cast<float>(0.45 * layoutUnits.H) - size / 2;
   big->fill = rt::Paint::solid(1, 1, 0);
   rt::TransitionSpec tween;
   tween.to.xScale = tween.to.yScale = 0.1f;
@@ -120,12 +124,12 @@ void showBigLivesNumber() {
 }
 
 void livesUnit(bool up) {
-  if (!up && !takeUnit(V.livesOnTheirWayOut)) return;
-  auto icon = V.heart_D.lock();
+  if (!up && !takeUnit(economyState.livesOnTheirWayOut)) return;
+  auto icon = economyState.heart_D.lock();
   if (!icon) {
     if (!up)
       takeOneLife();
-    else if (takeUnit(V.livesOnTheirWayIn))
+    else if (takeUnit(economyState.livesOnTheirWayIn))
       giveOneLife();
     return;
   }
@@ -134,17 +138,17 @@ void livesUnit(bool up) {
     auto heart = flyIcon("images/heart.png", belowTheScreen(5 * place.width()), place, 1500, rt::Easing::OutCubic);
     loop().after(1500, [heart]() mutable {
       heart.remove();
-      if (!takeUnit(V.livesOnTheirWayIn)) return;
+      if (!takeUnit(economyState.livesOnTheirWayIn)) return;
       giveOneLife();
       const double now = loop().now();
-      if (now - V.lastTimeWePlayedHarpSound > 1500) {
-        V.lastTimeWePlayedHarpSound = now;
-        playSound(V.s_harp);
+      if (now - economyState.lastTimeWePlayedHarpSound > 1500) {
+        economyState.lastTimeWePlayedHarpSound = now;
+        playSound(audioState.s_harp);
       }
     });
     return;
   }
-  playSound(V.s_slidedown, 0.6);
+  playSound(audioState.s_slidedown, 0.6);
   takeOneLife();
   auto heart = flyIcon("images/heart.png", place, belowTheScreen(6 * place.width()), 500, rt::Easing::InCubic);
   loop().after(500, [heart]() mutable { heart.remove(); });
@@ -156,16 +160,16 @@ double hundredths(double value) { return std::round(value * 100) / 100; }
 
 // One step of the score; true when it landed exactly on a multiple of 50, which earns one gold.
 bool addScoreStep(double remaining) {
-  double step = std::min({remaining, 1.0, V.scoreOnItsWayIn});
+  double step = std::min({remaining, 1.0, economyState.scoreOnItsWayIn});
   if (!(step > 0)) return false;
-  V.scoreOnItsWayIn = hundredths(V.scoreOnItsWayIn - step);
+  economyState.scoreOnItsWayIn = hundredths(economyState.scoreOnItsWayIn - step);
   // Kept to hundredths: steps of 0.15 would otherwise drift (26.29999999999994 for 26.3).
   G.score = hundredths(G.score.number() + step);
   return std::fmod(G.score.number(), 50) == 0;
 }
 
 void scoreStep(double remaining) {
-  if (!(V.scoreOnItsWayIn > 0)) return;  // a stop has landed the rest
+  if (!(economyState.scoreOnItsWayIn > 0)) return;  // a stop has landed the rest
   const bool onAFifty = addScoreStep(remaining);
   displayScore();
   if (onAFifty) addToGold(1);
@@ -181,11 +185,11 @@ void addToScore(double amount) {
     zprint('$', "addToScore: nothing to add (", amount, ")");
     return;
   }
-  V.scoreOnItsWayIn = hundredths(V.scoreOnItsWayIn + amount);
+  economyState.scoreOnItsWayIn = hundredths(economyState.scoreOnItsWayIn + amount);
   scoreStep(amount);
 }
 
-double spendableGold() { return gold() - V.goldOnItsWayOut; }
+double spendableGold() { return gold() - economyState.goldOnItsWayOut; }
 
 bool addToGold(int amount) {
   if (amount <= 0 && spendableGold() + amount < 0) {
@@ -194,29 +198,31 @@ bool addToGold(int amount) {
     return false;
   }
   zprint('$', "addToGold ", amount);
-  if (!V.goldCoin_D) {
+  if (!economyState.goldCoin_D) {
     G.goldCoins = gold() + amount;
     saveGame();
     return true;
   }
   const int units = std::abs(amount);
   const double interval = unitInterval(units);
-  (amount < 0 ? V.goldOnItsWayOut : V.goldOnItsWayIn) += units;
+  (amount < 0 ? economyState.goldOnItsWayOut : economyState.goldOnItsWayIn) += units;
   for (int i = 1; i <= units; ++i) loop().after(i * interval, [up = amount > 0] { goldUnit(up); });
   updateAfterLastUnit(units, interval);
   return true;
 }
 
+double livesLeftAfterLosses() { return lives() - economyState.livesOnTheirWayOut; }
+
 void addToLives(int amount, const std::string& origin) {
   zprint('L', "addToLives ", amount, " from ", origin);
-  if (!V.heart_D) {
+  if (!economyState.heart_D) {
     setLives(std::max(0.0, lives() + amount), origin);
     saveGame();
     return;
   }
   const int units = std::abs(amount);
   const double interval = unitInterval(units);
-  (amount < 0 ? V.livesOnTheirWayOut : V.livesOnTheirWayIn) += units;
+  (amount < 0 ? economyState.livesOnTheirWayOut : economyState.livesOnTheirWayIn) += units;
   for (int i = 1; i <= units; ++i) loop().after(i * interval, [up = amount > 0] { livesUnit(up); });
   updateAfterLastUnit(units, interval);
 }
@@ -227,21 +233,21 @@ void addToLevel(int amount) {
     return;
   }
   auto musicStarted = std::make_shared<bool>(false);
-  V.levelsOnTheirWayIn += amount;
+  economyState.levelsOnTheirWayIn += amount;
   auto arrive = [musicStarted] {
-    if (!takeUnit(V.levelsOnTheirWayIn)) return;
+    if (!takeUnit(economyState.levelsOnTheirWayIn)) return;
     if (!*musicStarted) {
       *musicStarted = true;
-      playMusic(V.levelUpArrives, 0, 0, 2000);
+      playMusic(economyState.levelUpArrives, 0, 0, 2000);
     }
     G.level = G.level.number() + 1;
-    playSound(V.s_woosh);
+    playSound(audioState.s_woosh);
     saveGame();
     displayIconsIfNotOnTitleScreen();
   };
   for (int i = 1; i <= amount; ++i) {
     loop().after(i * 100.0, [arrive] {
-      auto icon = V.level_D.lock();
+      auto icon = economyState.level_D.lock();
       if (!icon) {
         arrive();
         return;
@@ -257,17 +263,20 @@ void addToLevel(int amount) {
 }
 
 void landEverythingOnItsWay() {
-  if (V.scoreOnItsWayIn <= 0 &&
-      V.goldOnItsWayIn + V.goldOnItsWayOut + V.livesOnTheirWayIn + V.livesOnTheirWayOut + V.levelsOnTheirWayIn == 0)
+  if (economyState.scoreOnItsWayIn <= 0 && economyState.goldOnItsWayIn + economyState.goldOnItsWayOut +
+                                                   economyState.livesOnTheirWayIn + economyState.livesOnTheirWayOut +
+                                                   economyState.levelsOnTheirWayIn ==
+                                               0)
     return;
   int earned = 0;
-  while (V.scoreOnItsWayIn > 0) earned += addScoreStep(V.scoreOnItsWayIn) ? 1 : 0;
-  G.goldCoins = std::max(0.0, gold() + V.goldOnItsWayIn + earned - V.goldOnItsWayOut);
-  double livesLeft = std::max(0.0, lives() + V.livesOnTheirWayIn - V.livesOnTheirWayOut);
+  while (economyState.scoreOnItsWayIn > 0) earned += addScoreStep(economyState.scoreOnItsWayIn) ? 1 : 0;
+  G.goldCoins = std::max(0.0, gold() + economyState.goldOnItsWayIn + earned - economyState.goldOnItsWayOut);
+  double livesLeft = std::max(0.0, lives() + economyState.livesOnTheirWayIn - economyState.livesOnTheirWayOut);
   if (keepsLastLife() && lives() >= 1) livesLeft = std::max(livesLeft, 1.0);
   setLives(livesLeft, "landEverythingOnItsWay");
-  G.level = G.level.number() + V.levelsOnTheirWayIn;
-  V.goldOnItsWayIn = V.goldOnItsWayOut = V.livesOnTheirWayIn = V.livesOnTheirWayOut = V.levelsOnTheirWayIn = 0;
+  G.level = G.level.number() + economyState.levelsOnTheirWayIn;
+  economyState.goldOnItsWayIn = economyState.goldOnItsWayOut = economyState.livesOnTheirWayIn =
+      economyState.livesOnTheirWayOut = economyState.levelsOnTheirWayIn = 0;
   saveGame();
   // Back from the background, the bar shows what has landed: the units still flying land nothing.
   displayScore();

@@ -20,6 +20,9 @@ double spendableGold();
 
 void addToLives(int amount, const std::string& origin = "");
 
+// The lives the player is left with once the hearts already on their way out have gone.
+double livesLeftAfterLosses();
+
 void addToLevel(int amount);
 
 // Lands at once every unit still scheduled or flying, and saves: the game is being stopped or

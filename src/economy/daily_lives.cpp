@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "economy/economy_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
@@ -62,8 +62,8 @@ void markTodayAsLastDayPlayed() {
 void addLivesEveryDayIfZero() {
   dateAnEarlierVersionsDay();
   if (G.lives.number() == 0 && G.lives.isNumber() && !isToday(G.lastDayPlayed.text())) {
-    zprint('L', "daily free lives: ", V.freeLivesTomorrow);
-    G.lives = V.freeLivesTomorrow;
+    zprint('L', "daily free lives: ", economyState.freeLivesTomorrow);
+    G.lives = economyState.freeLivesTomorrow;
     markTodayAsLastDayPlayed();
   }
   cancelPendingReminders();

@@ -1,5 +1,5 @@
 #pragma once
-// The daily free lives: a player with no lives left gets V.freeLivesTomorrow (5) on the first
+// The daily free lives: a player with no lives left gets economyState.freeLivesTomorrow (5) on the first
 // title screen, resume or reminder of a new day.
 #include <string>
 

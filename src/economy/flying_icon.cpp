@@ -1,6 +1,6 @@
 #include "economy/flying_icon.h"
 
-#include "base/variables.h"
+#include "base/layout_units.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -24,7 +24,7 @@ rt::Ref<rt::Image> flyIcon(const std::string& image, const rt::Bounds& from, con
 }
 
 rt::Bounds belowTheScreen(float side) {
-  const float x = static_cast<float>(V.MW) - side / 2, y = static_cast<float>(V.H);
+  const float x = static_cast<float>(layoutUnits.MW) - side / 2, y = static_cast<float>(layoutUnits.H);
   return {x, y, x + side, y + side};
 }
 

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/layers.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "economy/counters.h"
+#include "economy/economy_state.h"
 #include "economy/granted_purchases.h"
 #include "online/access_db.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
@@ -22,7 +26,6 @@ namespace tessaly {
 namespace {
 
 constexpr int kBundles = 5;
-constexpr int kCountdownAfterPurchase = 50;
 
 rt::Store& store() { return rt::app().store(); }
 bool googlePlay() { return G.store == "google"; }
@@ -31,22 +34,18 @@ bool appStore() { return G.store == "apple"; }
 // The bundle position of an id, or 0.
 int positionOf(const std::string& id) {
   for (int p = 1; p <= kBundles; ++p) {
-    if (V.productIDs[static_cast<std::size_t>(p)] == id) return p;
+    if (economyState.productIDs[static_cast<std::size_t>(p)] == id) return p;
   }
   return 0;
 }
 
-std::vector<std::string> allProductIDs() { return {V.productIDs.begin() + 1, V.productIDs.begin() + 1 + kBundles}; }
+std::vector<std::string> allProductIDs() {
+  return {economyState.productIDs.begin() + 1, economyState.productIDs.begin() + 1 + kBundles};
+}
 
 std::string replaceAll(std::string text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
   return text;
-}
-
-// A match whose countdown is stepping (not the end-of-passage bonus run).
-bool matchCountdownRunning() {
-  return V.G_match.get() && rt::app().loop().pending(V.countdownTimerCallHandle) && !V.addToScoreOnCountdown &&
-         !V.matchScreenEnding;
 }
 
 // A store may tell of one transaction more than once; its bundle is granted the first time only.
@@ -64,8 +63,8 @@ void grant(const rt::StoreTransaction& event) {
 void purchased(const rt::StoreTransaction& event) {
   if (googlePlay()) products_consume(std::vector<std::string>{event.productIdentifier});
   if (grantedBefore(event)) return;
-  if (matchCountdownRunning() && V.countdownTimer < kCountdownAfterPurchase) V.countdownTimer = kCountdownAfterPurchase;
-  playSound(V.s_cashregister);
+  if (economyState.onPurchased) economyState.onPurchased();
+  playSound(audioState.s_cashregister);
   grant(event);
 }
 
@@ -103,7 +102,7 @@ bool storeAvailable() {
 
 void products_init() {
   if (processFlags.simulator) return;
-  if (!(G.platform == "android")) V.productIDs = V.productIDs4iOS;
+  if (!(G.platform == "android")) economyState.productIDs = economyState.productIDs4iOS;
   if (!googlePlay() && !appStore()) {
     zprint('$', "In-app purchases are not available for this platform.");
     return;
@@ -131,23 +130,24 @@ void productCallback(const rt::StoreProductList& answer) {
     const int p = positionOf(product.productIdentifier);
     if (p == 0) continue;
     const auto i = static_cast<std::size_t>(p);
-    V.costForLivesAndGold[i] = product.localizedPrice;
-    V.productDescriptions[i] = product.description + "  " + product.localizedPrice;
-    V.purchaseCostTable[i] = product.localizedPrice;
+    economyState.costForLivesAndGold[i] = product.localizedPrice;
+    economyState.productDescriptions[i] = product.description + "  " + product.localizedPrice;
+    economyState.purchaseCostTable[i] = product.localizedPrice;
     if (googlePlay()) {
-      V.priceAmountMicros[i] = product.priceAmountMicros;
-      V.priceCurrencyCode[i] = product.priceCurrencyCode;
+      economyState.priceAmountMicros[i] = product.priceAmountMicros;
+      economyState.priceCurrencyCode[i] = product.priceCurrencyCode;
     } else {
-      V.notLocalizedPrice[i] = product.price;
-      V.priceLocale[i] = replaceAll(replaceAll(product.priceLocale, '@', '-'), '=', ':');
+      economyState.notLocalizedPrice[i] = product.price;
+      economyState.priceLocale[i] = replaceAll(replaceAll(product.priceLocale, '@', '-'), '=', ':');
     }
   }
   for (const std::string& id : answer.invalidProducts) zprint('$', "invalid product id: ", id);
 }
 
 void products_purchase(int position) {
-  const std::string id =
-      position >= 1 && position <= kBundles ? V.productIDs[static_cast<std::size_t>(position)] : std::string();
+  const std::string id = position >= 1 && position <= kBundles
+                             ? economyState.productIDs[static_cast<std::size_t>(position)]
+                             : std::string();
   if (id.empty()) {
     zprint('$', "Product id error!");
     return;
@@ -160,7 +160,7 @@ void products_purchase(int position) {
     zprint('$', "the store cannot sell now; nothing bought");
     return;
   }
-  V.currentPurchaseID = id;
+  economyState.currentPurchaseID = id;
   showPleaseWait("Please wait...");
   store().purchase(id);
 }
@@ -179,11 +179,12 @@ void transactionCallback(const rt::StoreTransaction& event) {
   }
   // The App Store sends a transaction again until it is finished, failed ones included.
   if (appStore() && !event.identifier.empty()) store().finishTransaction(event);
-  if (failed) cancelTransaction(event.productIdentifier.empty() ? V.currentPurchaseID : event.productIdentifier);
+  if (failed)
+    cancelTransaction(event.productIdentifier.empty() ? economyState.currentPurchaseID : event.productIdentifier);
   // The overlay comes down with every event, so that no event can leave the screen blocked.
   L_nowRemoveG_pleaseWait();
-  V.G_message.remove();
-  V.goHereAfterPurchase.clear();
+  screenGroups.G_message.remove();
+  economyState.goHereAfterPurchase.clear();
   if (failed && G.lives.number() < 1) goToScreen("getMoreLivesAndGold", 1, {"Lives", "transactionCallback"});
 }
 
@@ -202,17 +203,17 @@ void addPurchaseItem(const std::string& id) {
   const auto i = static_cast<std::size_t>(p);
   G.buyer = 1;
   saveGame();
-  const int lives = V.livesForCost[i], gold = V.goldForCost[i];
+  const int lives = economyState.livesForCost[i], gold = economyState.goldForCost[i];
   addToLives(lives, "addPurchaseItem");
   addToGold(gold);
-  V.price = V.costForLivesAndGold[i];
-  V.itemPurchased = "Lives:Gold";
-  V.howManyPurchased = std::to_string(lives) + ":" + std::to_string(gold);
+  onlineState.price = economyState.costForLivesAndGold[i];
+  onlineState.itemPurchased = "Lives:Gold";
+  onlineState.howManyPurchased = std::to_string(lives) + ":" + std::to_string(gold);
   sendCommandAfter(1, "reportPurchase");
-  if (G.lives.number() > 0 && V.reachedTitleScreen) restartMainMusic();
-  if (!V.goHereAfterPurchase.empty()) {
-    goToScreen(V.goHereAfterPurchase, 1);
-    go2(Step{50, "clear goHereAfterPurchase", [] { V.goHereAfterPurchase.clear(); }});
+  if (G.lives.number() > 0 && economyState.reachedTitleScreen) restartMainMusic();
+  if (!economyState.goHereAfterPurchase.empty()) {
+    goToScreen(economyState.goHereAfterPurchase, 1);
+    go2(Step{50, "clear goHereAfterPurchase", [] { economyState.goHereAfterPurchase.clear(); }});
   }
 }
 

@@ -5,17 +5,18 @@
 #include <string>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
+#include "economy/economy_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
-
-float f(double v) { return static_cast<float>(v); }
 
 std::string whole(double v) { return logText(std::floor(v)); }
 
@@ -27,41 +28,41 @@ double characterBudget() {
 }
 
 void build() {
-  V.G_icons.remove();
+  screenGroups.G_icons.remove();
   auto& display = rt::app().display();
   auto group = display.newGroup();
   group->name = "G_icons";
-  V.G_icons = group;
+  screenGroups.G_icons = group;
   auto icon = [&](const char* file, const char* name) {
     auto image = display.newImage(group.get(), file, 0, 0, 1, 1);
     image->name = name;
     return image;
   };
   auto number = [&](const char* name) {
-    auto text = display.newText(group.get(), "", 0, 0, {V.fonts[2], 1, 0, rt::TextAlign::Left});
+    auto text = display.newText(group.get(), "", 0, 0, {layoutUnits.fonts[2], 1, 0, rt::TextAlign::Left});
     text->name = name;
     text->fill = rt::Paint::solid(1, 1, 1);
     text->anchorY = 0.5f;
     return text;
   };
-  V.emoji_D = icon("images/emoji.png", "scoreIcon");
-  V.scoreTextObj_D = number("scoreText");
-  V.level_D = icon("images/level.png", "levelIcon");
-  V.levelTextObj_D = number("levelText");
-  V.heart_D = icon("images/heart.png", "livesIcon");
-  V.livesTextObj_D = number("livesText");
-  V.goldCoin_D = icon("images/coin.png", "goldIcon");
-  V.goldTextObj_D = number("goldText");
+  economyState.emoji_D = icon("images/emoji.png", "scoreIcon");
+  economyState.scoreTextObj_D = number("scoreText");
+  economyState.level_D = icon("images/level.png", "levelIcon");
+  economyState.levelTextObj_D = number("levelText");
+  economyState.heart_D = icon("images/heart.png", "livesIcon");
+  economyState.livesTextObj_D = number("livesText");
+  economyState.goldCoin_D = icon("images/coin.png", "goldIcon");
+  economyState.goldTextObj_D = number("goldText");
 }
 
 // Places every part from the left; returns the gold number's left edge.
 float layOut() {
-  const double top = G.phoneHasNotch == "YES" ? V.notchAddY : 0;
-  V.topLineFontY = top;
-  const double gap = V.W / characterBudget();
-  V.topLineFontSize = std::floor(1.5 * gap);
-  const float size = f(V.topLineFontSize);
-  const float iconTop = f(top + V.H005);
+  const double top = G.phoneHasNotch == "YES" ? uiState.notchAddY : 0;
+  economyState.topLineFontY = top;
+  const double gap = layoutUnits.W / characterBudget();
+  economyState.topLineFontSize = std::floor(1.5 * gap);
+  const float size = f(economyState.topLineFontSize);
+  const float iconTop = f(top + layoutUnits.H005);
   const float middle = iconTop + size / 2;
 
   auto placeIcon = [&](const NodeRef& ref, float x, float height) {
@@ -82,35 +83,35 @@ float layOut() {
     return x + text->boxSize().x;
   };
 
-  float x = f(V.W005);
-  placeIcon(V.emoji_D, x, 0.8f * size);
-  x = placeNumber(V.scoreTextObj_D, whole(G.score.number()), x + size) + f(gap);
-  placeIcon(V.level_D, x, size);
-  x = placeNumber(V.levelTextObj_D, whole(G.level.number()), x + size - f(V.W003)) + f(gap);
-  placeIcon(V.heart_D, x, size);
-  x = placeNumber(V.livesTextObj_D, whole(G.lives.number()), x + size) + f(gap);
-  placeIcon(V.goldCoin_D, x, size);
-  placeNumber(V.goldTextObj_D, whole(G.goldCoins.number()), x + size);
-  V.bottomOfIcons = top + size + V.H005;
+  float x = f(layoutUnits.W005);
+  placeIcon(economyState.emoji_D, x, 0.8f * size);
+  x = placeNumber(economyState.scoreTextObj_D, whole(G.score.number()), x + size) + f(gap);
+  placeIcon(economyState.level_D, x, size);
+  x = placeNumber(economyState.levelTextObj_D, whole(G.level.number()), x + size - f(layoutUnits.W003)) + f(gap);
+  placeIcon(economyState.heart_D, x, size);
+  x = placeNumber(economyState.livesTextObj_D, whole(G.lives.number()), x + size) + f(gap);
+  placeIcon(economyState.goldCoin_D, x, size);
+  placeNumber(economyState.goldTextObj_D, whole(G.goldCoins.number()), x + size);
+  uiState.bottomOfIcons = top + size + layoutUnits.H005;
   return x + size;
 }
 
 }  // namespace
 
 void displayIcons() {
-  if (!V.scoreTextObj_D) build();
+  if (!economyState.scoreTextObj_D) build();
   const float goldLeft = layOut();
   const double now = rt::app().loop().now();
-  if (goldLeft + V.topLineFontSize > 0.9 * V.W && now - V.lastIconDisplayTime > 100) {
+  if (goldLeft + economyState.topLineFontSize > 0.9 * layoutUnits.W && now - economyState.lastIconDisplayTime > 100) {
     zprint('i', "displayIcons: the bar runs too far right; built once more");
-    V.lastIconDisplayTime = now;
+    economyState.lastIconDisplayTime = now;
     build();
     layOut();
   }
 }
 
 void displayIconsIfNotOnTitleScreen() {
-  if (!V.G_title) displayIcons();
+  if (!screenGroups.G_title) displayIcons();
 }
 
 }  // namespace tessaly

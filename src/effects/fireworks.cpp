@@ -10,7 +10,9 @@
 #include "audio/crowd_and_fireworks.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -26,7 +28,7 @@ long long randomBetween(long long lo, long long hi) { return rt::app().random().
 
 // Older Android devices (API level below 28) get half the fireworks and half the stars.
 bool oldAndroid() {
-  if (V.isAndroid != 1) return false;
+  if (effectsState.isAndroid != 1) return false;
   const GamerField& level = G.androidApiLeveloriOSmodel;
   if (level.isNumber()) return level.number() < 28;
   const std::string text = level.text();
@@ -52,7 +54,7 @@ void sizeFireworksForDevice() {
   const bool reduced = oldAndroid();
   processFlags.numberOfFireworks = reduced ? 5 : 10;
   processFlags.starsPerFirework = reduced ? 50 : 100;
-  const double a = 0.26 * V.W, b = 0.3 * V.H;
+  const double a = 0.26 * layoutUnits.W, b = 0.3 * layoutUnits.H;
   processFlags.fireworkRadius = static_cast<double>(randomBetween(static_cast<long long>(std::floor(std::min(a, b))),
                                                                   static_cast<long long>(std::floor(std::max(a, b)))));
   zprint('a', "Fireworks: ", processFlags.numberOfFireworks, " of ", processFlags.starsPerFirework, " stars, radius ",
@@ -60,22 +62,22 @@ void sizeFireworksForDevice() {
 }
 
 void prepareFireworks() {
-  if (V.G_stars) return;
+  if (effectsState.G_stars) return;
   sizeFireworksForDevice();
   auto& display = rt::app().display();
   auto stars = display.newGroup(nullptr);
   stars->name = "G_stars";
-  V.G_stars = stars;
-  V.fireworkStars.clear();
+  effectsState.G_stars = stars;
+  effectsState.fireworkStars.clear();
 
-  const auto size = static_cast<float>(V.H05);
-  const auto spread = static_cast<long long>(std::floor(0.33 * V.H05));
+  const auto size = static_cast<float>(layoutUnits.H05);
+  const auto spread = static_cast<long long>(std::floor(0.33 * layoutUnits.H05));
   const double radius = processFlags.fireworkRadius;
   for (int f = 0; f < processFlags.numberOfFireworks; ++f) {
     auto firework = display.newGroup(stars.get());
     firework->name = "firework " + std::to_string(f + 1);
     firework->visible = false;
-    auto& list = V.fireworkStars.emplace_back();
+    auto& list = effectsState.fireworkStars.emplace_back();
     list.reserve(static_cast<std::size_t>(processFlags.starsPerFirework));
     for (int s = 0; s < processFlags.starsPerFirework; ++s) {
       const rt::Vec2 start{static_cast<float>(randomBetween(-spread, spread)),
@@ -92,26 +94,26 @@ void prepareFireworks() {
 }
 
 void showFirework(double x, double y) {
-  rt::Group* stars = V.G_stars.get();
-  if (!stars || V.fireworkStars.empty()) {
+  rt::Group* stars = effectsState.G_stars.get();
+  if (!stars || effectsState.fireworkStars.empty()) {
     zprint('e', "showFirework: no fireworks prepared");
     return;
   }
   stars->toFront();
-  const int count = static_cast<int>(V.fireworkStars.size());
+  const int count = static_cast<int>(effectsState.fireworkStars.size());
   processFlags.lastFireworkShown = processFlags.lastFireworkShown % count + 1;
   const auto index = static_cast<std::size_t>(processFlags.lastFireworkShown - 1);
   if (index >= stars->children().size()) return;
   const std::shared_ptr<rt::Node> firework = stars->children()[index];
   firework->visible = false;
 
-  std::vector<std::size_t> order(V.fireworkStars[index].size());
+  std::vector<std::size_t> order(effectsState.fireworkStars[index].size());
   std::iota(order.begin(), order.end(), 0);
   rt::app().random().shuffle(order);
 
   auto& loop = rt::app().loop();
   for (std::size_t i : order) {
-    const Variables::FireworkStar& entry = V.fireworkStars[index][i];
+    const EffectsState::FireworkStar& entry = effectsState.fireworkStars[index][i];
     auto star = entry.image.lock();
     if (!star) continue;
     // A firework borrowed again before its last burst has ended starts over from its rest.
@@ -139,8 +141,8 @@ void showFirework(double x, double y) {
 void do10Fireworks() {
   for (int i = 0; i < 10; ++i) {
     go2(Step{static_cast<double>(randomBetween(1, 1000)), "do10Fireworks", [] {
-               showFirework(static_cast<double>(randomBetween(1, static_cast<long long>(V.W))),
-                            static_cast<double>(randomBetween(1, static_cast<long long>(V.H))));
+               showFirework(static_cast<double>(randomBetween(1, static_cast<long long>(layoutUnits.W))),
+                            static_cast<double>(randomBetween(1, static_cast<long long>(layoutUnits.H))));
                playFireworkSound();
              }});
   }

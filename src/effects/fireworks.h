@@ -7,7 +7,7 @@ namespace tessaly {
 // The load-time work of the shared game code: only the first call of a run counts.
 void sizeFireworksForDevice();
 
-// Builds V.G_stars with its fireworks (invisible, at the origin) unless it exists already.
+// Builds effectsState.G_stars with its fireworks (invisible, at the origin) unless it exists already.
 void prepareFireworks();
 
 // Bursts the next firework of the run-wide cycle with its centre at (x, y).

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/base_state.h"
 #include "base/go2.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -22,8 +24,9 @@ long long randomBetween(long long lo, long long hi) { return rt::app().random().
 
 // A random height inside the middle eight tenths of the screen.
 float randomY() {
-  const auto top = static_cast<long long>(std::floor(V.H10));
-  return static_cast<float>(randomBetween(top + 1, static_cast<long long>(std::floor(V.H10 + V.H80))));
+  const auto top = static_cast<long long>(std::floor(layoutUnits.H10));
+  return static_cast<float>(
+      randomBetween(top + 1, static_cast<long long>(std::floor(layoutUnits.H10 + layoutUnits.H80))));
 }
 
 struct Sweep {
@@ -33,7 +36,7 @@ struct Sweep {
 
 // Fades in while turning by the sweep, then fades out and calls `gone`.
 void animate(const std::shared_ptr<rt::Node>& node, float turn, std::function<void()> gone) {
-  const auto t = static_cast<rt::Millis>(V.transitionTime);
+  const auto t = static_cast<rt::Millis>(baseState.transitionTime);
   auto& loop = rt::app().loop();
   rt::TransitionSpec in;
   in.to.alpha = kPeakAlpha;
@@ -55,8 +58,8 @@ void burst(const std::shared_ptr<Sweep>& sweep, float x, float y) {
   rt::Group* group = sweep->group.get();
   if (!group) return;
   auto& display = rt::app().display();
-  const auto w01 = static_cast<float>(V.W01), w10 = static_cast<float>(V.W10);
-  const auto aspect = static_cast<float>(V.W / V.H);
+  const auto w01 = static_cast<float>(layoutUnits.W01), w10 = static_cast<float>(layoutUnits.W10);
+  const auto aspect = static_cast<float>(layoutUnits.W / layoutUnits.H);
 
   auto disc = display.newCircle(group, x, y, w01);
   disc->anchorX = disc->anchorY = 0.5f;
@@ -65,7 +68,7 @@ void burst(const std::shared_ptr<Sweep>& sweep, float x, float y) {
 
   // The wedge points up from the burst; it turns about a pivot at its horizontal middle and
   // 1/aspect of its height from its top.
-  const float top = -2 * static_cast<float>(V.H) * aspect, bottom = -w01 * aspect;
+  const float top = -2 * static_cast<float>(layoutUnits.H) * aspect, bottom = -w01 * aspect;
   const std::vector<rt::Vec2> corners{{-w01, bottom}, {-w10, top}, {w10, top}, {w01, bottom}};
   const float pivotY = top + (bottom - top) / aspect;
 
@@ -83,7 +86,7 @@ void burst(const std::shared_ptr<Sweep>& sweep, float x, float y) {
     });
 
     for (int s = 0; s < kStarsPerRay; ++s) {
-      const auto size = static_cast<float>(V.W30);
+      const auto size = static_cast<float>(layoutUnits.W30);
       auto star = display.newImage(group, "images/whitestar.png", x + w10, randomY(), size, size);
       star->anchorX = star->anchorY = 0.5f;
       star->rotation = static_cast<float>(randomBetween(1, 360));
@@ -99,19 +102,19 @@ void burst(const std::shared_ptr<Sweep>& sweep, float x, float y) {
 }  // namespace
 
 void showLightRays(std::function<void()> after) {
-  const double t = V.transitionTime;
+  const double t = baseState.transitionTime;
   if (after) go2(Step{t / 2, "showLightRays after", std::move(after)});
 
   auto group = rt::app().display().newGroup(nullptr);
   group->name = "G_rays";
-  V.G_rays = group;
+  screenGroups.G_rays = group;
   auto sweep = std::make_shared<Sweep>();
   sweep->group = group;
 
   std::vector<Step> bursts;
   bursts.reserve(kBursts);
   for (int i = 1; i <= kBursts; ++i) {
-    const auto x = static_cast<float>((i - 1) * V.W / kBursts + V.W / (2 * kBursts));
+    const auto x = static_cast<float>((i - 1) * layoutUnits.W / kBursts + layoutUnits.W / (2 * kBursts));
     const float y = randomY();
     bursts.emplace_back(i * t / kBursts, "light ray burst", [sweep, x, y] { burst(sweep, x, y); });
   }

@@ -4,7 +4,7 @@
 
 namespace tessaly {
 
-// Shows one sweep in a new V.G_rays (removed when its last star has gone); `after`, when
+// Shows one sweep in a new screenGroups.G_rays (removed when its last star has gone); `after`, when
 // given, runs half a screen transition after the call.
 void showLightRays(std::function<void()> after = {});
 

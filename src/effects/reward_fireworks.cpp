@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "base/go2.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
+#include "effects/effects_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -29,12 +31,12 @@ rt::Bounds keepClear(const rt::Node& box, float starSize) {
 
 void sparkle(GroupRef group, rt::Bounds clear) {
   rt::Group* target = group.get();
-  if (!target || V.levelUpGreatButtonPressed) return;
+  if (!target || effectsState.levelUpGreatButtonPressed) return;
   auto& display = rt::app().display();
-  const auto size = static_cast<float>(V.W10);
+  const auto size = static_cast<float>(layoutUnits.W10);
   for (int i = 0; i < kPointsPerTick; ++i) {
-    const rt::Vec2 p{static_cast<float>(randomBetween(1, static_cast<long long>(V.W))),
-                     static_cast<float>(randomBetween(1, static_cast<long long>(V.H)))};
+    const rt::Vec2 p{static_cast<float>(randomBetween(1, static_cast<long long>(layoutUnits.W))),
+                     static_cast<float>(randomBetween(1, static_cast<long long>(layoutUnits.H)))};
     if (p.x > clear.xMin && p.x < clear.xMax && p.y > clear.yMin && p.y < clear.yMax) continue;
     auto star = display.newImage(target, "images/whitestar.png", p.x, p.y, size, size);
     star->anchorX = star->anchorY = 0.5f;
@@ -51,11 +53,11 @@ void sparkle(GroupRef group, rt::Bounds clear) {
 }  // namespace
 
 std::shared_ptr<rt::Group> showRewardFireworks(const rt::Node& box) {
-  V.G_rewardFireworks.remove();
+  screenGroups.G_rewardFireworks.remove();
   auto group = rt::app().display().newGroup(nullptr);
   group->name = "G_rewardFireworks";
-  V.G_rewardFireworks = group;
-  const rt::Bounds clear = keepClear(box, static_cast<float>(V.W10));
+  screenGroups.G_rewardFireworks = group;
+  const rt::Bounds clear = keepClear(box, static_cast<float>(layoutUnits.W10));
   go2(Step{kTick, "reward fireworks", [ref = GroupRef(group), clear] { sparkle(ref, clear); }});
   return group;
 }

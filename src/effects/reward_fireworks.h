@@ -6,10 +6,10 @@
 
 namespace tessaly {
 
-// Starts the sparkle in a new V.G_rewardFireworks (replacing any earlier one) and returns the
+// Starts the sparkle in a new screenGroups.G_rewardFireworks (replacing any earlier one) and returns the
 // group for the caller to place on its screen. Stars appear all over the screen except on
 // the prize area, `box`'s x, y, width and height in the group's coordinates, until the group
-// is removed or V.levelUpGreatButtonPressed is set.
+// is removed or effectsState.levelUpGreatButtonPressed is set.
 std::shared_ptr<rt::Group> showRewardFireworks(const rt::Node& box);
 
 }  // namespace tessaly

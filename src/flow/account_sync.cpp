@@ -3,12 +3,15 @@
 #include <string>
 
 #include "base/alerts.h"
+#include "base/base_state.h"
 #include "base/clear_groups.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/layers.h"
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
 #include "flow/device_transfer.h"
+#include "flow/flow_state.h"
 #include "flow/startup.h"
 #include "identity/game_center.h"
 #include "online/access_db.h"
@@ -16,10 +19,12 @@
 #include "online/answer_values.h"
 #include "online/db_text.h"
 #include "online/location.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 #include "screens/ad_screen.h"
 #include "screens/continue_at_start_up.h"
+#include "state/records_state.h"
 #include "state/reset_game.h"
 #include "state/saved_files.h"
 
@@ -50,15 +55,15 @@ bool readRan(const DBAnswer& answer) { return answer.success && answer.result.is
 bool usablePlayerID() { return characterCount(G.iOSplayerID.text()) >= 4 && !(G.iOSplayerID == "none"); }
 
 void createNewRecord() {
-  V.noDBrecordYet = "YES";
+  onlineState.noDBrecordYet = "YES";
   if (processFlags.newRecordCreated) {
     // This run has created the row already: find it rather than make a second one.
-    if (V.lookupsAfterCreating >= kLookupsAfterCreating) {
+    if (flowState.lookupsAfterCreating >= kLookupsAfterCreating) {
       zprint('D', "the record created by this run cannot be found; the next start asks again");
       return;
     }
-    const double delay = kFirstLookupDelay * (1 << V.lookupsAfterCreating);
-    ++V.lookupsAfterCreating;
+    const double delay = kFirstLookupDelay * (1 << flowState.lookupsAfterCreating);
+    ++flowState.lookupsAfterCreating;
     return sendCommandAfter(delay, "getDB_id");
   }
   sendCommandAfter(1, "createRecord");
@@ -75,11 +80,11 @@ void checkGameCenter(int check) {
 void recordFound(const nlohmann::json& id) {
   // A row this device created in an earlier run, whose id never arrived, is filled like a new
   // one: there is no other game on it to restore.
-  if (V.noDBrecordYet.empty() && G.createdServerRecord == 1.0) {
-    V.noDBrecordYet = "YES";
+  if (onlineState.noDBrecordYet.empty() && G.createdServerRecord == 1.0) {
+    onlineState.noDBrecordYet = "YES";
     processFlags.newRecordCreated = true;
   }
-  if (!V.noDBrecordYet.empty()) {
+  if (!onlineState.noDBrecordYet.empty()) {
     G.DB_id.setJson(id);
     saveGame();
     return sendCommandAfter(1, "createFirstFields");
@@ -209,7 +214,7 @@ void takeRecord(const DBAnswer& answer) {
 void getDB_idAnswer(const DBAnswer& answer) {
   if (!readRan(answer)) return;
   if (const auto id = field(answer, "id")) return recordFound(*id);
-  if (V.isAndroid == 1) return createNewRecord();
+  if (effectsState.isAndroid == 1) return createNewRecord();
   if (usablePlayerID()) return sendCommandAfter(1, "findIDfromIOSplayerID");
   checkGameCenter(1);
 }
@@ -228,15 +233,15 @@ void findIDfromIOSplayerIDAnswer(const DBAnswer& answer) {
   // A row without its id is the player's game on a device whose secret this one does not hold:
   // no restore of it could work. This device gets a record of its own, and then the player is
   // asked whether they have a code to bring that game here.
-  V.gameElsewhereOnServer = answer.result.size() > 1;
+  flowState.gameElsewhereOnServer = answer.result.size() > 1;
   createNewRecord();
 }
 
 void createFirstFieldsAnswer(const DBAnswer& answer) {
-  if (!answer.resultNotEmpty() || V.noDBrecordYet.empty()) return;
+  if (!answer.resultNotEmpty() || onlineState.noDBrecordYet.empty()) return;
   getIPandCountry();
   sendCommandAfter(1, "updateMainGameVariables");
-  if (V.gameElsewhereOnServer) askAboutGameElsewhere();
+  if (flowState.gameElsewhereOnServer) askAboutGameElsewhere();
 }
 
 void findRecordAtStart() {
@@ -251,7 +256,7 @@ void findRecordAtStart() {
 }
 
 void askToRestoreGame() {
-  V.noPromptToRestore = 1;
+  onlineState.noPromptToRestore = 1;
   removeAd();
   showRestoreQuestion();
 }
@@ -260,7 +265,7 @@ void restoreGameFromServer() {
   processFlags.restoringGame = true;
   // The restore reads the offered record, which stays on offer until the restore's answer.
   if (!G.offeredDB_id.absent()) G.DB_id.setJson(G.offeredDB_id.json());
-  if (!V.transitionInStatus.empty() || !V.transitionOutStatus.empty()) {
+  if (!baseState.transitionInStatus.empty() || !baseState.transitionOutStatus.empty()) {
     rt::app().loop().after(250, restoreGameFromServer);
     return;
   }
@@ -324,7 +329,7 @@ void restoreProgressAnswer(const DBAnswer& answer) {
   }
   // The counters follow the whole list, verses listed before the restore included.
   C.recount(P);
-  V.countedVerses = C.total();
+  recordsState.countedVerses = C.total();
   saveProgress();
 }
 

@@ -5,18 +5,21 @@
 #include "base/alerts.h"
 #include "base/clear_groups.h"
 #include "base/diagnostics.h"
+#include "base/process_flags.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "flow/account_sync.h"
+#include "flow/flow_state.h"
 #include "online/access_db.h"
 #include "online/answer_branches.h"
 #include "online/answer_values.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 #include "screens/continue_at_start_up.h"
 #include "screens/move_game_screen.h"
 #include "screens/transfer_code_screen.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/reset_game.h"
 #include "state/saved_files.h"
 
@@ -61,7 +64,7 @@ void redeemTransferCodeAnswer(const DBAnswer& answer) {
   if (!answer.success || !id) return transferCodeRefused(refusalText(answer.error));
   // The record is this device's now: it is restored over the game here, as a restore is.
   closeTransferCodeScreen();
-  V.gameElsewhereOnServer = false;
+  flowState.gameElsewhereOnServer = false;
   G.offeredDB_id.clear();
   G.DB_id.setJson(*id);
   saveGame();
@@ -69,8 +72,8 @@ void redeemTransferCodeAnswer(const DBAnswer& answer) {
 }
 
 void gameMovedAway() {
-  if (V.toldGameMovedAway) return;
-  V.toldGameMovedAway = true;
+  if (flowState.toldGameMovedAway) return;
+  flowState.toldGameMovedAway = true;
   // Nothing of this device may reach the moved record again, and the game here is no longer the
   // player's: like a new device, it starts a new game on a record of its own.
   G.DB_id = "0";
@@ -79,14 +82,14 @@ void gameMovedAway() {
   saveGame();
   // The record this run may have created is the one that moved: the next is created anew.
   processFlags.newRecordCreated = false;
-  V.noDBrecordYet.clear();
-  V.lookupsAfterCreating = 0;
+  onlineState.noDBrecordYet.clear();
+  flowState.lookupsAfterCreating = 0;
   showAlert("Your Game Has Moved", "Your game now lives on your other device. This device starts a new game.", {"OK"},
             [](const rt::AlertAnswer&) {
               resetGame();
               P.clear();
               C.recount(P);
-              V.countedVerses = C.total();
+              recordsState.countedVerses = C.total();
               saveProgress();
               clearMostGroups();
               continueAtStartUp();
@@ -95,8 +98,8 @@ void gameMovedAway() {
 }
 
 void askAboutGameElsewhere() {
-  V.gameElsewhereOnServer = false;
-  V.noPromptToRestore = 1;
+  flowState.gameElsewhereOnServer = false;
+  onlineState.noPromptToRestore = 1;
   showQuestionWhenStarted();
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "effects/fireworks.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
+#include "flow/variables.h"
 #include "runtime/runtime.h"
 #include "screens/match_screen.h"
 #include "state/gamer_fields.h"
@@ -19,7 +19,7 @@ const std::vector<GoldenScreen>& goldenScreens() {
   static const std::vector<GoldenScreen> screens = {
       {"splash",
        [] {
-         V = Variables{};  // the start runs before any V exists
+         V.reset();  // the start runs before any V exists
          entry();
        }},
       {"match",

@@ -2,8 +2,9 @@
 
 #include <sstream>
 
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 
 namespace tessaly {
 
@@ -23,7 +24,7 @@ bool openScreenForDevelopment(const std::string& request, std::string& error) {
   }
   ScreenArgs args = values.empty() ? ScreenArgs(entry->sampleArgs) : ScreenArgs(std::move(values));
   processFlags.openAtHandOver = [screen = entry->name, args = std::move(args)] {
-    V.G_splash.remove();
+    screenGroups.G_splash.remove();
     openScreen(screen, args);
   };
   return true;

@@ -1,11 +1,12 @@
 #include "flow/process_reset.h"
 
+#include "base/process_flags.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "flow/account_sync.h"
 #include "flow/device_transfer.h"
 #include "flow/ranking_branches.h"
 #include "flow/start_game_entry.h"
+#include "flow/variables.h"
 #include "screens/screen_table.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
@@ -14,7 +15,7 @@
 namespace tessaly {
 
 void resetProcess() {
-  V = Variables{};
+  V.reset();
   processFlags = ProcessFlags{};
   resetSavedState();
   settings() = Settings{};
@@ -26,7 +27,7 @@ void resetProcess() {
 }
 
 void resetForRestart() {
-  V = Variables{};
+  V.reset();
   G = GamerRecord{};
   P.clear();
 }

@@ -4,15 +4,20 @@
 #include <utility>
 
 #include "audio/sound_effects.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "economy/counters.h"
 #include "economy/daily_lives.h"
 #include "economy/store.h"
+#include "effects/effects_state.h"
 #include "effects/fireworks.h"
 #include "flow/account_sync.h"
+#include "flow/flow_state.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
 #include "identity/facebook.h"
@@ -20,6 +25,7 @@
 #include "match/match_keys.h"
 #include "notify/notifications.h"
 #include "online/location.h"
+#include "online/online_state.h"
 #include "online/verse_reports.h"
 #include "runtime/audio/audio.h"
 #include "runtime/core/loop.h"
@@ -29,11 +35,13 @@
 #include "runtime/runtime.h"
 #include "screens/ad_screen.h"
 #include "screens/continue_at_start_up.h"
+#include "screens/screens_state.h"
 #include "screens/splash_screen.h"
 #include "state/file_ops.h"
 #include "state/gamer_fields.h"
 #include "state/saved_files.h"
 #include "ui/keyboard_play.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
@@ -59,11 +67,12 @@ void entry() {
 }
 
 void clearPreviouslyDisplayedScreens() {
-  if (!V.exists) return;
-  V.background_D.remove();
-  V.ad_D.remove();
+  if (!baseState.exists) return;
+  screensState.background_D.remove();
+  baseState.ad_D.remove();
   for (GroupRef* g :
-       {&V.G_ad, &V.G_title, &V.G_intro, &V.G_disclaimer, &V.G_match, &V.G_splash, &V.G_movingBackground, &V.G_stars}) {
+       {&screenGroups.G_ad, &screenGroups.G_title, &screenGroups.G_intro, &screenGroups.G_disclaimer,
+        &screenGroups.G_match, &screenGroups.G_splash, &screenGroups.G_movingBackground, &effectsState.G_stars}) {
     g->remove();
   }
 }
@@ -73,7 +82,7 @@ void startGame() {
   clearPreviouslyDisplayedScreens();
   rt::app().audio().stopAll();
   resetForRestart();
-  V.serverPrefix = settings().text("serverPrefix");
+  onlineState.serverPrefix = settings().text("serverPrefix");
   initializeVariablesOnce();
   loadGame();
   setUnsetGamerVariables();
@@ -154,7 +163,7 @@ void system_initialize() {
   zprint('Y', "Store:", G.store.text());
   saveGame();
   findRecordAtStart();
-  if (V.H / V.W > 16.0 / 9.0 || G.phoneHasNotch == "YES") V.mainFontSize *= 0.84;
+  if (layoutUnits.H / layoutUnits.W > 16.0 / 9.0 || G.phoneHasNotch == "YES") layoutUnits.mainFontSize *= 0.84;
 }
 
 void getDeviceDetails() {
@@ -176,14 +185,14 @@ void getDeviceDetails() {
   else
     G.androidApiLeveloriOSmodel = simulator ? "simulator" : d.model;
   G.store = d.targetStore;
-  V.notchAddY = d.topInset;
+  uiState.notchAddY = d.topInset;
 }
 
 void onSystemEvent(const rt::SystemEvent& event) {
   const std::string type = rt::systemEventName(event.type);
   zprint('Y', "System event:", type);
-  if (type == V.lastEventType) return;
-  V.lastEventType = type;
+  if (type == flowState.lastEventType) return;
+  flowState.lastEventType = type;
   auto& app = rt::app();
   switch (event.type) {
     case rt::SystemEventType::Suspend:
@@ -197,7 +206,7 @@ void onSystemEvent(const rt::SystemEvent& event) {
         processFlags.gameCenterLoggedInAlready = false;
         initIOSgameCenter("applicationResume");
       }
-      if (V.isIOS == 1 && app.device().badge() > 0) app.device().setBadge(0);
+      if (onlineState.isIOS == 1 && app.device().badge() > 0) app.device().setBadge(0);
       addLivesEveryDayIfZero();
       if (!processFlags.simulator) checkForUnansweredFacebookLogin();
       break;

@@ -3,11 +3,12 @@
 #include "base/alerts.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/process_flags.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "identity/player_names.h"
 #include "online/access_db.h"
+#include "online/online_state.h"
 #include "runtime/runtime.h"
 #include "runtime/services/apple_sign_in.h"
 #include "state/gamer_record.h"
@@ -52,7 +53,7 @@ rt::AppleSignInAnswer simulatorAnswer() {
 }  // namespace
 
 bool signInWithAppleAvailable() {
-  return processFlags.simulator || (V.isIOS == 1 && rt::app().appleSignIn().available());
+  return processFlags.simulator || (onlineState.isIOS == 1 && rt::app().appleSignIn().available());
 }
 
 bool offerSignInWithApple() {

@@ -6,9 +6,11 @@
 #include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
-#include "base/variables.h"
+#include "identity/identity_state.h"
 #include "identity/player_names.h"
 #include "identity/profile_photos.h"
 #include "online/access_db.h"
@@ -45,9 +47,9 @@ void callOnce(Fn& slot, Args&&... args) {
 }
 
 void closeTimeoutAlert() {
-  if (!V.facebookTimeoutAlertHandle.valid()) return;
-  const rt::AlertId open = V.facebookTimeoutAlertHandle;
-  V.facebookTimeoutAlertHandle = {};
+  if (!identityState.facebookTimeoutAlertHandle.valid()) return;
+  const rt::AlertId open = identityState.facebookTimeoutAlertHandle;
+  identityState.facebookTimeoutAlertHandle = {};
   rt::app().native().closeAlert(open);
 }
 
@@ -79,7 +81,7 @@ void permissionStep() {
     if (G.email == "none") {
       sdk().login({"email"});
     } else {
-      V.timeOfFacebookLogin.reset();
+      identityState.timeOfFacebookLogin.reset();
       callOnce(module().fbLOGIN);
     }
   }
@@ -123,7 +125,7 @@ void onRequestEvent(const rt::FacebookEvent& event) {
 }
 
 void facebookListener(const rt::FacebookEvent& event) {
-  V.timeOfFacebookLogin.reset();
+  identityState.timeOfFacebookLogin.reset();
   closeTimeoutAlert();
   switch (event.kind) {
     case rt::FacebookEvent::Kind::Session: onSessionEvent(event); break;
@@ -155,26 +157,26 @@ std::optional<std::string> textOrNumber(const json& data, const char* key) {
 }
 
 void askAgainAfterTimeout() {
-  V.timeOfFacebookLogin.reset();
+  identityState.timeOfFacebookLogin.reset();
   closeTimeoutAlert();
-  V.facebookTimeoutAlertHandle =
-      rt::app().native().showAlert("Facebook Timeout", "Facebook did not respond properly. Do you want to try again?",
-                                   {"Yes", "No"}, [](const rt::AlertAnswer& answer) {
-                                     V.facebookTimeoutAlertHandle = {};
-                                     if (answer.cancelled) return;
-                                     if (answer.index == 1) {
-                                       loginToFacebook(V.lastFBlistener, V.lastLoginFBFailedListener);
-                                       return;
-                                     }
-                                     // The button that started the login takes touches again (its failure callback says
-                                     // how).
-                                     if (V.lastLoginFBFailedListener) V.lastLoginFBFailedListener();
-                                     if (V.G_tutorial.get()) goToScreen("titleScreen", 10);
-                                   });
+  identityState.facebookTimeoutAlertHandle = rt::app().native().showAlert(
+      "Facebook Timeout", "Facebook did not respond properly. Do you want to try again?", {"Yes", "No"},
+      [](const rt::AlertAnswer& answer) {
+        identityState.facebookTimeoutAlertHandle = {};
+        if (answer.cancelled) return;
+        if (answer.index == 1) {
+          loginToFacebook(identityState.lastFBlistener, identityState.lastLoginFBFailedListener);
+          return;
+        }
+        // The button that started the login takes touches again (its failure callback says
+        // how).
+        if (identityState.lastLoginFBFailedListener) identityState.lastLoginFBFailedListener();
+        if (screenGroups.G_tutorial.get()) goToScreen("titleScreen", 10);
+      });
 }
 
 void checkLoginSinceResume(double resumedAt) {
-  if (!V.timeOfFacebookLogin) return;
+  if (!identityState.timeOfFacebookLogin) return;
   if (rt::app().loop().now() - resumedAt > kResumeCheckMs) {
     askAgainAfterTimeout();
     return;
@@ -195,11 +197,11 @@ void initFacebook() {
 }
 
 void loginToFacebook(std::function<void()> onSuccess, std::function<void()> onFailure) {
-  V.timeOfFacebookLogin = rt::app().loop().now();
-  if (!onSuccess) onSuccess = V.lastFBlistener;
-  if (!onFailure) onFailure = V.lastLoginFBFailedListener;
-  V.lastFBlistener = onSuccess;
-  V.lastLoginFBFailedListener = onFailure;
+  identityState.timeOfFacebookLogin = rt::app().loop().now();
+  if (!onSuccess) onSuccess = identityState.lastFBlistener;
+  if (!onFailure) onFailure = identityState.lastLoginFBFailedListener;
+  identityState.lastFBlistener = onSuccess;
+  identityState.lastLoginFBFailedListener = onFailure;
   // The server counts the logins that started; one refused here, or dropped by an SDK still
   // starting, never reached Facebook.
   if (G.auth_type == "" && (processFlags.simulator || (sdk().available() && sdk().isActive()))) {
@@ -215,7 +217,7 @@ void loginToFacebook(std::function<void()> onSuccess, std::function<void()> onFa
     return;
   }
   if (!sdk().available()) {
-    V.timeOfFacebookLogin.reset();
+    identityState.timeOfFacebookLogin.reset();
     notAvailableHere("login");
     callOnce(module().fbLOGINFAILED);
     return;
@@ -267,13 +269,13 @@ void afterGetFacebookUserInfo(const json& data) {
 }
 
 void cantGetEmailFromFB() {
-  V.timeOfFacebookLogin.reset();
+  identityState.timeOfFacebookLogin.reset();
   closeTimeoutAlert();
   showAlert("Facebook Connect",
             "Because you have declined to provide your email address, you must login to Facebook again with email "
             "permission.",
             {"Okay"}, [](const rt::AlertAnswer&) {
-              if (V.lastLoginFBFailedListener) V.lastLoginFBFailedListener();
+              if (identityState.lastLoginFBFailedListener) identityState.lastLoginFBFailedListener();
               goToScreen("titleScreen", 10);
               logoutFromFacebook();
             });
@@ -303,7 +305,7 @@ void logoutFromFacebook() {
 }
 
 void checkForUnansweredFacebookLogin() {
-  if (!V.timeOfFacebookLogin) return;
+  if (!identityState.timeOfFacebookLogin) return;
   checkLoginSinceResume(rt::app().loop().now());
 }
 

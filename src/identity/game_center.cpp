@@ -4,7 +4,8 @@
 
 #include "base/diagnostics.h"
 #include "base/go2.h"
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "identity/identity_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 #include "runtime/services/game_center.h"
@@ -21,7 +22,7 @@ void initIOSgameCenter(const std::string& origin, std::function<void()> next) {
     return;
   }
   processFlags.gameCenterLoggedInAlready = true;
-  V.gameCenterSignedIn = false;
+  identityState.gameCenterSignedIn = false;
 
   // `next` runs once: after the answer or at the 10000 ms limit, whichever comes first.
   auto settled = std::make_shared<bool>(false);
@@ -33,7 +34,7 @@ void initIOSgameCenter(const std::string& origin, std::function<void()> next) {
   auto& loop = rt::app().loop();
   const rt::TimerId limit = loop.after(10000, settle);
   rt::app().gameCenter().signIn([settle, limit](const rt::GameCenterAnswer& answer) {
-    V.gameCenterSignedIn = true;
+    identityState.gameCenterSignedIn = true;
     const bool known = answer.signedIn && !answer.playerID.empty() && !answer.playerName.empty();
     G.iOSplayerID = known ? answer.playerID : "none";
     G.iOSplayerName = known ? answer.playerName : "none";

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "base/diagnostics.h"
+#include "base/process_flags.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "runtime/core/files.h"
 #include "runtime/display/display.h"
 #include "runtime/display/picture_check.h"

@@ -4,7 +4,7 @@
 
 #include "base/alerts.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "identity/identity_state.h"
 #include "online/access_db.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
@@ -37,7 +37,7 @@ bool looksLikeAnEmail(const std::string& text) {
 }
 
 bool isBadWord(const std::string& text) {
-  return std::find(V.badWords.begin(), V.badWords.end(), text) != V.badWords.end();
+  return std::find(identityState.badWords.begin(), identityState.badWords.end(), text) != identityState.badWords.end();
 }
 
 void store(GamerField& field, const std::string& text) {

@@ -16,7 +16,7 @@ namespace tessaly {
 // than this allows only in theory); anything longer is a paste gone wrong.
 inline constexpr std::size_t kMaxFieldCharacters = 100;
 
-// Checks one entry of the field named `fieldName` (an entry of V.inquiryEmailList) and stores
+// Checks one entry of the field named `fieldName` (an entry of identityState.inquiryEmailList) and stores
 // it in G; the trimmed (and for e-mails lower-cased) text is written back into the field.
 // Returns the error shown to the player, or nothing.
 std::optional<std::string> checkAndSaveField(const std::string& fieldName, rt::TextField& textField);

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <sstream>
 
+#include "base/base_state.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "economy/counters.h"
 #include "economy/daily_lives.h"
+#include "economy/economy_state.h"
 #include "effects/fireworks.h"
 #include "match/reading_position.h"
 #include "runtime/core/loop.h"
@@ -14,6 +17,7 @@
 #include "runtime/driver/driver.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
+#include "state/bible_tables.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
@@ -32,11 +36,11 @@ constexpr double kWaitForTheOfferMs = 5000;
 // on. A build without the daily lives yet keeps the offer's promise here, as they come: at once.
 void comeBackTomorrow(rt::Runtime& app) {
   removeMessageWindow();
-  V.G_connect.remove();
+  screenGroups.G_connect.remove();
   app.loop().setWallClock(app.loop().wallClock() + std::chrono::hours(24));
   addLivesEveryDayIfZero();
   if (G.lives.number() < 1) {
-    setLives(V.freeLivesTomorrow, "autoplay: the next day");
+    setLives(economyState.freeLivesTomorrow, "autoplay: the next day");
     saveGame();
   }
   openScreen("matchScreen");
@@ -60,7 +64,7 @@ AutoplayResult autoplay(int passages) {
   while (completed < passages) {
     app.loop().advance(kChunkMs);
     // The support prompt asks the player; this one answers "No" after a look.
-    if (V.G_supportUs && V.transitionInStatus.empty()) {
+    if (screenGroups.G_supportUs && baseState.transitionInStatus.empty()) {
       if (supportSince < 0) supportSince = app.loop().now();
       if (app.loop().now() - supportSince >= kWaitForTheOfferMs && driver.tap("No").empty()) supportSince = -1;
     } else {
@@ -68,7 +72,7 @@ AutoplayResult autoplay(int passages) {
     }
     // Out of lives on the offer, or on the connect screen where this device cannot register
     // by itself (no Facebook here): the player comes back the next day.
-    if ((V.G_message || V.G_connect) && G.lives.number() < 1) {
+    if ((screenGroups.G_message || screenGroups.G_connect) && G.lives.number() < 1) {
       if (offerSince < 0) offerSince = app.loop().now();
       if (app.loop().now() - offerSince >= kWaitForTheOfferMs) {
         comeBackTomorrow(app);
@@ -106,7 +110,7 @@ AutoplayResult autoplay(int passages) {
 
 std::string describe(const AutoplayResult& r) {
   std::ostringstream out;
-  const auto& names = V.bookNames;
+  const auto& names = bibleTables.bookNames;
   const std::string book = r.position.book >= 0 && r.position.book < static_cast<int>(names.size())
                                ? names[static_cast<std::size_t>(r.position.book)]
                                : "?";

@@ -8,17 +8,20 @@
 #include "base/alerts.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/process_flags.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "match/reading_position.h"
 #include "match/review_record.h"
 #include "match/show_verses.h"
 #include "online/access_db.h"
 #include "online/verse_reports.h"
+#include "state/bible_tables.h"
 #include "state/book_counters.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
@@ -31,7 +34,7 @@ constexpr std::size_t kVersesInBible = 31102;
 bool recordVerse(const std::string& entry, int book) {
   if (!P.add(entry)) return false;
   C.add(book);
-  ++V.countedVerses;
+  ++recordsState.countedVerses;
   return true;
 }
 
@@ -39,12 +42,12 @@ bool recordVerse(const std::string& entry, int book) {
 
 void completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(double delayMs) {
   const ReadingPosition at = readingPosition();
-  zprint('v', "Completed ", V.currentVersesTitleText);
+  zprint('v', "Completed ", matchState.currentVersesTitleText);
   recordPassageForReview(false);
   // The passage's new verses join the waiting reports in one durable write, not one a verse;
   // the progress list is saved right after.
   std::vector<std::string> recorded;
-  for (int verse = at.verse; verse <= V.endingVerse; ++verse) {
+  for (int verse = at.verse; verse <= matchState.endingVerse; ++verse) {
     std::string entry = verseText(at.book, at.chapter, verse);
     if (recordVerse(entry, at.book)) recorded.push_back(std::move(entry));
   }
@@ -61,11 +64,11 @@ void completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(double delayM
 }
 
 void showNextVerses(bool dontDisplay) {
-  V.hourglassRecommendation = false;
+  matchState.hourglassRecommendation = false;
   const ReadingPosition at = readingPosition();
-  const int last = V.lastGoodVerseToEnd.value_or(at.verse);
-  setReadingPosition(positionAfterPassage(at, last, V.versesInBookChapters));
-  V.dontScrollWhenInitiallyShowingNewVerse = false;
+  const int last = matchState.lastGoodVerseToEnd.value_or(at.verse);
+  setReadingPosition(positionAfterPassage(at, last, bibleTables.versesInBookChapters));
+  matchState.dontScrollWhenInitiallyShowingNewVerse = false;
   saveGame();
   if (!dontDisplay) showVerses();
 }

@@ -2,34 +2,41 @@
 
 #include <memory>
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "base/alerts.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
 #include "economy/level_due.h"
 #include "effects/rotating_circles.h"
 #include "identity/facebook.h"
 #include "match/completion.h"
+#include "match/match_state.h"
 #include "match/pending_calls.h"
 #include "match/sharing.h"
 #include "online/access_db.h"
+#include "online/online_state.h"
 #include "online/report_page.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 #include "ui/buttons.h"
 #include "ui/keyboard_play.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
-
-float f(double v) { return static_cast<float>(v); }
 
 rt::Loop& loop() { return rt::app().loop(); }
 
@@ -37,20 +44,20 @@ enum class Screen { Intro, Match, Reading, Tutorial, Progress, FullProgress, Oth
 
 Screen screenOf(const rt::Group* group) {
   if (!group) return Screen::Other;
-  if (group == V.G_intro.get()) return Screen::Intro;
-  if (group == V.G_read.get()) return Screen::Reading;
-  if (group == V.G_match.get()) return Screen::Match;
-  if (group == V.G_tutorial.get()) return Screen::Tutorial;
-  if (group == V.G_progress.get()) return Screen::Progress;
-  if (group == V.G_fullProgress.get()) return Screen::FullProgress;
+  if (group == screenGroups.G_intro.get()) return Screen::Intro;
+  if (group == screenGroups.G_read.get()) return Screen::Reading;
+  if (group == screenGroups.G_match.get()) return Screen::Match;
+  if (group == screenGroups.G_tutorial.get()) return Screen::Tutorial;
+  if (group == screenGroups.G_progress.get()) return Screen::Progress;
+  if (group == screenGroups.G_fullProgress.get()) return Screen::FullProgress;
   return Screen::Other;
 }
 
-float buttonSize() { return f(0.155 * V.W * (V.H / V.W) / (16.0 / 9.0)); }
+float buttonSize() { return f(0.155 * layoutUnits.W * (layoutUnits.H / layoutUnits.W) / (16.0 / 9.0)); }
 
-bool raisedBottom() { return V.isIOS == 1 || processFlags.simulator; }
+bool raisedBottom() { return onlineState.isIOS == 1 || processFlags.simulator; }
 
-float buttonBottom() { return f(V.H) - f(V.H01 + (raisedBottom() ? 0.017 * V.H : 0)); }
+float buttonBottom() { return f(layoutUnits.H) - f(layoutUnits.H01 + (raisedBottom() ? 0.017 * layoutUnits.H : 0)); }
 
 void leaveFullProgress() {
   if (const auto level = nextLevelUpDue()) {
@@ -61,10 +68,10 @@ void leaveFullProgress() {
 }
 
 void leaveTutorial() {
-  if (V.cameToTutorialPaneFrom == "FBonTitleScreen" && !V.noInternet && facebookAvailable()) {
+  if (matchState.cameToTutorialPaneFrom == "FBonTitleScreen" && !onlineState.noInternet && facebookAvailable()) {
     loginToFacebook([] { goToScreen("matchScreen", 10, {"L_afterFBconnectSuccessful"}); }, [] {});
     loop().after(500, [] {
-      if (auto* button = V.continue_B.get()) button->enabled = true;
+      if (auto* button = uiState.continue_B.get()) button->enabled = true;
     });
     return;
   }
@@ -72,7 +79,7 @@ void leaveTutorial() {
 }
 
 void continuePressed(const GroupRef& screen) {
-  playSound(V.s_newselection, 0.5);
+  playSound(audioState.s_newselection, 0.5);
   switch (screenOf(screen.get())) {
     case Screen::Intro:
       reportPage(3);
@@ -80,8 +87,8 @@ void continuePressed(const GroupRef& screen) {
       break;
     case Screen::Match: completedVerseNowSaveProgressAndGotoNextVerseOrProgressScreen(100); break;
     case Screen::Reading:
-      V.G_read.remove();
-      V.readMode = false;
+      screenGroups.G_read.remove();
+      matchState.readMode = false;
       playNextGameMusic();
       break;
     case Screen::Tutorial: leaveTutorial(); break;
@@ -103,12 +110,12 @@ void pressForDevelopers(const GroupRef& screen, rt::Node* button) {
     continuePressed(screen);
     return true;
   };
-  if (V.testAllVerses) {
+  if (recordsState.testAllVerses) {
     const double wait = progress ? 2000 : 1000;
     auto attempt = std::make_shared<std::function<void()>>();
     *attempt = [press, wait, attempt, ref] {
       if (!ref) return;
-      if (V.transitionInStatus.empty() && V.transitionOutStatus.empty()) {
+      if (baseState.transitionInStatus.empty() && baseState.transitionOutStatus.empty()) {
         press();
         return;
       }
@@ -128,14 +135,16 @@ void navigationUnlockedOnProgress(rt::Group& group, float size, float bottomY, r
     saveGame();
   }
   if (G.bibleNavigationUnlocked.number() != 2) return;
-  const float gap = (f(V.W) - 4 * size - 2 * f(V.W01)) / 3;
-  auto slotCentre = [&](int slot) { return f(V.W01) + static_cast<float>(slot - 1) * (size + gap) + size / 2; };
+  const float gap = (f(layoutUnits.W) - 4 * size - 2 * f(layoutUnits.W01)) / 3;
+  auto slotCentre = [&](int slot) {
+    return f(layoutUnits.W01) + static_cast<float>(slot - 1) * (size + gap) + size / 2;
+  };
   circle.x = image.x = slotCentre(3);
   IconButtonParams bible;
   bible.group = &group;
   bible.filenames = {"bibleicon.png"};
   bible.onEventRoutine = [](const rt::TouchEvent&) {
-    playSound(V.s_newselection, 0.5);
+    playSound(audioState.s_newselection, 0.5);
     goToScreen("navigateBibleScreen", 10);
   };
   bible.x = slotCentre(2) - size / 2;
@@ -163,7 +172,7 @@ void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*cl
         self->enabled = true;
         const std::string address = settings().text(setting);
         if ((G.*clicked) == "YES") {
-          V.gotoURL = address;
+          matchState.gotoURL = address;
           gotoURL();
           return;
         }
@@ -175,7 +184,7 @@ void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*cl
           (*circles)->image.remove();
         }
         go2(Step{1000, "gotoURL", [address] {
-                   V.gotoURL = address;
+                   matchState.gotoURL = address;
                    gotoURL();
                  }});
       },
@@ -185,7 +194,7 @@ void linkButton(rt::Group& group, const char* image, GamerField GamerRecord::*cl
 }  // namespace
 
 void displayAndManageContinueButton(const std::string& name, const GroupRef& screen) {
-  V.currentContinueButtonGroup = screen;
+  matchState.currentContinueButtonGroup = screen;
   auto group = screen.lock();
   if (!group) {
     zprint('T', "displayAndManageContinueButton: ", name, " has gone");
@@ -195,39 +204,39 @@ void displayAndManageContinueButton(const std::string& name, const GroupRef& scr
   auto& display = rt::app().display();
   const float size = buttonSize();
   const float bottomY = buttonBottom();
-  loop().cancel(V.continueTransition);
-  V.G_continue.remove();
+  loop().cancel(matchState.continueTransition);
+  matchState.G_continue.remove();
 
   auto button = display.newGroup(nullptr);
   button->name = "G_continue";
-  V.G_continue = button;
-  auto circle = display.newCircle(button.get(), f(V.MW), bottomY - size / 2, size / 2);
+  matchState.G_continue = button;
+  auto circle = display.newCircle(button.get(), f(layoutUnits.MW), bottomY - size / 2, size / 2);
   circle->name = "continueCircle";
   circle->anchorX = circle->anchorY = 0.5f;
   circle->fill = rt::Paint::solid(0, 0, 0, 0.65f);
-  V.continue_C = circle;
-  auto image = display.newImage(button.get(), "images/continue.png", f(V.MW), bottomY - size / 2, size, size);
+  matchState.continue_C = circle;
+  auto image = display.newImage(button.get(), "images/continue.png", f(layoutUnits.MW), bottomY - size / 2, size, size);
   image->name = "continue";
   image->anchorX = image->anchorY = 0.5f;
-  V.continue_B = image;
+  uiState.continue_B = image;
 
   const Screen on = screenOf(group.get());
   if (on == Screen::Progress || on == Screen::FullProgress) {
     navigationUnlockedOnProgress(*button, size, bottomY, *circle, *image);
   }
   if (auto circles = showRotatingCircles(button.get(), image.get(), false)) {
-    V.continueTransition = circles->turning;
-    V.continueCircles_D = circles->image.lock();
+    matchState.continueTransition = circles->turning;
+    matchState.continueCircles_D = circles->image.lock();
   }
   image->toFront();
   group->insert(button);
 
   if (on == Screen::Progress) {
-    const float link = size, inset = f(V.H01);
-    linkButton(*group, "knowgod.png", &GamerRecord::clickedKnowGod, "knowGodAddress", inset, f(V.H) - inset - link,
-               link);
-    linkButton(*group, "jfp.png", &GamerRecord::clickedJFP, "jesusFilmAddress", f(V.W) - inset - link,
-               f(V.H) - inset - link, link);
+    const float link = size, inset = f(layoutUnits.H01);
+    linkButton(*group, "knowgod.png", &GamerRecord::clickedKnowGod, "knowGodAddress", inset,
+               f(layoutUnits.H) - inset - link, link);
+    linkButton(*group, "jfp.png", &GamerRecord::clickedJFP, "jesusFilmAddress", f(layoutUnits.W) - inset - link,
+               f(layoutUnits.H) - inset - link, link);
   }
 
   fw_buttonTouch(

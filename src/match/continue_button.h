@@ -4,7 +4,7 @@
 // it does depends on the screen it stands on.
 #include <string>
 
-#include "base/variables.h"
+#include "base/display_refs.h"
 
 namespace tessaly {
 

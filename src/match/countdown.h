@@ -9,6 +9,9 @@ namespace tessaly {
 void showCountdown(double stepMs, bool bonus = false);
 void doShowCountdownAgain();
 
+// A purchase while the countdown steps (not in the bonus run) leaves at least 50 seconds.
+void moreTimeAfterPurchase();
+
 // Marks the passage as ending and fades the power-up icons away.
 void removePowerupIcons();
 

@@ -4,15 +4,20 @@
 #include <cctype>
 #include <string_view>
 
+#include "base/base_state.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "match/answer_words.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "match/power_ups.h"
 #include "runtime/display/display.h"
 #include "runtime/input/input.h"
 #include "runtime/runtime.h"
 #include "ui/keyboard_play.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
@@ -24,8 +29,8 @@ constexpr const char* kPowerUpKeys[][2] = {
 // An offer window or the Bible reading over the match takes the keys: the answers and the
 // power-ups under it are neither pressed nor badged.
 bool matchShowing() {
-  return V.G_match.present() && !V.G_message.present() && !V.readMode && V.passage &&
-         !V.wordDisplayTextAsAnswerHilightes_D.empty();
+  return screenGroups.G_match.present() && !screenGroups.G_message.present() && !matchState.readMode &&
+         matchState.passage && !matchState.wordDisplayTextAsAnswerHilightes_D.empty();
 }
 
 bool startsWith(std::string_view word, std::string_view letters) {
@@ -40,16 +45,18 @@ bool startsWith(std::string_view word, std::string_view letters) {
 std::vector<int> answersBeginningWith(const std::string& letters) {
   std::vector<int> found;
   for (int k : answersInScreenOrder()) {
-    const rt::Text* text = V.wordDisplayTextAsAnswers_D[static_cast<std::size_t>(k)].get();
+    const rt::Text* text = matchState.wordDisplayTextAsAnswers_D[static_cast<std::size_t>(k)].get();
     if (text && answerCounts(k) && startsWith(text->text(), letters)) found.push_back(k);
   }
   return found;
 }
 
-rt::Node* answerButton(int k) { return V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(k)].get(); }
+rt::Node* answerButton(int k) {
+  return matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(k)].get();
+}
 
 bool pressAnswer(int k) {
-  V.typedLetters.clear();
+  matchState.typedLetters.clear();
   rt::Node* button = answerButton(k);
   if (!button) return false;
   moveKeyboardFocus(button);
@@ -59,8 +66,8 @@ bool pressAnswer(int k) {
 
 // The disc of a power-up's icon button: what a tap on the icon reaches.
 rt::Node* powerUpTarget(const char* icon) {
-  auto it = V.iconGroups.find(icon);
-  if (it == V.iconGroups.end()) return nullptr;
+  auto it = uiState.iconGroups.find(icon);
+  if (it == uiState.iconGroups.end()) return nullptr;
   rt::Group* group = it->second.get();
   if (!group) return nullptr;
   for (const auto& child : group->children()) {
@@ -70,26 +77,28 @@ rt::Node* powerUpTarget(const char* icon) {
 }
 
 bool typeLetter(char letter) {
-  const std::string letters = V.typedLetters + letter;
+  const std::string letters = matchState.typedLetters + letter;
   const std::vector<int> found = answersBeginningWith(letters);
   if (found.empty()) return true;  // no word begins so: the letter is not taken
   if (found.size() == 1) return pressAnswer(found.front());
-  V.typedLetters = letters;
+  matchState.typedLetters = letters;
   moveKeyboardFocus(answerButton(found.front()));
   return true;
 }
 
 bool takeLetterBack() {
-  if (V.typedLetters.empty()) return false;
-  V.typedLetters.pop_back();
-  const std::vector<int> found = answersBeginningWith(V.typedLetters);
+  if (matchState.typedLetters.empty()) return false;
+  matchState.typedLetters.pop_back();
+  const std::vector<int> found = answersBeginningWith(matchState.typedLetters);
   if (!found.empty()) moveKeyboardFocus(answerButton(found.front()));
   return true;
 }
 
 // The title screen's way to the settings (reading aloud, countdown, learning), for a player who cannot
 // see its icons: the A key, shown among the key hints.
-bool titleShowing() { return V.G_title.present() && !V.G_match.present() && V.transitionInStatus.empty(); }
+bool titleShowing() {
+  return screenGroups.G_title.present() && !screenGroups.G_match.present() && baseState.transitionInStatus.empty();
+}
 
 enum class HintAnchor { Left, Right };
 
@@ -97,7 +106,7 @@ enum class HintAnchor { Left, Right };
 void drawHint(rt::Group& layer, const std::string& text, float x, float y, float size,
               HintAnchor anchor = HintAnchor::Left) {
   auto& display = rt::app().display();
-  auto label = display.newText(&layer, text, 0, 0, {V.fonts[2], size});
+  auto label = display.newText(&layer, text, 0, 0, {layoutUnits.fonts[2], size});
   const rt::Vec2 box = label->boxSize();
   const float pad = size * 0.2f;
   if (anchor == HintAnchor::Right) x -= box.x + 2 * pad;
@@ -114,14 +123,14 @@ void drawHint(rt::Group& layer, const std::string& text, float x, float y, float
 void drawMatchHints(rt::Group& layer) {
   if (!matchShowing()) {
     if (titleShowing()) {
-      const float size = static_cast<float>(V.H * 0.018);
+      const float size = static_cast<float>(layoutUnits.H * 0.018);
       // Top right, beside the logo and under its mark: the icon columns fill both lower corners.
-      drawHint(layer, "A: Settings", static_cast<float>(V.W * 0.98), static_cast<float>(V.H * 0.042), size,
-               HintAnchor::Right);
+      drawHint(layer, "A: Settings", static_cast<float>(layoutUnits.W * 0.98),
+               static_cast<float>(layoutUnits.H * 0.042), size, HintAnchor::Right);
     }
     return;
   }
-  const float size = static_cast<float>(V.H * 0.018);
+  const float size = static_cast<float>(layoutUnits.H * 0.018);
   const std::vector<int> order = answersInScreenOrder();
   for (std::size_t n = 0; n < order.size() && n < 9; ++n) {
     rt::Node* button = answerButton(order[n]);
@@ -135,9 +144,9 @@ void drawMatchHints(rt::Group& layer) {
     const rt::Bounds b = disc->contentBounds();
     drawHint(layer, key, b.xMin, b.yMin - size * 0.8f, size);
   }
-  if (!V.typedLetters.empty() && V.passage) {
-    drawHint(layer, "Typed: " + V.typedLetters, static_cast<float>(V.W * 0.02), V.passage->separatorY - size * 1.8f,
-             size);
+  if (!matchState.typedLetters.empty() && matchState.passage) {
+    drawHint(layer, "Typed: " + matchState.typedLetters, static_cast<float>(layoutUnits.W * 0.02),
+             matchState.passage->separatorY - size * 1.8f, size);
   }
 }
 
@@ -150,13 +159,13 @@ void installMatchKeys() {
 
 std::vector<int> answersInScreenOrder() {
   std::vector<int> order;
-  for (std::size_t k = 0; k < V.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
-    if (V.wordDisplayTextAsAnswerHilightes_D[k].present()) order.push_back(static_cast<int>(k));
+  for (std::size_t k = 0; k < matchState.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
+    if (matchState.wordDisplayTextAsAnswerHilightes_D[k].present()) order.push_back(static_cast<int>(k));
   }
   // Rows are placed on one line each: the same top is the same row.
   std::stable_sort(order.begin(), order.end(), [](int a, int b) {
-    const rt::Rect* ra = V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(a)].get();
-    const rt::Rect* rb = V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(b)].get();
+    const rt::Rect* ra = matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(a)].get();
+    const rt::Rect* rb = matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(b)].get();
     const rt::Bounds ba = ra->contentBounds(), bb = rb->contentBounds();
     if (std::abs(ba.yMin - bb.yMin) > 1) return ba.yMin < bb.yMin;
     return ba.xMin < bb.xMin;
@@ -166,7 +175,7 @@ std::vector<int> answersInScreenOrder() {
 
 bool matchKey(const std::string& key) {
   if (!matchShowing()) {
-    V.typedLetters.clear();
+    matchState.typedLetters.clear();
     if (key == "a" && titleShowing()) {
       goToScreen("settingsScreen");
       return true;
@@ -181,13 +190,13 @@ bool matchKey(const std::string& key) {
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return typeLetter(key[0]);
   if (key == "Backspace") return takeLetterBack();
   // The reading overlay covers the passage: there the arrows go back to the ring.
-  if ((key == "Up" || key == "Down") && !V.readMode) {
+  if ((key == "Up" || key == "Down") && !matchState.readMode) {
     rt::app().input().scroll(key == "Up" ? -1.0f : 1.0f);
     return true;
   }
-  if (key == "Enter" && !V.typedLetters.empty()) {
-    const std::vector<int> found = answersBeginningWith(V.typedLetters);
-    V.typedLetters.clear();
+  if (key == "Enter" && !matchState.typedLetters.empty()) {
+    const std::vector<int> found = answersBeginningWith(matchState.typedLetters);
+    matchState.typedLetters.clear();
     return !found.empty() && pressAnswer(found.front());
   }
   for (const auto& [name, icon] : kPowerUpKeys) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the match keeps of the passage on screen, per shown verse and word: the texts as split,
 // their measured widths and places, their objects, and for blanked words the blank's rectangle
-// and (plain screens) its underline; beside it the legal-word list. V.passage holds it.
+// and (plain screens) its underline; beside it the legal-word list. matchState.passage holds it.
 #include <string>
 #include <vector>
 

@@ -2,7 +2,6 @@
 
 #include "base/diagnostics.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "identity/facebook.h"
 #include "runtime/core/trace.h"
 #include "runtime/native/native.h"

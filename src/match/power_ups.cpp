@@ -3,31 +3,36 @@
 #include <cmath>
 #include <string>
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "bible/verse_lookup.h"
 #include "economy/counters.h"
+#include "economy/economy_state.h"
 #include "match/answer_judging.h"
 #include "match/continue_button.h"
 #include "match/countdown.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "match/pending_calls.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/buttons.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
-
-float f(double v) { return static_cast<float>(v); }
 
 rt::Loop& loop() { return rt::app().loop(); }
 
@@ -39,17 +44,17 @@ struct IconSpec {
   PowerUp kind;
   const char* key;
   const char* image;
-  int Variables::*cost;
+  int MatchState::*cost;
   const char* onEvent;
   const char* spoken;  // what reading aloud says for the icon
 };
 
 const IconSpec kIcons[] = {
-    {PowerUp::Bible, kBibleIcon, "bibleiconleft.png", &Variables::costOfBiblePowerUp, "ended",
+    {PowerUp::Bible, kBibleIcon, "bibleiconleft.png", &MatchState::costOfBiblePowerUp, "ended",
      "Bible: read the passage"},
-    {PowerUp::Hourglass, kHourglassIcon, "time.png", &Variables::costOfTimePowerUp, "began", "Hourglass: more time"},
-    {PowerUp::Bomb, kBombIcon, "bomb.png", &Variables::costOfBombPowerUp, "ended", "Bomb: dim wrong answers"},
-    {PowerUp::Bolt, kBoltIcon, "bolt.png", &Variables::costOfBoltPowerUp, "ended", "Bolt: show every word"},
+    {PowerUp::Hourglass, kHourglassIcon, "time.png", &MatchState::costOfTimePowerUp, "began", "Hourglass: more time"},
+    {PowerUp::Bomb, kBombIcon, "bomb.png", &MatchState::costOfBombPowerUp, "ended", "Bomb: dim wrong answers"},
+    {PowerUp::Bolt, kBoltIcon, "bolt.png", &MatchState::costOfBoltPowerUp, "ended", "Bolt: show every word"},
 };
 
 // Where each icon slides in from: the Bible from the left, the bolt from the right, the two
@@ -65,22 +70,22 @@ rt::Vec2 slideFrom(PowerUp kind, float size) {
 // The icons grow with the screen's height, but four of them with their turning circles (1.15
 // times an icon) and a little room between must still fit across a narrow, tall phone.
 float iconSize() {
-  const float byHeight = f(0.17 * V.W * (V.H / V.W) / (16.0 / 9.0));
-  const float acrossWidth = (f(V.W) - 2 * f(V.H01)) / (4 * 1.15f + 3 * 0.05f);
+  const float byHeight = f(0.17 * layoutUnits.W * (layoutUnits.H / layoutUnits.W) / (16.0 / 9.0));
+  const float acrossWidth = (f(layoutUnits.W) - 2 * f(layoutUnits.H01)) / (4 * 1.15f + 3 * 0.05f);
   return std::min(byHeight, acrossWidth);
 }
 
 rt::Group* iconGroup(const char* key) {
-  auto it = V.iconGroups.find(key);
-  return it == V.iconGroups.end() ? nullptr : it->second.get();
+  auto it = uiState.iconGroups.find(key);
+  return it == uiState.iconGroups.end() ? nullptr : it->second.get();
 }
 
 void setAnswerOpacity(std::size_t k, float alpha) {
-  if (k < V.wordDisplayTextAsAnswers_D.size()) {
-    if (auto* text = V.wordDisplayTextAsAnswers_D[k].get()) text->alpha = alpha;
+  if (k < matchState.wordDisplayTextAsAnswers_D.size()) {
+    if (auto* text = matchState.wordDisplayTextAsAnswers_D[k].get()) text->alpha = alpha;
   }
-  if (k < V.wordDisplayTextAsAnswerHilightes_D.size()) {
-    if (auto* button = V.wordDisplayTextAsAnswerHilightes_D[k].get()) button->alpha = alpha;
+  if (k < matchState.wordDisplayTextAsAnswerHilightes_D.size()) {
+    if (auto* button = matchState.wordDisplayTextAsAnswerHilightes_D[k].get()) button->alpha = alpha;
   }
 }
 
@@ -99,24 +104,25 @@ void accepted() {
 }
 
 void openBibleReading() {
-  rt::Group* match = V.G_match.get();
-  const PassageOnScreen* passage = V.passage.get();
+  rt::Group* match = screenGroups.G_match.get();
+  const PassageOnScreen* passage = matchState.passage.get();
   if (!match || !passage) return;
   auto& display = rt::app().display();
-  V.G_read.remove();
+  screenGroups.G_read.remove();
   auto read = display.newGroup(match);
   read->name = "G_read";
-  V.G_read = read;
-  auto cover = display.newRect(read.get(), 0, 0, f(V.W), f(V.H));
+  screenGroups.G_read = read;
+  auto cover = display.newRect(read.get(), 0, 0, f(layoutUnits.W), f(layoutUnits.H));
   cover->name = "readingCover";
-  cover->fill = rt::Paint::solid(V.color4a);
+  cover->fill = rt::Paint::solid(layoutUnits.color4a);
   cover->hitTestable = true;
   cover->onTouch = [](const rt::TouchEvent&) { return true; };
 
-  const float size = std::floor(0.85f * f(V.currentVersesTitleFontsize));
-  const rt::Node* scoreIcon = V.emoji_D.get();
-  const float top = (scoreIcon ? scoreIcon->contentBounds().yMax : f(V.bottomOfIcons)) + f(V.H03);
-  auto title = display.newText(read.get(), V.currentVersesTitleText, f(V.MW), top, {V.fonts[4], size});
+  const float size = std::floor(0.85f * f(matchState.currentVersesTitleFontsize));
+  const rt::Node* scoreIcon = economyState.emoji_D.get();
+  const float top = (scoreIcon ? scoreIcon->contentBounds().yMax : f(uiState.bottomOfIcons)) + f(layoutUnits.H03);
+  auto title = display.newText(read.get(), matchState.currentVersesTitleText, f(layoutUnits.MW), top,
+                               {layoutUnits.fonts[4], size});
   title->name = "readingTitle";
   title->anchorX = 0.5f;
   title->fill = rt::Paint::solid(1, 1, 0);
@@ -129,39 +135,40 @@ void openBibleReading() {
     if (!lines.empty()) lines += "\n";
     lines += removeLeadingAndTrailingSpaces(got.front());
   }
-  auto text = display.newText(read.get(), lines, f(V.W01), top + title->boxSize().y,
-                              {V.fonts[4], size, f(0.98 * V.W), rt::TextAlign::Left});
+  auto text = display.newText(read.get(), lines, f(layoutUnits.W01), top + title->boxSize().y,
+                              {layoutUnits.fonts[4], size, f(0.98 * layoutUnits.W), rt::TextAlign::Left});
   text->name = "readingText";
   text->fill = rt::Paint::solid(1, 1, 1);
   // A long passage (Esther 8:9 is one verse of 90 words) is set smaller until it ends above
   // the continue button.
-  const float room = continueButtonTop() - f(V.H01) - text->y;
+  const float room = continueButtonTop() - f(layoutUnits.H01) - text->y;
   for (float fitted = size; text->boxSize().y > room && fitted > 8;) {
     fitted = std::floor(0.92f * fitted);
     text->setSize(fitted);
   }
 
-  if (auto* bar = V.G_icons.get()) bar->toFront();
-  V.readMode = true;
-  playMusic(V.readBibleMusic, 0, 0, 2000);
-  go2(Step{1, "continueOnReading", [] { displayAndManageContinueButton("G_read", V.G_read); }});
+  if (auto* bar = screenGroups.G_icons.get()) bar->toFront();
+  matchState.readMode = true;
+  playMusic(audioState.readBibleMusic, 0, 0, 2000);
+  go2(Step{1, "continueOnReading", [] { displayAndManageContinueButton("G_read", screenGroups.G_read); }});
 }
 
 void addTime() {
   G.hourglassClicks = 3;
   saveGame();
-  playSound(V.s_gong1);
-  playSound(V.s_gong2);
+  playSound(audioState.s_gong1);
+  playSound(audioState.s_gong2);
   // The bar's scale stays, so it may run wider than the screen for a while.
-  V.countdownTimer += 45;
+  matchState.countdownTimer += 45;
 }
 
 // The other active answers, in answer order.
 std::vector<std::size_t> otherActiveAnswers() {
   std::vector<std::size_t> others;
-  for (std::size_t k = 0; k < V.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
-    const rt::Rect* button = V.wordDisplayTextAsAnswerHilightes_D[k].get();
-    const bool current = V.currentBlank && V.wordBlankPositionsInLegalWords[k] == *V.currentBlank;
+  for (std::size_t k = 0; k < matchState.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
+    const rt::Rect* button = matchState.wordDisplayTextAsAnswerHilightes_D[k].get();
+    const bool current =
+        matchState.currentBlank && matchState.wordBlankPositionsInLegalWords[k] == *matchState.currentBlank;
     if (button && button->alpha > 0.99f && !current) others.push_back(k);
   }
   return others;
@@ -173,29 +180,29 @@ void dropBomb() {
   const std::vector<std::size_t> others = otherActiveAnswers();
   const int dim = bombDimCount(static_cast<int>(others.size()));
   if (dim == 0) {
-    playSound(V.s_buzz);
+    playSound(audioState.s_buzz);
     icon->alpha = kDimmed;
     return;
   }
-  if (!addToGold(-V.costOfBombPowerUp)) return;
+  if (!addToGold(-matchState.costOfBombPowerUp)) return;
   accepted();
-  playSound(V.s_bomb);
+  playSound(audioState.s_bomb);
   icon->alpha = kDimmed;
-  V.howManyToAnswersToDim = dim;
-  V.positionsListToDim.clear();
+  matchState.howManyToAnswersToDim = dim;
+  matchState.positionsListToDim.clear();
   for (int i = 0; i < dim; ++i) {
     setAnswerOpacity(others[static_cast<std::size_t>(i)], kDimmed);
-    V.positionsListToDim.push_back(static_cast<int>(others[static_cast<std::size_t>(i)]));
+    matchState.positionsListToDim.push_back(static_cast<int>(others[static_cast<std::size_t>(i)]));
   }
 }
 
 void strikeBolt() {
-  PassageOnScreen* passage = V.passage.get();
+  PassageOnScreen* passage = matchState.passage.get();
   if (!passage) return;
-  playSound(V.s_bolt);
-  V.questionMark_D.remove();
-  V.boltClicked = true;
-  for (int position : V.wordBlankPositionsInLegalWords) {
+  playSound(audioState.s_bolt);
+  matchState.questionMark_D.remove();
+  matchState.boltClicked = true;
+  for (int position : matchState.wordBlankPositionsInLegalWords) {
     PassageWord* word = passage->wordOfLegal(position);
     if (!word) continue;
     if (auto* text = word->object.get()) {
@@ -206,32 +213,32 @@ void strikeBolt() {
     if (auto* line = word->underline.get()) line->visible = false;
   }
   removePowerupIcons();
-  for (std::size_t k = 0; k < V.wordDisplayTextAsAnswerHilightes_D.size(); ++k) setAnswerOpacity(k, kDimmed);
-  if (auto* bar = V.timerRect_D.get()) bar->visible = false;
-  go2(Step{1, "continueOnMatch", [] { displayAndManageContinueButton("G_match", V.G_match); }});
+  for (std::size_t k = 0; k < matchState.wordDisplayTextAsAnswerHilightes_D.size(); ++k) setAnswerOpacity(k, kDimmed);
+  if (auto* bar = matchState.timerRect_D.get()) bar->visible = false;
+  go2(Step{1, "continueOnMatch", [] { displayAndManageContinueButton("G_match", screenGroups.G_match); }});
 }
 
 void powerUpPressed(PowerUp kind) {
-  if (V.countdownTimer <= 0 || V.matchScreenEnding || V.readMode) return;
+  if (matchState.countdownTimer <= 0 || matchState.matchScreenEnding || matchState.readMode) return;
   if (kind == PowerUp::Bomb) {
     const rt::Group* icon = iconGroup(kBombIcon);
     if (!icon || icon->alpha < 0.99f) return;
   }
-  playSound(V.s_newselection, 0.5);
+  playSound(audioState.s_newselection, 0.5);
   switch (kind) {
     case PowerUp::Bible:
-      if (!addToGold(-V.costOfBiblePowerUp)) return;
+      if (!addToGold(-matchState.costOfBiblePowerUp)) return;
       accepted();
       openBibleReading();
       break;
     case PowerUp::Hourglass:
-      if (!addToGold(-V.costOfTimePowerUp)) return;
+      if (!addToGold(-matchState.costOfTimePowerUp)) return;
       accepted();
       addTime();
       break;
     case PowerUp::Bomb: dropBomb(); break;
     case PowerUp::Bolt:
-      if (!boltIsFree() && !addToGold(-V.costOfBoltPowerUp)) return;
+      if (!boltIsFree() && !addToGold(-matchState.costOfBoltPowerUp)) return;
       accepted();
       strikeBolt();
       break;
@@ -244,10 +251,10 @@ void costCoin(rt::Group& icon, float x, float y, float size, int cost) {
   auto& display = rt::app().display();
   const float radius = 0.17f * size;
   const float cx = x + size - radius, cy = y + size - radius;
-  auto label = display.newText(&icon, "-" + std::to_string(cost), cx, cy, {V.fonts[2], 1.25f * radius});
+  auto label = display.newText(&icon, "-" + std::to_string(cost), cx, cy, {layoutUnits.fonts[2], 1.25f * radius});
   label->name = "cost";
   label->anchorX = label->anchorY = 0.5f;
-  label->fill = rt::Paint::solid(V.color4a);
+  label->fill = rt::Paint::solid(layoutUnits.color4a);
   const float width = std::max(2 * radius, label->boxSize().x + 0.6f * radius);
   auto coin = display.newRoundedRect(&icon, x + size - width / 2, cy, width, 2 * radius, radius);
   coin->name = "costCoin";
@@ -260,16 +267,16 @@ void costCoin(rt::Group& icon, float x, float y, float size, int cost) {
 }  // namespace
 
 void showPowerupIcons() {
-  rt::Group* match = V.G_match.get();
+  rt::Group* match = screenGroups.G_match.get();
   if (!match) return;
-  for (auto& [key, ref] : V.iconGroups) ref.remove();
-  V.iconGroups.clear();
-  const float s = iconSize(), m = f(V.H01);
-  const float boltX = f(V.W) - m - s;
+  for (auto& [key, ref] : uiState.iconGroups) ref.remove();
+  uiState.iconGroups.clear();
+  const float s = iconSize(), m = f(layoutUnits.H01);
+  const float boltX = f(layoutUnits.W) - m - s;
   const float gap = (boltX - (m + s) - 2 * s) / 3;
   const float xs[] = {m, m + s + gap, m + 2 * s + 2 * gap, boltX};
-  const float bottomY = f(V.H) - m - s;
-  const bool raised = V.isIOS == 1 || processFlags.simulator;
+  const float bottomY = f(layoutUnits.H) - m - s;
+  const bool raised = onlineState.isIOS == 1 || processFlags.simulator;
   for (std::size_t i = 0; i < std::size(kIcons); ++i) {
     const IconSpec& tween = kIcons[i];
     const bool middle = tween.kind == PowerUp::Hourglass || tween.kind == PowerUp::Bomb;
@@ -286,16 +293,16 @@ void showPowerupIcons() {
     params.circles = true;
     IconButton button = fw_newIconButton(params, tween.key);
     button.group->name = std::string("powerUp ") + tween.key;
-    button.disc->keyboardName = std::string(tween.spoken) + ", " + std::to_string(V.*tween.cost) + " gold";
-    costCoin(*button.group, xs[i], y, s, V.*tween.cost);
+    button.disc->keyboardName = std::string(tween.spoken) + ", " + std::to_string(matchState.*tween.cost) + " gold";
+    costCoin(*button.group, xs[i], y, s, matchState.*tween.cost);
   }
 }
 
 void slideInPowerupIcons() {
   const float s = iconSize();
   for (const IconSpec& tween : kIcons) {
-    auto it = V.iconGroups.find(tween.key);
-    if (it == V.iconGroups.end()) continue;
+    auto it = uiState.iconGroups.find(tween.key);
+    if (it == uiState.iconGroups.end()) continue;
     auto icon = it->second.lock();
     if (!icon) continue;
     const rt::Vec2 from = slideFrom(tween.kind, s);
@@ -304,23 +311,23 @@ void slideInPowerupIcons() {
     rt::TransitionSpec slide;
     slide.to.x = icon->x - from.x;
     slide.to.y = icon->y - from.y;
-    slide.time = V.wordsFlyInTime;
+    slide.time = matchState.wordsFlyInTime;
     slide.easing = rt::Easing::OutCubic;
     loop().transition(icon, slide);
   }
 }
 
 void restoreBombedAnswers() {
-  for (int k : V.positionsListToDim) setAnswerOpacity(static_cast<std::size_t>(k), 1);
-  V.positionsListToDim.clear();
-  V.howManyToAnswersToDim = 0;
+  for (int k : matchState.positionsListToDim) setAnswerOpacity(static_cast<std::size_t>(k), 1);
+  matchState.positionsListToDim.clear();
+  matchState.howManyToAnswersToDim = 0;
   if (rt::Group* icon = iconGroup(kBombIcon)) icon->alpha = 1;
 }
 
 void flashScreen(double ms) {
-  rt::Group* match = V.G_match.get();
+  rt::Group* match = screenGroups.G_match.get();
   if (!match) return;
-  auto flash = rt::app().display().newRect(match, 0, 0, f(V.W), f(V.H));
+  auto flash = rt::app().display().newRect(match, 0, 0, f(layoutUnits.W), f(layoutUnits.H));
   flash->name = "flash";
   flash->fill = rt::Paint::solid(1, 1, 1);
   rt::Ref<rt::Rect> ref = flash;

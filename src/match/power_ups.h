@@ -4,7 +4,7 @@
 
 namespace tessaly {
 
-// Their keys in V.iconGroups, left to right.
+// Their keys in uiState.iconGroups, left to right.
 inline constexpr const char* kBibleIcon = "bible";
 inline constexpr const char* kHourglassIcon = "hourglass";
 inline constexpr const char* kBombIcon = "bomb";

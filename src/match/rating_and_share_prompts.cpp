@@ -5,14 +5,16 @@
 
 #include "base/alerts.h"
 #include "base/diagnostics.h"
+#include "base/process_flags.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "identity/facebook.h"
+#include "match/match_state.h"
 #include "match/sharing.h"
 #include "online/access_db.h"
 #include "runtime/runtime.h"
 #include "runtime/services/rate_dialog.h"
 #include "state/gamer_record.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
@@ -23,7 +25,8 @@ constexpr const char* kDeviceShare = "Yes via Device Share";
 constexpr const char* kFacebookShare = "Yes via Facebook";
 
 bool ratingDue() {
-  if (V.testAllVerses || V.askForRatingNotMoreThanOncePerSession || G.rating == "Not again") return false;
+  if (recordsState.testAllVerses || matchState.askForRatingNotMoreThanOncePerSession || G.rating == "Not again")
+    return false;
   const auto screens = static_cast<long long>(G.screensPlayed.number());
   return screens > 20 && screens % 21 == 0;
 }
@@ -31,13 +34,13 @@ bool ratingDue() {
 void openRateDialog() {
   rt::RateTarget target;
   target.appStoreID = settings().text("appStoreID");
-  target.androidPackage = settings().text("androidPackagePrefix") + V.appName;
+  target.androidPackage = settings().text("androidPackagePrefix") + matchState.appName;
   target.storePage = settings().text("gameStoreLink");
   if (!rt::app().rateDialog().open(target)) zprint('T', "the rate dialog could not be opened");
 }
 
 void ratingAnswered(const rt::AlertAnswer& answer) {
-  V.pauseCountdownTimer = false;
+  matchState.pauseCountdownTimer = false;
   const std::string before = G.rating.text();
   if (answer.index == 1 && !processFlags.simulator) {
     G.rating = "Yes";
@@ -60,9 +63,9 @@ bool facebookShareOffered() { return facebookPlayer() && facebookAvailable(); }
 
 bool askForRating() {
   if (!ratingDue()) return false;
-  V.askForRatingNotMoreThanOncePerSession = true;
+  matchState.askForRatingNotMoreThanOncePerSession = true;
   if (!processFlags.automationMode) {
-    V.pauseCountdownTimer = true;
+    matchState.pauseCountdownTimer = true;
     showAlert("Game Rating", "Does this game deserve a 5-Star Rating?", {"Yes", "No"}, ratingAnswered);
   }
   return true;
@@ -70,7 +73,7 @@ bool askForRating() {
 
 void askForShare() {
   if (static_cast<long long>(G.screensPlayed.number()) % 20 != 5) return;
-  V.pauseCountdownTimer = true;
+  matchState.pauseCountdownTimer = true;
   std::vector<std::string> buttons{kDeviceShare};
   if (facebookShareOffered()) buttons.emplace_back(kFacebookShare);
   buttons.emplace_back("No");
@@ -84,7 +87,7 @@ void askForShare() {
               } else if (chosen == kFacebookShare) {
                 fbShare();
               } else {
-                V.pauseCountdownTimer = false;
+                matchState.pauseCountdownTimer = false;
               }
             });
 }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "audio/read_aloud.h"
-#include "base/variables.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 
 namespace tessaly {
@@ -51,10 +51,10 @@ std::vector<std::string> passageUtterances(const std::string& title, PassageOnSc
 }
 
 void readPassageAloud() {
-  if (!readingAloud() || !V.passage) return;
+  if (!readingAloud() || !matchState.passage) return;
   stopReadingAloud();
-  for (const std::string& text :
-       passageUtterances(V.currentVersesTitleText, *V.passage, V.wordBlankPositionsInLegalWords))
+  for (const std::string& text : passageUtterances(matchState.currentVersesTitleText, *matchState.passage,
+                                                   matchState.wordBlankPositionsInLegalWords))
     readAloud(text);
 }
 

@@ -1,7 +1,7 @@
 #include "match/review_record.h"
 
-#include "base/variables.h"
 #include "match/learning_aids.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
@@ -21,7 +21,7 @@ std::vector<int>& missesOf(PassageOnScreen& passage) {
 }  // namespace
 
 void noteMissedBlank(const LegalWord& blank) {
-  PassageOnScreen* passage = V.passage.get();
+  PassageOnScreen* passage = matchState.passage.get();
   if (!learningAidsOn() || !passage) return;
   std::vector<int>& misses = missesOf(*passage);
   if (blank.verse >= 0 && blank.verse < static_cast<int>(misses.size()))
@@ -29,12 +29,12 @@ void noteMissedBlank(const LegalWord& blank) {
 }
 
 void recordPassageForReview(bool openBlanksMissed) {
-  PassageOnScreen* passage = V.passage.get();
+  PassageOnScreen* passage = matchState.passage.get();
   if (!learningAidsOn() || !passage || passage->recordedForReview) return;
   passage->recordedForReview = true;
   std::vector<int> misses = missesOf(*passage);
   if (openBlanksMissed) {
-    for (int position : V.wordBlankPositionsInLegalWords) {
+    for (int position : matchState.wordBlankPositionsInLegalWords) {
       const PassageWord* word = passage->wordOfLegal(position);
       const rt::Text* text = word ? word->object.get() : nullptr;
       const LegalWord& legal = passage->legalWords[static_cast<std::size_t>(position)];

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/screen_registry.h"
-#include "base/variables.h"
+#include "match/match_state.h"
 #include "match/review_record.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
@@ -22,30 +22,30 @@ bool startReviewRound() {
 }
 
 void setReviewVerses(std::vector<std::string> verses) {
-  V.reviewVerses.clear();
+  matchState.reviewVerses.clear();
   for (std::string& verse : verses) {
-    if (parseVerseText(verse)) V.reviewVerses.push_back(std::move(verse));
+    if (parseVerseText(verse)) matchState.reviewVerses.push_back(std::move(verse));
   }
-  V.reviewRound = !V.reviewVerses.empty();
+  matchState.reviewRound = !matchState.reviewVerses.empty();
 }
 
-bool inReviewRound() { return V.reviewRound; }
+bool inReviewRound() { return matchState.reviewRound; }
 
 std::optional<ReadingPosition> reviewedVerse() {
-  if (!V.reviewRound || V.reviewVerses.empty()) return std::nullopt;
-  const auto verse = parseVerseText(V.reviewVerses.front());
+  if (!matchState.reviewRound || matchState.reviewVerses.empty()) return std::nullopt;
+  const auto verse = parseVerseText(matchState.reviewVerses.front());
   if (!verse || versesInChapterOf(verse->book, verse->chapter) < verse->verse) return std::nullopt;
   return ReadingPosition{verse->book, verse->chapter, verse->verse};
 }
 
 void endReviewPassage(bool openBlanksMissed) {
   recordPassageForReview(openBlanksMissed);
-  if (!V.reviewVerses.empty()) V.reviewVerses.erase(V.reviewVerses.begin());
-  if (V.reviewVerses.empty()) {
-    V.reviewRound = false;
+  if (!matchState.reviewVerses.empty()) matchState.reviewVerses.erase(matchState.reviewVerses.begin());
+  if (matchState.reviewVerses.empty()) {
+    matchState.reviewRound = false;
     goToScreen("progressAndRankingScreen", 1500);
   } else {
-    goToScreen("reviewRound", 1500, ScreenArgs(V.reviewVerses));
+    goToScreen("reviewRound", 1500, ScreenArgs(matchState.reviewVerses));
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
 #include "base/alerts.h"
 #include "base/diagnostics.h"
+#include "base/process_flags.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "identity/facebook.h"
+#include "match/match_state.h"
 #include "online/access_db.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
@@ -18,11 +20,11 @@
 namespace tessaly {
 
 void fbShare(rt::Node* pressed) {
-  playSound(V.s_newselection, 0.5);
+  playSound(audioState.s_newselection, 0.5);
   G.share = "Yes";
   rt::Ref<rt::Node> button = pressed ? pressed->shared_from_this() : nullptr;
   auto completion = [button](bool shared) {
-    V.pauseCountdownTimer = false;
+    matchState.pauseCountdownTimer = false;
     if (auto* b = button.get()) b->enabled = true;
     if (shared) showAlert("SHARE", "Link Posted Successfully!", {"Ok"});
   };
@@ -41,7 +43,7 @@ void doDeviceShare() {
   if (!sheet.available()) {
     // Nothing to share through: the paused countdown goes on once the player has read why.
     showAlert("Cannot Share - please check your network connection.", "", {"Okay"},
-              [](const rt::AlertAnswer&) { V.pauseCountdownTimer = false; });
+              [](const rt::AlertAnswer&) { matchState.pauseCountdownTimer = false; });
     return;
   }
   rt::ShareContent content;
@@ -51,12 +53,12 @@ void doDeviceShare() {
   std::error_code ec;
   if (picture && std::filesystem::exists(*picture, ec)) content.picture = picture->string();
   zprint('T', "doDeviceShare, picture:", content.picture);
-  sheet.share(content, [](const rt::ShareOutcome&) { V.pauseCountdownTimer = false; });
+  sheet.share(content, [](const rt::ShareOutcome&) { matchState.pauseCountdownTimer = false; });
 }
 
 void gotoURL() {
-  zprint('T', "gotoURL ", V.gotoURL);
-  if (!V.gotoURL.empty()) rt::app().native().openURL(V.gotoURL);
+  zprint('T', "gotoURL ", matchState.gotoURL);
+  if (!matchState.gotoURL.empty()) rt::app().native().openURL(matchState.gotoURL);
 }
 
 }  // namespace tessaly

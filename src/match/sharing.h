@@ -13,7 +13,7 @@ inline constexpr const char* kSharePicture = "tessalyad.jpg";
 void fbShare(rt::Node* pressed = nullptr);
 // Opens the device's share sheet with the picture, the message and the store link.
 void doDeviceShare();
-// Opens V.gotoURL in the browser; the game stays where it is.
+// Opens matchState.gotoURL in the browser; the game stays where it is.
 void gotoURL();
 
 }  // namespace tessaly

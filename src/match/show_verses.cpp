@@ -1,17 +1,21 @@
 #include "match/show_verses.h"
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/screen_transitions.h"
-#include "base/variables.h"
 #include "economy/counters.h"
+#include "economy/economy_state.h"
 #include "economy/top_bar.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/automation.h"
 #include "match/countdown.h"
+#include "match/match_state.h"
 #include "match/power_ups.h"
 #include "match/read_passage_aloud.h"
 #include "match/review_round.h"
@@ -22,17 +26,18 @@
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/buttons.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 void showVerses() {
-  rt::Group* match = V.G_match.get();
+  rt::Group* match = screenGroups.G_match.get();
   if (!match) {
     zprint('T', "showVerses: the match screen has gone");
     return;
   }
-  V.matchScreenEnding = false;
-  V.hourglassRecommendation = false;
+  matchState.matchScreenEnding = false;
+  matchState.hourglassRecommendation = false;
   resetAutomationMode();
 
   layOutPassage();
@@ -44,15 +49,16 @@ void showVerses() {
   startAutomation();
 
   match->toFront();
-  if (auto* bar = V.G_icons.get()) bar->toFront();
+  if (auto* bar = screenGroups.G_icons.get()) bar->toFront();
 
   if (!inReviewRound()) showPowerupIcons();
-  V.boltClicked = false;
+  matchState.boltClicked = false;
   playNextGameMusic();
 
-  V.countdownTimer = countdownStart(V.totalNumberOfWordsDisplayed);
-  V.maxCountDownTimer = V.countdownTimer;
-  if (auto* bar = static_cast<rt::Rect*>(V.timerRect_D.get())) bar->width = static_cast<float>(V.W);
+  economyState.onPurchased = moreTimeAfterPurchase;
+  matchState.countdownTimer = countdownStart(matchState.totalNumberOfWordsDisplayed);
+  matchState.maxCountDownTimer = matchState.countdownTimer;
+  if (auto* bar = static_cast<rt::Rect*>(matchState.timerRect_D.get())) bar->width = static_cast<float>(layoutUnits.W);
   // The calmer countdown takes two seconds for each of its seconds; nothing else changes.
   showCountdown(G.calmCountdown == 1.0 ? 2000 : 1000);
   saveGame();
@@ -61,8 +67,8 @@ void showVerses() {
   flyInAnswerWords();
   slideInPowerupIcons();
   flashScreen(100);
-  playSound(V.s_woosh2, 0.25);
-  if (auto* close = V.close_D.get()) close->toFront();
+  playSound(audioState.s_woosh2, 0.25);
+  if (auto* close = uiState.close_D.get()) close->toFront();
   readPassageAloud();
 }
 

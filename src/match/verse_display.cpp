@@ -7,9 +7,12 @@
 #include <unordered_set>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "bible/verse_lookup.h"
+#include "economy/economy_state.h"
 #include "match/blank_choice.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "match/passage_text.h"
 #include "match/passage_wrap.h"
@@ -20,35 +23,35 @@
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
+#include "state/bible_tables.h"
 #include "state/gamer_record.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 const rt::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
-rt::TextStyle verseFont() { return {V.fonts[4], f(V.mainFontSize)}; }
+rt::TextStyle verseFont() { return {layoutUnits.fonts[4], f(layoutUnits.mainFontSize)}; }
 
 rt::Vec2 measure(const std::string& text) { return rt::app().display().textEngine().layout(text, verseFont()).size; }
 
 void measureOnce() {
   const rt::Vec2 space = measure(" ");
-  V.display_spaceWidth = space.x;
-  V.display_lineHeight = space.y;
-  V.display_questionWidth = measure("?").x;
-  V.maxNumberOfVersesDisplayed = 6;
-  V.verseDisplayWidth = std::floor(0.99 * V.W);
-  V.verseDisplayIndent = (V.W - V.verseDisplayWidth) / 2;
-  V.verseDisplayHeight = 0.9 * V.H;
+  matchState.display_spaceWidth = space.x;
+  matchState.display_lineHeight = space.y;
+  matchState.display_questionWidth = measure("?").x;
+  matchState.maxNumberOfVersesDisplayed = 6;
+  matchState.verseDisplayWidth = std::floor(0.99 * layoutUnits.W);
+  matchState.verseDisplayIndent = (layoutUnits.W - matchState.verseDisplayWidth) / 2;
+  matchState.verseDisplayHeight = 0.9 * layoutUnits.H;
 }
 
 // The verse area starts just below the score icon of the top bar.
 float versesTop() {
-  if (auto* icon = V.emoji_D.get()) return icon->contentBounds().yMax + f(V.H01);
-  return f(V.bottomOfIcons + V.H01);
+  if (auto* icon = economyState.emoji_D.get()) return icon->contentBounds().yMax + f(layoutUnits.H01);
+  return f(uiState.bottomOfIcons + layoutUnits.H01);
 }
 
 std::vector<std::string> wordsOfVerse(int book, int chapter, int verse) {
@@ -76,23 +79,23 @@ bool isColourScreen() { return static_cast<long long>(G.screensPlayed.number()) 
 }  // namespace
 
 void layOutPassage() {
-  if (!V.lastGoodVerseToEnd || V.maxNumberOfVersesDisplayed == 0) measureOnce();
-  V.G_showAnswers.remove();
-  V.G_showVerses.remove();
+  if (!matchState.lastGoodVerseToEnd || matchState.maxNumberOfVersesDisplayed == 0) measureOnce();
+  matchState.G_showAnswers.remove();
+  matchState.G_showVerses.remove();
   auto& display = rt::app().display();
-  rt::Group* match = V.G_match.get();
+  rt::Group* match = screenGroups.G_match.get();
   auto verses = display.newGroup(match);
   verses->name = "G_showVerses";
-  V.G_showVerses = verses;
+  matchState.G_showVerses = verses;
   auto answers = display.newGroup(match);
   answers->name = "G_showAnswers";
-  V.G_showAnswers = answers;
+  matchState.G_showAnswers = answers;
 
   const std::optional<ReadingPosition> reviewed = reviewedVerse();
   const ReadingPosition at = reviewed.value_or(readingPosition());
   if (!reviewed) setReadingPosition(at);
-  const PassageRange range =
-      passageRange(at.verse, versesInChapterOf(at.book, at.chapter), reviewed ? 0 : V.maxNumberOfVersesDisplayed);
+  const PassageRange range = passageRange(at.verse, versesInChapterOf(at.book, at.chapter),
+                                          reviewed ? 0 : matchState.maxNumberOfVersesDisplayed);
 
   std::vector<std::vector<std::string>> words;
   std::vector<std::vector<float>> widths;
@@ -101,12 +104,12 @@ void layOutPassage() {
     auto& w = widths.emplace_back();
     for (const auto& word : words.back()) w.push_back(measure(word).x);
   }
-  const auto placed = wrapPassage(
-      widths, {f(V.display_spaceWidth), f(V.verseDisplayWidth), f(V.display_lineHeight), f(V.verseDisplayHeight)});
+  const auto placed = wrapPassage(widths, {f(matchState.display_spaceWidth), f(matchState.verseDisplayWidth),
+                                           f(matchState.display_lineHeight), f(matchState.verseDisplayHeight)});
   words.resize(placed.size());
   const int last = range.first + static_cast<int>(placed.size()) - 1;
-  V.lastGoodVerseToEnd = last;
-  V.endingVerse = last;
+  matchState.lastGoodVerseToEnd = last;
+  matchState.endingVerse = last;
 
   auto passage = std::make_shared<PassageOnScreen>();
   passage->book = at.book;
@@ -115,13 +118,16 @@ void layOutPassage() {
   passage->lastVerse = last;
   passage->colourScreen = isColourScreen();
   passage->versesTop = versesTop();
-  V.passage = passage;
+  matchState.passage = passage;
 
-  const std::string bookName =
-      at.book < static_cast<int>(V.bookNames.size()) ? V.bookNames[static_cast<std::size_t>(at.book)] : "";
-  V.currentVersesTitleText = (reviewed ? "Review: " : "") + passageTitle(bookName, at.chapter, range.first, last);
-  V.currentVersesTitleFontsize = V.mainFontSize;
-  auto title = display.newText(verses.get(), V.currentVersesTitleText, f(V.MW), passage->versesTop, verseFont());
+  const std::string bookName = at.book < static_cast<int>(bibleTables.bookNames.size())
+                                   ? bibleTables.bookNames[static_cast<std::size_t>(at.book)]
+                                   : "";
+  matchState.currentVersesTitleText =
+      (reviewed ? "Review: " : "") + passageTitle(bookName, at.chapter, range.first, last);
+  matchState.currentVersesTitleFontsize = layoutUnits.mainFontSize;
+  auto title = display.newText(verses.get(), matchState.currentVersesTitleText, f(layoutUnits.MW), passage->versesTop,
+                               verseFont());
   title->name = "passageTitle";
   title->anchorX = 0.5f;
   title->fill = rt::Paint::solid(1, 1, 0);
@@ -132,7 +138,7 @@ void layOutPassage() {
     for (std::size_t w = 0; w < placed[v].size(); ++w) {
       PassageWord word{words[v][w],
                        widths[v][w],
-                       f(V.verseDisplayIndent) + placed[v][w].x,
+                       f(matchState.verseDisplayIndent) + placed[v][w].x,
                        wordsTop + placed[v][w].lineOffset,
                        {},
                        {},
@@ -144,28 +150,30 @@ void layOutPassage() {
     }
   }
 
-  const std::unordered_set<std::string> dontBlank(V.dontBlankTheseWords.begin(), V.dontBlankTheseWords.end());
+  const std::unordered_set<std::string> dontBlank(matchState.dontBlankTheseWords.begin(),
+                                                  matchState.dontBlankTheseWords.end());
   LegalWords legal = findLegalWords(words, dontBlank);
-  V.totalNumberOfWordsDisplayed = legal.wordsShown;
+  matchState.totalNumberOfWordsDisplayed = legal.wordsShown;
   passage->legalWords = std::move(legal.list);
-  V.wordBlankPositionsInLegalWords = chooseBlanks(static_cast<int>(passage->legalWords.size()), rt::app().random());
-  V.numberOfBlanks = static_cast<int>(V.wordBlankPositionsInLegalWords.size());
-  V.currentBlank.reset();
-  V.questionMark_D.remove();
-  V.colorsFilled.clear();
-  V.wrongAnswers.clear();
-  zprint('v', "Passage ", V.currentVersesTitleText, ": ", V.totalNumberOfWordsDisplayed, " words, ",
-         passage->legalWords.size(), " legal, ", V.numberOfBlanks, " blanks");
+  matchState.wordBlankPositionsInLegalWords =
+      chooseBlanks(static_cast<int>(passage->legalWords.size()), rt::app().random());
+  matchState.numberOfBlanks = static_cast<int>(matchState.wordBlankPositionsInLegalWords.size());
+  matchState.currentBlank.reset();
+  matchState.questionMark_D.remove();
+  matchState.colorsFilled.clear();
+  matchState.wrongAnswers.clear();
+  zprint('v', "Passage ", matchState.currentVersesTitleText, ": ", matchState.totalNumberOfWordsDisplayed, " words, ",
+         passage->legalWords.size(), " legal, ", matchState.numberOfBlanks, " blanks");
 }
 
 void drawBlanks() {
-  PassageOnScreen* passage = V.passage.get();
-  rt::Group* verses = V.G_showVerses.get();
+  PassageOnScreen* passage = matchState.passage.get();
+  rt::Group* verses = matchState.G_showVerses.get();
   if (!passage || !verses) return;
   auto& display = rt::app().display();
-  const float size = f(V.mainFontSize);
-  V.fillCounter = 1;
-  for (int position : V.wordBlankPositionsInLegalWords) {
+  const float size = f(layoutUnits.mainFontSize);
+  matchState.fillCounter = 1;
+  for (int position : matchState.wordBlankPositionsInLegalWords) {
     PassageWord* word = passage->wordOfLegal(position);
     if (!word) continue;
     auto* text = word->object.get();
@@ -173,13 +181,14 @@ void drawBlanks() {
     rt::Color fill = kGrey;
     std::shared_ptr<rt::Rect> rect;
     if (passage->colourScreen) {
-      rect = display.newRoundedRect(verses, word->x, word->y + f(V.H001), word->width, 1.1f * size, 0.2f * size);
-      fill = V.fillColors[static_cast<std::size_t>(V.fillCounter - 1) % V.fillColors.size()];
-      V.fillCounter = V.fillCounter % static_cast<int>(V.fillColors.size()) + 1;
+      rect =
+          display.newRoundedRect(verses, word->x, word->y + f(layoutUnits.H001), word->width, 1.1f * size, 0.2f * size);
+      fill = matchState.fillColors[static_cast<std::size_t>(matchState.fillCounter - 1) % matchState.fillColors.size()];
+      matchState.fillCounter = matchState.fillCounter % static_cast<int>(matchState.fillColors.size()) + 1;
       if (text) text->toFront();
     } else {
-      rect = display.newRect(verses, word->x, word->y + f(V.H001), word->width, size);
-      auto underline = display.newRect(verses, word->x, word->y + size, word->width, f(V.H003));
+      rect = display.newRect(verses, word->x, word->y + f(layoutUnits.H001), word->width, size);
+      auto underline = display.newRect(verses, word->x, word->y + size, word->width, f(layoutUnits.H003));
       underline->name = "underline";
       underline->alpha = 0.5f;
       word->underline = underline;
@@ -187,7 +196,7 @@ void drawBlanks() {
     rect->name = "blank";
     rect->fill = rt::Paint::solid(fill);
     word->blank = rect;
-    V.colorsFilled.push_back(fill);
+    matchState.colorsFilled.push_back(fill);
   }
 }
 
@@ -195,10 +204,10 @@ namespace {
 
 // The highest the verses may go: their end just above the separator's margin.
 float lowestVersesY(const rt::Group& verses) {
-  const PassageOnScreen* passage = V.passage.get();
+  const PassageOnScreen* passage = matchState.passage.get();
   const float top = passage ? passage->versesTop : 0;
-  const float separator = passage ? passage->separatorY : f(V.H);
-  return -verses.contentBounds().height() + separator - top - f(V.H40);
+  const float separator = passage ? passage->separatorY : f(layoutUnits.H);
+  return -verses.contentBounds().height() + separator - top - f(layoutUnits.H40);
 }
 
 // Moves the verses to `y` when that keeps them within their area.
@@ -209,8 +218,8 @@ void scrollVersesTo(rt::Group& verses, float y) {
 // The wheel scrolls the verses where a drag would (the pointer on them, nothing above them);
 // the arrow and page keys scroll them unless an alert has the screen.
 void scrollByWheelOrKeys(float lines, std::optional<rt::Vec2> at) {
-  auto verses = V.G_showVerses.lock();
-  if (!verses || V.readMode || rt::app().native().alertShowing()) return;
+  auto verses = matchState.G_showVerses.lock();
+  if (!verses || matchState.readMode || rt::app().native().alertShowing()) return;
   if (at) {
     const std::vector<rt::Node*> targets = rt::app().input().targetsAt(*at);
     if (targets.empty() || targets.front() != verses.get()) return;
@@ -218,19 +227,19 @@ void scrollByWheelOrKeys(float lines, std::optional<rt::Vec2> at) {
   const float lowest = lowestVersesY(*verses);
   if (lowest >= 0) return;  // the whole passage is in view
   // A step that would overshoot an end stops at the end.
-  const float y = verses->y - lines * f(V.display_lineHeight);
+  const float y = verses->y - lines * f(matchState.display_lineHeight);
   scrollVersesTo(*verses, std::clamp(y, lowest + 1, 0.0f));
 }
 
 }  // namespace
 
 void addScrollListener() {
-  auto verses = V.G_showVerses.lock();
+  auto verses = matchState.G_showVerses.lock();
   if (!verses) return;
   auto lastY = std::make_shared<std::optional<float>>();
   rt::Group* self = verses.get();
   verses->onTouch = [self, lastY](const rt::TouchEvent& e) {
-    if (V.readMode) return true;
+    if (matchState.readMode) return true;
     switch (e.phase) {
       case rt::TouchPhase::Began:
         *lastY = e.y;
@@ -252,10 +261,10 @@ void addScrollListener() {
 }
 
 rt::Ref<rt::Rect> unmarkCurrentBlank() {
-  V.questionMark_D.remove();
-  PassageOnScreen* passage = V.passage.get();
-  if (!passage || !V.currentBlank) return {};
-  PassageWord* word = passage->wordOfLegal(*V.currentBlank);
+  matchState.questionMark_D.remove();
+  PassageOnScreen* passage = matchState.passage.get();
+  if (!passage || !matchState.currentBlank) return {};
+  PassageWord* word = passage->wordOfLegal(*matchState.currentBlank);
   if (!word) return {};
   if (auto* rect = word->blank.get()) rect->fill = rt::Paint::solid(kGrey);
   return word->blank;
@@ -263,11 +272,11 @@ rt::Ref<rt::Rect> unmarkCurrentBlank() {
 
 bool selectNextBlank() {
   unmarkCurrentBlank();
-  PassageOnScreen* passage = V.passage.get();
+  PassageOnScreen* passage = matchState.passage.get();
   if (!passage) return false;
   std::optional<int> chosen;
   const PassageWord* best = nullptr;
-  for (int position : V.wordBlankPositionsInLegalWords) {
+  for (int position : matchState.wordBlankPositionsInLegalWords) {
     const PassageWord* word = passage->wordOfLegal(position);
     const rt::Text* text = word ? word->object.get() : nullptr;
     if (!text || text->visible) continue;
@@ -276,12 +285,12 @@ bool selectNextBlank() {
       chosen = position;
     }
   }
-  V.currentBlank = chosen;
+  matchState.currentBlank = chosen;
   if (!best) return false;
 
   if (auto* rect = best->blank.get()) {
     if (passage->colourScreen) {
-      const float outline = std::max(f(V.H003), 2.0f);
+      const float outline = std::max(f(layoutUnits.H003), 2.0f);
       rect->strokeColor = {1, 1, 1, 1};
       rect->strokeWidth = outline;
       rect->x -= outline;
@@ -289,17 +298,18 @@ bool selectNextBlank() {
       rect->fill = rt::Paint::solid(1, 1, 1);
     }
   }
-  auto question = rt::app().display().newText(
-      V.G_showVerses.get(), "?", best->x + best->width / 2 - f(V.display_questionWidth) / 2, best->y, verseFont());
+  auto question = rt::app().display().newText(matchState.G_showVerses.get(), "?",
+                                              best->x + best->width / 2 - f(matchState.display_questionWidth) / 2,
+                                              best->y, verseFont());
   question->name = "questionMark";
   question->fill = passage->colourScreen ? rt::Paint::solid(1, 1, 1) : rt::Paint::solid(0, 0, 1);
-  V.questionMark_D = question;
+  matchState.questionMark_D = question;
 
-  const float target = std::min(0.0f, f(V.MH) - best->y - f(V.H10));
-  if (!V.dontScrollWhenInitiallyShowingNewVerse) {
-    V.dontScrollWhenInitiallyShowingNewVerse = true;
+  const float target = std::min(0.0f, f(layoutUnits.MH) - best->y - f(layoutUnits.H10));
+  if (!matchState.dontScrollWhenInitiallyShowingNewVerse) {
+    matchState.dontScrollWhenInitiallyShowingNewVerse = true;
   } else if (target < 0) {
-    if (auto verses = V.G_showVerses.lock()) {
+    if (auto verses = matchState.G_showVerses.lock()) {
       rt::TransitionSpec tween;
       tween.to.y = target;
       tween.time = 1000;
@@ -311,10 +321,10 @@ bool selectNextBlank() {
 }
 
 void flyInPassage() {
-  PassageOnScreen* passage = V.passage.get();
+  PassageOnScreen* passage = matchState.passage.get();
   if (!passage) return;
-  const double ms = V.wordsFlyInTime;
-  const float w = f(V.W), h = f(V.H);
+  const double ms = matchState.wordsFlyInTime;
+  const float w = f(layoutUnits.W), h = f(layoutUnits.H);
   for (auto& verse : passage->verses) {
     for (std::size_t p = 0; p < verse.size(); ++p) {
       // Counting the verse number as word 1, odd words come from the right and their blanks from the left.
@@ -324,7 +334,7 @@ void flyInPassage() {
       if (auto* line = verse[p].underline.get()) moveBy(*line, -side, h, ms);
     }
   }
-  if (auto question = V.questionMark_D.lock()) {
+  if (auto question = matchState.questionMark_D.lock()) {
     question->alpha = 0;
     rt::TransitionSpec tween;
     tween.to.alpha = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The passage on the match screen: its words, title and blanks, the current blank with its "?",
 // scrolling and the fly-in. The plain rules behind it are in passage_text.h, passage_wrap.h and
-// blank_choice.h; V.passage keeps what is on screen.
+// blank_choice.h; matchState.passage keeps what is on screen.
 #include "runtime/display/node.h"
 
 namespace tessaly {

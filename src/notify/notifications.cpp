@@ -3,8 +3,11 @@
 #include "base/alerts.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
+#include "notify/notify_state.h"
 #include "notify/reminder_series.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/runtime.h"
 #include "state/gamer_record.h"
@@ -63,19 +66,19 @@ void installListener() {
 }
 
 void waitForServerRecordThenInit() {
-  rt::app().loop().cancel(V.notificationWaitTimer);
+  rt::app().loop().cancel(notifyState.notificationWaitTimer);
   if (processFlags.askForNotificationsOnlyOncePerSession) return;
   if (serverRecordKnown()) {
     notifications_init();
     return;
   }
-  V.notificationWaitTimer = rt::app().loop().after(1000, waitForServerRecordThenInit);
+  notifyState.notificationWaitTimer = rt::app().loop().after(1000, waitForServerRecordThenInit);
 }
 
 }  // namespace
 
 void initNotifications(std::function<void()> onReminderArrived) {
-  V.onReminderArrived = std::move(onReminderArrived);
+  notifyState.onReminderArrived = std::move(onReminderArrived);
   installListener();
 }
 
@@ -83,7 +86,7 @@ void notifications_init() {
   installListener();
   if (!(G.notificationsAccepted == "yes") && !processFlags.askForNotificationsOnlyOncePerSession) {
     processFlags.askForNotificationsOnlyOncePerSession = true;
-    if (V.isAndroid == 1) {
+    if (effectsState.isAndroid == 1) {
       registrationStep();
       go2(Step{2000, "setLocalNotificationForLivesRegenerate", setLocalNotificationForLivesRegenerate});
     } else if (!processFlags.simulator) {
@@ -100,9 +103,9 @@ void notifications_init() {
 }
 
 void setLocalNotificationForLivesRegenerate() {
-  if (V.isAndroid != 1 && !(G.notificationsAccepted == "yes")) return;
-  if (V.isAndroid != 1) clearBadge();
-  go2(Step{V.isAndroid == 1 ? 1.0 : 1000.0, "scheduleReminderSeries", scheduleSeries});
+  if (effectsState.isAndroid != 1 && !(G.notificationsAccepted == "yes")) return;
+  if (effectsState.isAndroid != 1) clearBadge();
+  go2(Step{effectsState.isAndroid == 1 ? 1.0 : 1000.0, "scheduleReminderSeries", scheduleSeries});
 }
 
 void notificationListener(const rt::NotificationEvent& event) {
@@ -121,8 +124,8 @@ void notificationListener(const rt::NotificationEvent& event) {
       if (event.badge > 0) clearBadge();
       break;
     case rt::NotificationKind::Local:
-      if (V.isIOS == 1) clearBadge();
-      if (V.onReminderArrived) V.onReminderArrived();
+      if (onlineState.isIOS == 1) clearBadge();
+      if (notifyState.onReminderArrived) notifyState.onReminderArrived();
       break;
   }
 }
@@ -143,7 +146,7 @@ void notificationsOnTitleScreen() {
   }
   // The question was handled in this run and the title screen's free lives have just taken the
   // series down: a player who said yes gets it again from now.
-  if (G.notificationsAccepted == "yes" || V.isAndroid == 1) setLocalNotificationForLivesRegenerate();
+  if (G.notificationsAccepted == "yes" || effectsState.isAndroid == 1) setLocalNotificationForLivesRegenerate();
 }
 
 }  // namespace tessaly

@@ -3,13 +3,13 @@
 #include "base/diagnostics.h"
 #include "base/go2.h"
 #include "base/layers.h"
-#include "base/variables.h"
 #include "online/answer_intake.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/db_request.h"
 #include "online/device_secret.h"
 #include "online/network_request.h"
+#include "online/online_state.h"
 #include "online/ranking_flag.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
@@ -51,12 +51,12 @@ void sendCommandAfter(double ms, const std::string& command) {
 void accessDB(const DBParamsRef& params) {
   if (!params) return;
   const double now = rt::app().loop().now();
-  if (V.lastTimeAccessedDatabase && now - *V.lastTimeAccessedDatabase <= kRepeatWindow &&
-      V.lastParams.get() == params.get()) {
+  if (onlineState.lastTimeAccessedDatabase && now - *onlineState.lastTimeAccessedDatabase <= kRepeatWindow &&
+      onlineState.lastParams.get() == params.get()) {
     return;
   }
-  V.lastTimeAccessedDatabase = now;
-  V.lastParams = params;
+  onlineState.lastTimeAccessedDatabase = now;
+  onlineState.lastParams = params;
   zprint('D', "Access DB Command:", params->command);
   rt::trace("accessDB", params->command);
 
@@ -71,12 +71,12 @@ void accessDB(const DBParamsRef& params) {
   }
   // Built before the send-time effects: the effects change nothing a statement reads, and a
   // command that cannot be built must have none.
-  const auto request = buildDBRequest(*position);
+  const auto request = buildDBRequest(*position, params->inputs);
   if (!request) return;
   sendTimeEffects(*position);
-  V.afterAccessingDBgoHere[*position] = params->onComplete;
+  onlineState.afterAccessingDBgoHere[*position] = params->onComplete;
   if (*position == dbPosition("redeemTransferCode")) {
-    V.transferCode.clear();  // the code proves the player's game: it is kept nowhere and never logged
+    onlineState.transferCode.clear();  // the code proves the player's game: it is kept nowhere and never logged
   } else {
     zprint('D', "statement: ", request->text);
     zprint('D', "query: ", request->query);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "online/statements.h"
+
 namespace tessaly {
 
 struct DBParams {
@@ -14,6 +16,7 @@ struct DBParams {
   // This request's own outcome: true when the server answered it with success. Unlike
   // onComplete, which the next request of the same command replaces, it belongs to one request.
   std::function<void(bool answered)> onReply;
+  StatementInputs inputs;  // what this command's statement sends besides G and V
 };
 using DBParamsRef = std::shared_ptr<const DBParams>;
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "online/access_db.h"
 #include "online/db_commands.h"
 #include "online/location.h"
+#include "online/online_state.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {
@@ -18,7 +18,7 @@ void logOnly(int position, const DBAnswer& answer) {
 }
 
 void sendIPandCountryAnswer(const DBAnswer& answer) {
-  if (answer.resultNotEmpty() && V.noDBrecordYet.empty() && V.noPromptToRestore == 0) {
+  if (answer.resultNotEmpty() && onlineState.noDBrecordYet.empty() && onlineState.noPromptToRestore == 0) {
     sendCommandAfter(1, "updateMainGameVariables");
   }
 }

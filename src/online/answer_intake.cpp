@@ -4,9 +4,9 @@
 
 #include "base/bounded_json.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
+#include "online/online_state.h"
 #include "runtime/core/off_loop.h"
 #include "runtime/runtime.h"
 
@@ -45,17 +45,17 @@ void takeDBAnswer(int position, std::string text, const std::string& server,
     text.clear();
   }
   // An answer that comes while a longer one is being read waits for it, so that the order holds.
-  if (text.size() <= kAnswerParsedOnTheLoop && V.answersReadOffTheLoop == 0) {
+  if (text.size() <= kAnswerParsedOnTheLoop && onlineState.answersReadOffTheLoop == 0) {
     const bool answered = handleDBAnswer(position, text, server);
     if (handled) handled(answered);
     return;
   }
-  ++V.answersReadOffTheLoop;
+  ++onlineState.answersReadOffTheLoop;
   auto shared = std::make_shared<const std::string>(std::move(text));
   rt::app().offLoop().run<std::shared_ptr<nlohmann::json>>(
       [shared] { return std::make_shared<nlohmann::json>(parseBoundedJson(*shared)); },
       [position, shared, server, handled = std::move(handled)](std::shared_ptr<nlohmann::json> decoded) {
-        if (V.answersReadOffTheLoop > 0) --V.answersReadOffTheLoop;
+        if (onlineState.answersReadOffTheLoop > 0) --onlineState.answersReadOffTheLoop;
         const bool answered = handleDecodedDBAnswer(position, *shared, std::move(*decoded), server);
         if (handled) handled(answered);
       });

@@ -2,10 +2,10 @@
 
 #include "base/bounded_json.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "online/answer_branches.h"
 #include "online/db_commands.h"
 #include "online/device_secret.h"
+#include "online/online_state.h"
 
 namespace tessaly {
 
@@ -72,7 +72,7 @@ bool handleDBAnswer(int position, const std::string& answerText, const std::stri
 bool handleDecodedDBAnswer(int position, const std::string& answerText, nlohmann::json decoded,
                            const std::string& server) {
   const std::string text = maskTransferCode(position, decoded, takeDeviceSecret(position, decoded, answerText, server));
-  V.dbWebListenerString = text;
+  onlineState.dbWebListenerString = text;
   bool branchRan = false;
   bool succeeded = false;
   if (text.find("InvalidChecksumException") != std::string::npos) {
@@ -92,8 +92,8 @@ bool handleDecodedDBAnswer(int position, const std::string& answerText, nlohmann
   }
   // The restore branch ends by restarting the game; nothing of this start may run after it.
   if (branchRan && position == dbPosition("restoreDeviceRecord")) return succeeded;
-  const auto stored = V.afterAccessingDBgoHere.find(position);
-  if (stored != V.afterAccessingDBgoHere.end() && stored->second) {
+  const auto stored = onlineState.afterAccessingDBgoHere.find(position);
+  if (stored != onlineState.afterAccessingDBgoHere.end() && stored->second) {
     const auto onComplete = stored->second;  // the call may replace the stored function
     onComplete();
   }

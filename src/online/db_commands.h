@@ -6,8 +6,9 @@
 // A shape is the statement's text with three kinds of marks, none of which occurs in the
 // SQL itself:
 //   {name}        a value, always sent as a quoted, escaped string literal ('…'); G.x is the
-//                 gamer-record field x, V.x the run-time field x, other names are computed
-//                 when the statement is built (statements.cpp)
+//                 gamer-record field x, V.x the run-time field x, other names are handed in
+//                 by the command's caller or computed when the statement is built
+//                 (statements.cpp)
 //   {#name}       a whole number computed by the client (a row limit), written as digits
 //   [cond:text]   text that is present only when condition `cond` holds (not nested)
 // "Server date" and "server time" are computed by the statement: CURDATE() and CURTIME().
@@ -109,8 +110,7 @@ inline constexpr std::array<DBCommand, 32> kDBCommands{{
     {25, "reportSession", false,
      "INSERT INTO sessions (deviceID, serverDateOfSession, serverTimeOfSession) "
      "VALUES ({G.deviceID}, CURDATE(), CURTIME())"},
-    {26, "reportProgress", false,
-     "INSERT INTO verse_progress (deviceID, progress) VALUES ({G.deviceID}, {V.newProgressReport})"},
+    {26, "reportProgress", false, "INSERT INTO verse_progress (deviceID, progress) VALUES ({G.deviceID}, {progress})"},
     {27, "restoreProgress", false, "SELECT * FROM verse_progress WHERE deviceID={G.deviceID}"},
     {28, "reportInternalAdClick", false,
      "INSERT INTO reports (deviceID, clickedUVAd, serverDate, serverTime) "

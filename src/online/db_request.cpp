@@ -4,8 +4,8 @@
 
 #include "base/diagnostics.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "online/db_commands.h"
+#include "online/online_state.h"
 #include "online/statements.h"
 #include "online/url_encode.h"
 
@@ -14,18 +14,19 @@ namespace tessaly {
 std::uint64_t queryChecksum(std::string_view text, std::uint64_t multiplier) { return (text.size() + 2) * multiplier; }
 
 std::string serverAddress() {
-  const std::string prefix = V.serverPrefix.empty() ? settings().text("serverPrefix") : V.serverPrefix;
+  const std::string prefix =
+      onlineState.serverPrefix.empty() ? settings().text("serverPrefix") : onlineState.serverPrefix;
   std::string host = prefix + settings().text("serverDomain");
   if (host.find("://") == std::string::npos) host = "https://" + host;
   return host;
 }
 
-std::optional<DBRequest> buildDBRequest(int position) {
+std::optional<DBRequest> buildDBRequest(int position, const StatementInputs& inputs) {
   const bool location = position == dbPosition("getLocation");
   DBRequest request;
   if (location) {
     request.text = settings().text("locationRequestToken");
-  } else if (auto statement = buildStatement(position)) {
+  } else if (auto statement = buildStatement(position, inputs)) {
     request.text = std::move(*statement);
   } else {
     return std::nullopt;

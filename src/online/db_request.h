@@ -1,7 +1,7 @@
 #pragma once
 // The request that carries one command: endpoint, query and checksum. The server host, the
 // checksum multiplier and the location request token are deployment settings:
-//   serverPrefix          first part of the host ("https://www."); V.serverPrefix wins when set
+//   serverPrefix          first part of the host ("https://www."); onlineState.serverPrefix wins when set
 //   serverDomain          the rest of the host ("tessaly.example", or "127.0.0.1:8080")
 //   checksumMultiplier    positive whole number shared with the server
 //   locationRequestToken  text sent to the location endpoint in place of a statement
@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "online/statements.h"
 
 namespace tessaly {
 
@@ -43,6 +45,6 @@ std::string serverAddress();
 
 // The request of a command from the values of this moment; none (logged) when the command has
 // nothing to send or the settings do not allow a request.
-std::optional<DBRequest> buildDBRequest(int position);
+std::optional<DBRequest> buildDBRequest(int position, const StatementInputs& inputs = {});
 
 }  // namespace tessaly

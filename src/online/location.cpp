@@ -1,8 +1,8 @@
 #include "online/location.h"
 
-#include "base/variables.h"
 #include "online/access_db.h"
 #include "online/answer_values.h"
+#include "online/online_state.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {
@@ -26,7 +26,8 @@ void getLocationAnswer(const DBAnswer& answer) {
 
 void sendLocationAnswer(const DBAnswer& answer) {
   // A run that is creating its record, or has asked whether to restore one, sends the update itself.
-  if (answer.resultPresent() && answer.success && V.noDBrecordYet.empty() && V.noPromptToRestore == 0) {
+  if (answer.resultPresent() && answer.success && onlineState.noDBrecordYet.empty() &&
+      onlineState.noPromptToRestore == 0) {
     sendCommandAfter(1, "updateMainGameVariables");
   }
 }

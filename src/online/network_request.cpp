@@ -2,7 +2,7 @@
 
 #include "base/diagnostics.h"
 #include "base/go2.h"
-#include "base/variables.h"
+#include "online/online_state.h"
 #include "runtime/http/http.h"
 #include "runtime/runtime.h"
 
@@ -16,13 +16,13 @@ std::optional<std::string> networkRequest(NetworkRequest request) {
   auto& http = rt::app().http();
   if (!http.networkAvailableFor(request.url)) {
     zprint('W', "---- No Network Connection:", request.url);
-    V.webListenerString = kNoConnection;
+    onlineState.webListenerString = kNoConnection;
     go2(Step(50, "network request without connection", std::move(request.onError)));
     return request.id;
   }
-  if (V.webListenerString == kNoConnection) V.webListenerString = " ";
-  ++V.numberOfNetworkRequests;
-  zprint('W', "networkRequest #", V.numberOfNetworkRequests, ": ", request.url);
+  if (onlineState.webListenerString == kNoConnection) onlineState.webListenerString = " ";
+  ++onlineState.numberOfNetworkRequests;
+  zprint('W', "networkRequest #", onlineState.numberOfNetworkRequests, ": ", request.url);
   const std::string url = request.url;
   http.send(rt::HttpRequest{.url = url,
                             .headers = std::move(request.headers),
@@ -35,6 +35,6 @@ std::optional<std::string> networkRequest(NetworkRequest request) {
   return request.id;
 }
 
-void showNoInternetNotice() { V.noInternet = 1; }
+void showNoInternetNotice() { onlineState.noInternet = 1; }
 
 }  // namespace tessaly

@@ -1,7 +1,6 @@
 #include "online/ranking_answers.h"
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "online/access_db.h"
 #include "online/answer_values.h"
 #include "online/ranking_flag.h"

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
 #include "online/answer_values.h"
 #include "online/db_answer.h"
 #include "online/db_text.h"
+#include "online/online_state.h"
 #include "online/ranking_window.h"
 #include "state/gamer_record.h"
 
@@ -20,7 +21,8 @@ namespace {
 constexpr std::size_t kShortestFacebookID = 8;
 
 bool listed(const std::string& rank) {
-  return std::find(V.DB_rankList.begin(), V.DB_rankList.end(), rank) != V.DB_rankList.end();
+  return std::find(onlineState.DB_rankList.begin(), onlineState.DB_rankList.end(), rank) !=
+         onlineState.DB_rankList.end();
 }
 
 // "none" is how a record marks a text not yet known (a location never looked up, a Game
@@ -39,12 +41,12 @@ std::string facebookIDof(const std::optional<std::string>& id) {
 }  // namespace
 
 void clearRankingLists() {
-  V.DB_rankList.clear();
-  V.DB_levelList.clear();
-  V.DB_accuracyList.clear();
-  V.DB_nickNameList.clear();
-  V.DB_locationList.clear();
-  V.DB_facebook_IDlist.clear();
+  onlineState.DB_rankList.clear();
+  onlineState.DB_levelList.clear();
+  onlineState.DB_accuracyList.clear();
+  onlineState.DB_nickNameList.clear();
+  onlineState.DB_locationList.clear();
+  onlineState.DB_facebook_IDlist.clear();
 }
 
 void addToRankingList(const nlohmann::json& result, int row) {
@@ -65,19 +67,21 @@ void addToRankingList(const nlohmann::json& result, int row) {
   // A Facebook player shows their player name; the ranking table fetches their picture as it
   // draws the row, which shows the default picture until the picture has arrived.
   const bool showPlayerName = facebookID != "0" && playerName && characterCount(*playerName) > 1;
-  V.DB_rankList.push_back(*rank);
-  V.DB_levelList.push_back(*level);
-  V.DB_accuracyList.push_back(*accuracy);
-  V.DB_nickNameList.push_back(showPlayerName ? *playerName : *nickName);
-  V.DB_locationList.push_back(knownText(answerText(getDBfieldResponse("cityAndState", result, row))).value_or(""));
-  V.DB_facebook_IDlist.push_back(facebookID);
+  onlineState.DB_rankList.push_back(*rank);
+  onlineState.DB_levelList.push_back(*level);
+  onlineState.DB_accuracyList.push_back(*accuracy);
+  onlineState.DB_nickNameList.push_back(showPlayerName ? *playerName : *nickName);
+  onlineState.DB_locationList.push_back(
+      knownText(answerText(getDBfieldResponse("cityAndState", result, row))).value_or(""));
+  onlineState.DB_facebook_IDlist.push_back(facebookID);
 }
 
 int rangeRowsWanted() {
-  if (V.totalNumberOfRankingsWeHaveRoomToDisplay) return *V.totalNumberOfRankingsWeHaveRoomToDisplay - 1;
+  if (onlineState.totalNumberOfRankingsWeHaveRoomToDisplay)
+    return *onlineState.totalNumberOfRankingsWeHaveRoomToDisplay - 1;
   const double h = rankingRowHeight();
   if (h <= 0) return 0;
-  return static_cast<int>(std::floor(0.475 * V.H / h)) - 2;
+  return static_cast<int>(std::floor(0.475 * layoutUnits.H / h)) - 2;
 }
 
 RangeRows rangeRowsToTake(int wanted, int ownRow) {

@@ -7,9 +7,11 @@
 #include <map>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
 #include "online/db_commands.h"
 #include "online/db_text.h"
+#include "online/online_state.h"
 #include "online/ranking_window.h"
 #include "online/shape_fill.h"
 #include "runtime/core/loop.h"
@@ -25,29 +27,29 @@ SlotValue fieldValue(const GamerField& field) {
   return field.text();
 }
 
-std::optional<SlotValue> slotValue(std::string_view name) {
+std::optional<SlotValue> slotValue(std::string_view name, const StatementInputs& inputs) {
+  if (name == "progress") return inputs.progress;
   if (name.starts_with("G.")) {
     const GamerFieldSpec* entry = findGamerField(name.substr(2));
     if (!entry) return std::nullopt;
     return fieldValue(G.*(entry->member));
   }
   static const std::map<std::string_view, std::function<SlotValue()>> values{
-      {"V.gameVersion", [] { return V.gameVersion; }},
-      {"V.price", [] { return V.price; }},
-      {"V.itemPurchased", [] { return V.itemPurchased; }},
-      {"V.howManyPurchased", [] { return V.howManyPurchased; }},
+      {"V.gameVersion", [] { return onlineState.gameVersion; }},
+      {"V.price", [] { return onlineState.price; }},
+      {"V.itemPurchased", [] { return onlineState.itemPurchased; }},
+      {"V.howManyPurchased", [] { return onlineState.howManyPurchased; }},
       {"V.numberOfLivesReceivedForTradingGold",
-       [] { return static_cast<double>(V.numberOfLivesReceivedForTradingGold); }},
-      {"V.numberOfGoldTradedForLives", [] { return static_cast<double>(V.numberOfGoldTradedForLives); }},
-      {"V.newProgressReport", [] { return V.newProgressReport; }},
-      {"V.transferCode", [] { return V.transferCode; }},
+       [] { return static_cast<double>(onlineState.numberOfLivesReceivedForTradingGold); }},
+      {"V.numberOfGoldTradedForLives", [] { return static_cast<double>(onlineState.numberOfGoldTradedForLives); }},
+      {"V.transferCode", [] { return onlineState.transferCode; }},
       {"localTime", [] { return localTimeLastPlayed(); }},
       {"gameVersionNumber",
        [] {
-         const auto number = readNumber(V.gameVersion);
-         return number ? SlotValue(*number) : SlotValue(V.gameVersion);
+         const auto number = readNumber(onlineState.gameVersion);
+         return number ? SlotValue(*number) : SlotValue(onlineState.gameVersion);
        }},
-      {"amount", [] { return purchaseAmount(V.price); }},
+      {"amount", [] { return purchaseAmount(onlineState.price); }},
       {"rankBound", [] { return rankBound(); }},
       {"playersAbove", [] { return static_cast<double>(playersAboveLimit()); }},
       {"playersBelow", [] { return static_cast<double>(playersBelowLimit()); }},
@@ -57,7 +59,7 @@ std::optional<SlotValue> slotValue(std::string_view name) {
   return found->second();
 }
 
-bool purchasesByDevice() { return V.isAndroid == 1 || characterCount(G.iOSplayerID.text()) < 5; }
+bool purchasesByDevice() { return effectsState.isAndroid == 1 || characterCount(G.iOSplayerID.text()) < 5; }
 
 bool condition(std::string_view name) {
   const bool facebook = G.facebook_ID.text() != "0";
@@ -93,12 +95,13 @@ double purchaseAmount(std::string_view price) {
   return makeStringIntoDecimalNumber(price);
 }
 
-std::optional<std::string> buildStatement(int position) {
+std::optional<std::string> buildStatement(int position, const StatementInputs& inputs) {
   if (position < 1 || position > static_cast<int>(kDBCommands.size())) return std::nullopt;
   const DBCommand& command = dbCommandAt(position);
   if (command.shape.empty()) return std::nullopt;
   std::string problem;
-  auto statement = fillShape(command.shape, {slotValue, condition}, problem);
+  auto statement = fillShape(
+      command.shape, {[&inputs](std::string_view name) { return slotValue(name, inputs); }, condition}, problem);
   if (!statement) zprint('D', "ERROR - cannot build the statement of ", command.name, ": ", problem);
   return statement;
 }

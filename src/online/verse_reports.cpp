@@ -6,8 +6,8 @@
 #include "base/bounded_json.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
-#include "base/variables.h"
 #include "online/access_db.h"
+#include "online/online_state.h"
 #include "runtime/core/files.h"
 #include "runtime/runtime.h"
 #include "state/file_ops.h"
@@ -35,12 +35,12 @@ std::string lineOf(const std::string& verse) {
 
 std::string fileText() {
   std::string lines;
-  for (const std::string& verse : V.waitingVerseReports) lines += lineOf(verse);
+  for (const std::string& verse : onlineState.waitingVerseReports) lines += lineOf(verse);
   return lines;
 }
 
 void save() {
-  V.verseReportsSavePending = false;
+  onlineState.verseReportsSavePending = false;
   saveFile({.filename = kReportsFile, .contents = fileText()});
 }
 
@@ -57,38 +57,39 @@ void addToFile(const std::string& lines) {
 // (all the waiting reports once a connection is back) write it once. Until then a report
 // already taken may still be in the file; sent again at the next start, the server keeps it once.
 void saveSoon() {
-  if (V.verseReportsSavePending) return;
-  V.verseReportsSavePending = true;
+  if (onlineState.verseReportsSavePending) return;
+  onlineState.verseReportsSavePending = true;
   go2(Step{0, "save verse reports", [] {
-             if (V.verseReportsSavePending) save();
+             if (onlineState.verseReportsSavePending) save();
            }});
 }
 
 void retryLater() {
-  if (V.verseReportRetryPending) return;
-  V.verseReportRetryPending = true;
-  V.verseReportRetryDelay =
-      V.verseReportRetryDelay > 0 ? std::min(2 * V.verseReportRetryDelay, kLongestRetry) : kFirstRetry;
-  go2(Step{V.verseReportRetryDelay, "retry verse reports", [] {
-             V.verseReportRetryPending = false;
+  if (onlineState.verseReportRetryPending) return;
+  onlineState.verseReportRetryPending = true;
+  onlineState.verseReportRetryDelay = onlineState.verseReportRetryDelay > 0
+                                          ? std::min(2 * onlineState.verseReportRetryDelay, kLongestRetry)
+                                          : kFirstRetry;
+  go2(Step{onlineState.verseReportRetryDelay, "retry verse reports", [] {
+             onlineState.verseReportRetryPending = false;
              sendWaitingVerseReports();
            }});
 }
 
 void send(const std::string& verse) {
-  V.verseReportsOnTheirWay.push_back(verse);
-  V.newProgressReport = verse;  // the statement reads it as it is built, at once
+  onlineState.verseReportsOnTheirWay.push_back(verse);
   auto params = std::make_shared<DBParams>();
   params->command = "reportProgress";
+  params->inputs.progress = verse;
   params->onReply = [verse](bool answered) {
-    auto& away = V.verseReportsOnTheirWay;
+    auto& away = onlineState.verseReportsOnTheirWay;
     away.erase(std::remove(away.begin(), away.end(), verse), away.end());
     if (!answered) return retryLater();
-    const bool wasOffline = V.verseReportRetryDelay > 0;
-    V.verseReportRetryDelay = 0;
-    auto& waiting = V.waitingVerseReports;
+    const bool wasOffline = onlineState.verseReportRetryDelay > 0;
+    onlineState.verseReportRetryDelay = 0;
+    auto& waiting = onlineState.waitingVerseReports;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), verse), waiting.end());
-    V.waitingVerseReportSet.erase(verse);
+    onlineState.waitingVerseReportSet.erase(verse);
     saveSoon();
     if (wasOffline) sendWaitingVerseReports();  // the connection is back: the others follow
   };
@@ -102,8 +103,8 @@ void reportVerse(const std::string& verse) { reportVerses({verse}); }
 void reportVerses(const std::vector<std::string>& verses) {
   std::string lines;
   for (const std::string& verse : verses) {
-    if (!V.waitingVerseReportSet.insert(verse).second) continue;
-    V.waitingVerseReports.push_back(verse);
+    if (!onlineState.waitingVerseReportSet.insert(verse).second) continue;
+    onlineState.waitingVerseReports.push_back(verse);
     lines += lineOf(verse);
   }
   if (!lines.empty()) addToFile(lines);
@@ -113,10 +114,11 @@ void reportVerses(const std::vector<std::string>& verses) {
 void sendWaitingVerseReports() {
   // Without a connection one report asks first, so that a device offline for weeks does not
   // send its thousands of reports at every retry; once it is taken, the others follow.
-  const bool probe = V.verseReportRetryDelay > 0;
-  const std::unordered_set<std::string> away(V.verseReportsOnTheirWay.begin(), V.verseReportsOnTheirWay.end());
+  const bool probe = onlineState.verseReportRetryDelay > 0;
+  const std::unordered_set<std::string> away(onlineState.verseReportsOnTheirWay.begin(),
+                                             onlineState.verseReportsOnTheirWay.end());
   if (probe && !away.empty()) return;  // one is asking already
-  const std::vector<std::string> waiting = V.waitingVerseReports;
+  const std::vector<std::string> waiting = onlineState.waitingVerseReports;
   for (const std::string& verse : waiting) {
     if (away.contains(verse)) continue;
     send(verse);
@@ -125,14 +127,14 @@ void sendWaitingVerseReports() {
 }
 
 void loadWaitingVerseReports() {
-  V.waitingVerseReports.clear();
-  V.waitingVerseReportSet.clear();
+  onlineState.waitingVerseReports.clear();
+  onlineState.waitingVerseReportSet.clear();
   const auto text = loadFile({.filename = kReportsFile});
   if (!text) return;
   auto keep = [](const nlohmann::json& entry) {
     if (!entry.is_string() || !parseVerseText(entry.get<std::string>())) return false;
-    if (V.waitingVerseReportSet.insert(entry.get<std::string>()).second) {
-      V.waitingVerseReports.push_back(entry.get<std::string>());
+    if (onlineState.waitingVerseReportSet.insert(entry.get<std::string>()).second) {
+      onlineState.waitingVerseReports.push_back(entry.get<std::string>());
     }
     return true;
   };
@@ -145,8 +147,8 @@ void loadWaitingVerseReports() {
       // aside as it was, once the verses recovered from it are safely written in its place.
       for (const std::string& verse : salvageVerseTexts(*text)) keep(verse);
       const auto kept = replaceKeepingAside(kReportsFile, "unreadable", fileText());
-      zprint('D', kReportsFile, " is not a list; ", V.waitingVerseReports.size(), " reports recovered, kept aside as ",
-             kept.value_or("(not kept: it stays as it was)"));
+      zprint('D', kReportsFile, " is not a list; ", onlineState.waitingVerseReports.size(),
+             " reports recovered, kept aside as ", kept.value_or("(not kept: it stays as it was)"));
       return;
     }
     for (const auto& entry : list) keep(entry);
@@ -161,9 +163,9 @@ void loadWaitingVerseReports() {
     if (start < text->size()) rewrite = true;
   }
   if (rewrite) save();
-  zprint('D', V.waitingVerseReports.size(), " verse reports wait from an earlier run");
+  zprint('D', onlineState.waitingVerseReports.size(), " verse reports wait from an earlier run");
 }
 
-std::vector<std::string> waitingVerseReports() { return V.waitingVerseReports; }
+std::vector<std::string> waitingVerseReports() { return onlineState.waitingVerseReports; }
 
 }  // namespace tessaly

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "base/alerts.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "online/access_db.h"
 #include "online/report_page.h"
 #include "runtime/core/loop.h"
@@ -13,16 +16,16 @@
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "screens/continue_at_start_up.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/keyboard_play.h"
 #include "ui/outside_page.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
-
-float f(double v) { return static_cast<float>(v); }
 
 void showNoteAboutTheAd() {
   showAlert("Please Note",
@@ -40,14 +43,14 @@ void showNoteAboutTheAd() {
 
 // The picture is as tall as the screen and centred; it is as wide as the screen, but never
 // wider than its own proportions allow.
-double adPictureWidth() { return std::min(V.W, 0.625 * V.H); }
+double adPictureWidth() { return std::min(layoutUnits.W, 0.625 * layoutUnits.H); }
 
 // The ad's ✕ is drawn in its picture's top-right corner: the right fifth of the picture and its
 // top 7.5 %. On a portrait screen the picture spans the width and this is the screen's corner;
 // on a wide one it follows the picture in from the screen's edge.
 rt::Bounds closeCorner() {
-  const double width = adPictureWidth(), right = V.MW + width / 2;
-  return {f(right - 0.2 * width), 0, f(right), f(0.075 * V.H)};
+  const double width = adPictureWidth(), right = layoutUnits.MW + width / 2;
+  return {f(right - 0.2 * width), 0, f(right), f(0.075 * layoutUnits.H)};
 }
 
 }  // namespace
@@ -58,27 +61,28 @@ bool inAdCloseCorner(double x, double y) {
 }
 
 void adScreen(bool force) {
-  if (V.firstAndOnlyAdDisplay && !force) return;
+  if (screensState.firstAndOnlyAdDisplay && !force) return;
   rt::trace("screen", "adScreen");
   zprint('T', "adScreen force:", force);
-  V.firstAndOnlyAdDisplay = true;
+  screensState.firstAndOnlyAdDisplay = true;
   removeAd();
   auto& display = rt::app().display();
   auto group = display.newGroup();
   group->name = "G_ad";
-  V.G_ad = group;
-  auto backdrop = display.newRect(group.get(), 0, 0, f(V.W), f(V.H));
+  screenGroups.G_ad = group;
+  auto backdrop = display.newRect(group.get(), 0, 0, f(layoutUnits.W), f(layoutUnits.H));
   backdrop->name = "adBackdrop";
-  backdrop->fill = rt::Paint::solid(V.color2a);
+  backdrop->fill = rt::Paint::solid(layoutUnits.color2a);
   backdrop->onTouch = [](const rt::TouchEvent&) { return true; };  // nothing under the ad reacts
-  auto picture = display.newImage(group.get(), "images/lmvqx-portrait-ad.jpg", f(V.MW), 0, f(adPictureWidth()), f(V.H));
+  auto picture = display.newImage(group.get(), "images/lmvqx-portrait-ad.jpg", f(layoutUnits.MW), 0,
+                                  f(adPictureWidth()), f(layoutUnits.H));
   picture->anchorX = 0.5f;
   picture->name = "ad";
   picture->onTouch = [](const rt::TouchEvent& e) {
     adTouch(e);
     return true;
   };
-  V.ad_D = picture;
+  baseState.ad_D = picture;
   // The close corner as a target of its own, unseen: the keyboard's ring and Escape reach it,
   // and a touch there goes to the ad's own handler as before.
   const rt::Bounds area = closeCorner();
@@ -93,14 +97,14 @@ void adScreen(bool force) {
     adTouch(e);
     return true;
   };
-  V.close_D = corner;
+  uiState.close_D = corner;
   group->toFront();
 
-  V.G_title.remove();
+  screenGroups.G_title.remove();
   reportPage(1);
   if (processFlags.automationMode) {
     rt::app().loop().after(1000, [] {
-      if (!V.G_ad) return;
+      if (!screenGroups.G_ad) return;
       rt::TouchEvent release;
       release.phase = rt::TouchPhase::Ended;
       const rt::Bounds closing = closeCorner();
@@ -130,8 +134,8 @@ void adTouch(const rt::TouchEvent& touch) {
 }
 
 void removeAd() {
-  V.ad_D.remove();
-  V.G_ad.remove();
+  baseState.ad_D.remove();
+  screenGroups.G_ad.remove();
 }
 
 }  // namespace tessaly

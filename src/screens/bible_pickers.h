@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "base/variables.h"
 #include "runtime/display/node.h"
 
 namespace tessaly {

@@ -1,12 +1,16 @@
 #include "screens/choose_chapter.h"
 
 #include "base/diagnostics.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/screen_transitions.h"
 #include "bible/verse_lookup.h"
 #include "runtime/core/trace.h"
 #include "screens/bible_pickers.h"
+#include "screens/screens_state.h"
+#include "state/bible_tables.h"
 #include "state/progress_list.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
@@ -26,30 +30,30 @@ void chooseChapter(int bookNumber) {
   zprint('T', "chooseChapter ", bookNumber);
   rt::trace("screen", "chooseChapter " + std::to_string(bookNumber));
   if (bookNumber < 1 || bookNumber > 66) return;
-  V.chosenBook = bookNumber;
-  V.chosenChapter = 0;
-  V.G_navigateChapter.remove();
+  screensState.chosenBook = bookNumber;
+  screensState.chosenChapter = 0;
+  screenGroups.G_navigateChapter.remove();
   auto group = newPickerFrame("G_navigateChapter", "chooseChapter");
-  V.G_navigateChapter = group;
+  screenGroups.G_navigateChapter = group;
   const double gridTop =
-      addPickerHeading(*group, "Choose Any Chapter", V.bookNames[static_cast<std::size_t>(bookNumber)]);
-  const int chapters = V.numberOfBookChapters[static_cast<std::size_t>(bookNumber)];
+      addPickerHeading(*group, "Choose Any Chapter", bibleTables.bookNames[static_cast<std::size_t>(bookNumber)]);
+  const int chapters = bibleTables.numberOfBookChapters[static_cast<std::size_t>(bookNumber)];
   const PickerGrid grid = pickerGridFor(chapters);
-  V.chooserLeftRight = grid.columns;
-  V.chooserUpDown = grid.rows;
+  screensState.chooserLeftRight = grid.columns;
+  screensState.chooserUpDown = grid.rows;
   // Every chapter's count from one reading of the book's file.
   const std::vector<int> verses = howManyVersesInEachChapter(bookNumber, chapters);
   for (int chapter = 1; chapter <= chapters && chapter <= kPickerCells; ++chapter) {
     const int column = (chapter - 1) % grid.columns + 1, row = (chapter - 1) / grid.columns + 1;
     const bool star = chapterCompleted(bookNumber, chapter, verses[static_cast<std::size_t>(chapter)]);
     addNumberTile(*group, grid, gridTop, column, row, chapter, star, [chapter] {
-      if (!takeFirstTap(V.chosenChapter, chapter)) return;
-      goToScreen("chooseVerse", 1, {std::to_string(V.chosenBook), std::to_string(chapter)});
+      if (!takeFirstTap(screensState.chosenChapter, chapter)) return;
+      goToScreen("chooseVerse", 1, {std::to_string(screensState.chosenBook), std::to_string(chapter)});
     });
   }
-  V.close_D.lock()->toFront();
+  uiState.close_D.lock()->toFront();
   groupsOutReplacedBy("chooseChapter");
-  groupsIn(1, {{1, "G_navigateChapter", V.G_navigateChapter}});
+  groupsIn(1, {{1, "G_navigateChapter", screenGroups.G_navigateChapter}});
 }
 
 }  // namespace tessaly

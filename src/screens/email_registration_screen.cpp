@@ -2,19 +2,24 @@
 
 #include <memory>
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
 #include "base/alerts.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/screen_transitions.h"
-#include "base/variables.h"
+#include "identity/identity_state.h"
 #include "identity/registration_fields.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/bar_button.h"
@@ -23,8 +28,6 @@
 namespace tessaly {
 
 namespace {
-
-float f(double v) { return static_cast<float>(v); }
 
 rt::Native& native() { return rt::app().native(); }
 
@@ -50,7 +53,7 @@ std::string valueOfStep(int step) {
 }
 
 void showStep(EmailSteps& s) {
-  if (auto* label = s.label.get()) label->setText(V.inquiryEmailList[static_cast<std::size_t>(s.step - 1)]);
+  if (auto* label = s.label.get()) label->setText(identityState.inquiryEmailList[static_cast<std::size_t>(s.step - 1)]);
   if (s.field) s.field->setText(valueOfStep(s.step));
 }
 
@@ -72,9 +75,9 @@ void registered(EmailSteps& s) {
 
 void runStep(const std::shared_ptr<EmailSteps>& s) {
   if (s->done || !s->field) return;
-  const std::string& name = V.inquiryEmailList[static_cast<std::size_t>(s->step - 1)];
+  const std::string& name = identityState.inquiryEmailList[static_cast<std::size_t>(s->step - 1)];
   if (checkAndSaveField(name, *s->field)) return;
-  playSound(V.s_newselection, 0.5);
+  playSound(audioState.s_newselection, 0.5);
   saveGame();
   if (s->step < kSteps) {
     ++s->step;
@@ -96,7 +99,7 @@ void runStep(const std::shared_ptr<EmailSteps>& s) {
 // The native field stands above the game, outside the screen's group: it is put up once the
 // screen has slid in and taken down as soon as the screen starts to leave or is gone.
 void watchField(const std::shared_ptr<EmailSteps>& s) {
-  auto group = V.G_emailReg.lock();
+  auto group = screenGroups.G_emailReg.lock();
   if (!group || group->y != 0) {
     native().removeTextField(s->field);
     s->field = nullptr;
@@ -106,12 +109,12 @@ void watchField(const std::shared_ptr<EmailSteps>& s) {
 }
 
 void putUpField(const std::shared_ptr<EmailSteps>& s) {
-  if (!V.G_emailReg) return;
+  if (!screenGroups.G_emailReg) return;
   s->field = createField(s->fieldX, s->fieldY, s->fieldWidth, s->fieldHeight);
   s->field->onInput = [weak = std::weak_ptr<EmailSteps>(s)](const std::string& phase, rt::TextField&) {
     auto steps = weak.lock();
     if (phase != "submitted" || !steps || native().alertShowing()) return;
-    if (!V.transitionInStatus.empty() || !V.transitionOutStatus.empty()) return;
+    if (!baseState.transitionInStatus.empty() || !baseState.transitionOutStatus.empty()) return;
     runStep(steps);
   };
   showStep(*s);
@@ -125,42 +128,44 @@ void emailRegistrationScreen() {
   zprint('T', "emailRegistrationScreen");
   rt::trace("screen", "emailRegistrationScreen");
   auto& display = rt::app().display();
-  V.G_emailReg.remove();
+  screenGroups.G_emailReg.remove();
   auto group = display.newGroup();
   group->name = "G_emailReg";
-  V.G_emailReg = group;
+  screenGroups.G_emailReg = group;
   auto steps = std::make_shared<EmailSteps>();
 
-  auto heading = display.newText(group.get(), "Connect via Email", f(V.MW), f(V.H05),
-                                 {V.fonts[5], f(1.1 * V.mainFontSize), f(0.96 * V.W), rt::TextAlign::Center});
+  auto heading = display.newText(
+      group.get(), "Connect via Email", f(layoutUnits.MW), f(layoutUnits.H05),
+      {layoutUnits.fonts[5], f(1.1 * layoutUnits.mainFontSize), f(0.96 * layoutUnits.W), rt::TextAlign::Center});
   heading->anchorX = 0.5f;
   heading->name = "emailHeading";
   heading->fill = rt::Paint::solid(1, 1, 0);
-  auto label =
-      display.newText(group.get(), V.inquiryEmailList.front(), f(V.MW), heading->contentBounds().yMax + f(V.H05),
-                      {V.fonts[4], f(V.mainFontSize), f(0.96 * V.W), rt::TextAlign::Center});
+  auto label = display.newText(
+      group.get(), identityState.inquiryEmailList.front(), f(layoutUnits.MW),
+      heading->contentBounds().yMax + f(layoutUnits.H05),
+      {layoutUnits.fonts[4], f(layoutUnits.mainFontSize), f(0.96 * layoutUnits.W), rt::TextAlign::Center});
   label->anchorX = 0.5f;
   label->name = "fieldLabel";
   label->fill = rt::Paint::solid(1, 1, 1);
-  V.label_D = label;
+  screensState.label_D = label;
   steps->label = label;
 
-  steps->fieldX = V.W * 0.15;
-  steps->fieldY = label->contentBounds().yMax + V.H02;
-  steps->fieldWidth = V.W70;
-  steps->fieldHeight = V.mainFontSize;
-  const float frame = f(V.W01);
+  steps->fieldX = layoutUnits.W * 0.15;
+  steps->fieldY = label->contentBounds().yMax + layoutUnits.H02;
+  steps->fieldWidth = layoutUnits.W70;
+  steps->fieldHeight = layoutUnits.mainFontSize;
+  const float frame = f(layoutUnits.W01);
   auto border = display.newRect(group.get(), f(steps->fieldX) - frame, f(steps->fieldY) - frame,
                                 f(steps->fieldWidth) + 2 * frame, f(steps->fieldHeight) + 2 * frame);
   border->name = "fieldFrame";
   border->fill = rt::Paint::none();
   border->strokeColor = {1, 1, 0, 1};
-  border->strokeWidth = f(0.004 * V.W);
+  border->strokeWidth = f(0.004 * layoutUnits.W);
 
   BarButtonParams next;
   next.group = group.get();
   next.label = "Next";
-  next.top = steps->fieldY + steps->fieldHeight + V.H05;
+  next.top = steps->fieldY + steps->fieldHeight + layoutUnits.H05;
   next.name = "nextButton";
   next.onRelease = [weak = std::weak_ptr<EmailSteps>(steps)] {
     auto s = weak.lock();
@@ -169,14 +174,14 @@ void emailRegistrationScreen() {
     auto* bar = s->next.get();
     if (!bar || s->done) return;
     bar->enabled = true;
-    bar->fill = rt::Paint::solid(V.color2a);
+    bar->fill = rt::Paint::solid(layoutUnits.color2a);
   };
   const BarButton nextButton = newBarButton(next);
   steps->next = nextButton.bar;
   steps->nextLabel = nextButton.label;
 
-  group->y = f(V.H);  // laid out in place, then it comes up from below
-  groupsIn(1, {{1, "G_emailReg", V.G_emailReg, [steps] { putUpField(steps); }}});
+  group->y = f(layoutUnits.H);  // laid out in place, then it comes up from below
+  groupsIn(1, {{1, "G_emailReg", screenGroups.G_emailReg, [steps] { putUpField(steps); }}});
   groupsOutReplacedBy("emailRegistrationScreen");
   showCloseButton("emailRegistrationScreen", *group, CloseScreen::EmailRegistration);
 }

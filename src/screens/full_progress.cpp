@@ -6,40 +6,45 @@
 #include <optional>
 #include <string>
 
+#include "audio/audio_state.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/screen_transitions.h"
-#include "base/variables.h"
 #include "match/continue_button.h"
 #include "match/learning_aids.h"
+#include "match/match_state.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "screens/progress_header.h"
+#include "state/bible_tables.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
 #include "state/verse_reviews.h"
 #include "ui/buttons.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr int kRows = 33, kLastOldTestamentBook = 39;
 
 int bookTotal(int book) {
-  if (book >= static_cast<int>(V.versesInBookChapters.size())) return 0;
+  if (book >= static_cast<int>(bibleTables.versesInBookChapters.size())) return 0;
   int total = 0;
-  for (int verses : V.versesInBookChapters[static_cast<std::size_t>(book)]) total += verses;
+  for (int verses : bibleTables.versesInBookChapters[static_cast<std::size_t>(book)]) total += verses;
   return total;
 }
 
 void overallMeter(rt::Group& view, float titleTop) {
   auto& display = rt::app().display();
   const double percent = completedPercent(P.size());
-  const float x = f(V.MW + V.W01), y = titleTop + f(V.H01), full = f(0.48 * V.W), height = f(V.H02);
+  const float x = f(layoutUnits.MW + layoutUnits.W01), y = titleTop + f(layoutUnits.H01),
+              full = f(0.48 * layoutUnits.W), height = f(layoutUnits.H02);
   if (percent > 0) {
     auto bar = display.newRect(&view, x, y, f(full * percent / 100), height);
     bar->name = "overallBar";
@@ -49,9 +54,10 @@ void overallMeter(rt::Group& view, float titleTop) {
   outline->name = "overallOutline";
   outline->fill = rt::Paint::solid(1, 1, 1, 0.01f);
   outline->strokeColor = {1, 1, 1, 1};
-  outline->strokeWidth = std::max(1.0f, f(V.H003));
-  auto count = display.newText(&view, completedVersesText(P.size()), f(0.75 * V.W), y + height + f(V.H005),
-                               {V.fonts[4], f(0.45 * V.mainFontSize)});
+  outline->strokeWidth = std::max(1.0f, f(layoutUnits.H003));
+  auto count =
+      display.newText(&view, completedVersesText(P.size()), f(0.75 * layoutUnits.W), y + height + f(layoutUnits.H005),
+                      {layoutUnits.fonts[4], f(0.45 * layoutUnits.mainFontSize)});
   count->name = "overallCount";
   count->anchorX = 0.5f;
   count->fill = rt::Paint::solid(1, 1, 0);
@@ -73,7 +79,7 @@ MissedPerBook missedCompletedVerses() {
 void showMastery(rt::Group& view, int done, int missed, float right, float y, float size) {
   const int clean = std::max(0, done - missed);
   const std::string share = std::to_string(static_cast<int>(std::floor(100.0 * clean / done))) + "%";
-  auto text = rt::app().display().newText(&view, share, right, y, {V.fonts[2], std::floor(0.8f * size)});
+  auto text = rt::app().display().newText(&view, share, right, y, {layoutUnits.fonts[2], std::floor(0.8f * size)});
   text->name = "bookMastery";
   text->anchorX = 1;
   text->fill = rt::Paint::solid(1, 1, 0);
@@ -82,7 +88,7 @@ void showMastery(rt::Group& view, int done, int missed, float right, float y, fl
 void bookBar(rt::Group& view, int book, float left, float y, float r, float nameSize, float outlineWidth,
              const MissedPerBook* missed) {
   auto& display = rt::app().display();
-  const float width = f(V.MW - V.W01);
+  const float width = f(layoutUnits.MW - layoutUnits.W01);
   auto background = display.newRect(&view, left, y, width, r);
   background->name = "bookBackground";
   const float grey = book <= kLastOldTestamentBook ? 0.25f : 0.5f;
@@ -92,54 +98,57 @@ void bookBar(rt::Group& view, int book, float left, float y, float r, float name
   const int total = bookTotal(book);
   const int done = std::min(C[book], total);
   if (done > 0 && total > 0) {
-    const double green = std::floor((V.MW - V.W03) * done / total) + V.W02;
+    const double green = std::floor((layoutUnits.MW - layoutUnits.W03) * done / total) + layoutUnits.W02;
     auto bar = display.newRect(&view, left, y, f(green), r);
     bar->name = "bookDone";
     bar->fill = rt::Paint::solid(0, 0.6f, 0);
     bar->strokeColor = {0.5f, 0.5f, 0.5f, 1};
     bar->strokeWidth = outlineWidth;
   }
-  const std::string name =
-      book < static_cast<int>(V.bookNames.size()) ? V.bookNames[static_cast<std::size_t>(book)] : "";
-  auto text = display.newText(&view, name, left + f(0.25 * V.W), y, {V.fonts[2], nameSize});
+  const std::string name = book < static_cast<int>(bibleTables.bookNames.size())
+                               ? bibleTables.bookNames[static_cast<std::size_t>(book)]
+                               : "";
+  auto text = display.newText(&view, name, left + f(0.25 * layoutUnits.W), y, {layoutUnits.fonts[2], nameSize});
   text->name = "bookName";
   text->anchorX = 0.5f;
   if (missed && done > 0) {
-    showMastery(view, done, (*missed)[static_cast<std::size_t>(book)], left + width - f(V.W01), y + 0.1f * r, nameSize);
+    showMastery(view, done, (*missed)[static_cast<std::size_t>(book)], left + width - f(layoutUnits.W01), y + 0.1f * r,
+                nameSize);
   }
 }
 
 // The continue button's ring reaches above its picture (the Bible button beside it is as
 // large): the rows end above the ring, measured untilted about its centre.
 float roundButtonsTop() {
-  if (const auto* ring = static_cast<const rt::Image*>(V.continueCircles_D.get())) {
+  if (const auto* ring = static_cast<const rt::Image*>(matchState.continueCircles_D.get())) {
     const rt::Bounds b = ring->contentBounds();
     const float scale = std::hypot(ring->screenTransform().a, ring->screenTransform().b);
     return (b.yMin + b.yMax) / 2 - ring->height * scale / 2;
   }
-  if (const auto* button = V.continue_B.get()) return button->contentBounds().yMin;
-  return f(V.H90);
+  if (const auto* button = uiState.continue_B.get()) return button->contentBounds().yMin;
+  return f(layoutUnits.H90);
 }
 
 }  // namespace
 
 void buildFullProgressContent(rt::Group& view, float top, float bottom) {
   auto& display = rt::app().display();
-  auto title = display.newText(&view, "Progress", f(0.25 * V.W), top, {V.fonts[3], f(V.mainFontSize)});
+  auto title = display.newText(&view, "Progress", f(0.25 * layoutUnits.W), top,
+                               {layoutUnits.fonts[3], f(layoutUnits.mainFontSize)});
   title->name = "progressTitle";
   title->anchorX = 0.5f;
   // On a screen taller than 16:9 the font outgrows the left half, where the title stands
   // beside the meter: it is set smaller until it fits there.
-  const float room = f(0.5 * V.W - 2 * V.W01);
+  const float room = f(0.5 * layoutUnits.W - 2 * layoutUnits.W01);
   if (const float width = title->boxSize().x; width > room) {
-    title->setSize(std::floor(f(V.mainFontSize) * room / width));
+    title->setSize(std::floor(f(layoutUnits.mainFontSize) * room / width));
   }
   title->fill = rt::Paint::solid(1, 1, 0);
-  V.progressTitle_D = title;
+  audioState.progressTitle_D = title;
   overallMeter(view, top);
 
-  const float areaTop = top + title->boxSize().y + f(V.H01);
-  const float areaBottom = bottom - f(V.H02);
+  const float areaTop = top + title->boxSize().y + f(layoutUnits.H01);
+  const float areaBottom = bottom - f(layoutUnits.H02);
   // The rows share the area exactly: the last one's outline ends at its bottom.
   const float r = (areaBottom - areaTop) / kRows;
   const float nameSize = std::floor(0.9f * r);
@@ -150,28 +159,28 @@ void buildFullProgressContent(rt::Group& view, float top, float bottom) {
   for (int row = 1; row <= kRows; ++row) {
     const float y = areaTop + static_cast<float>(row - 1) * r - outlineWidth / 2;
     bookBar(view, row, 0, y, r, nameSize, outlineWidth, mastery);
-    bookBar(view, row + kRows, f(V.MW + V.W01), y, r, nameSize, outlineWidth, mastery);
+    bookBar(view, row + kRows, f(layoutUnits.MW + layoutUnits.W01), y, r, nameSize, outlineWidth, mastery);
   }
 }
 
 void fullProgressScreen() {
   zprint('T', "fullProgressScreen");
   rt::trace("screen", "fullProgressScreen");
-  V.G_progress.remove();
-  V.G_fullProgress.remove();
+  screenGroups.G_progress.remove();
+  screenGroups.G_fullProgress.remove();
   auto view = rt::app().display().newGroup();
   view->name = "G_fullProgress";
   view->alpha = 0;
-  V.G_fullProgress = view;
-  displayAndManageContinueButton("fullProgressScreen", V.G_fullProgress);
+  screenGroups.G_fullProgress = view;
+  displayAndManageContinueButton("fullProgressScreen", screenGroups.G_fullProgress);
   buildFullProgressContent(*view, f(progressTop()), roundButtonsTop());
-  if (auto* group = V.G_continue.get()) group->toFront();
+  if (auto* group = matchState.G_continue.get()) group->toFront();
   groupsOutReplacedBy("fullProgressScreen");
-  go2(Step{0.5 * V.transitionTime, "full progress in", [built = GroupRef(view)] {
+  go2(Step{0.5 * baseState.transitionTime, "full progress in", [built = GroupRef(view)] {
              auto* group = built.get();
-             if (!group || group != V.G_fullProgress.get() || group->y != 0) return;
+             if (!group || group != screenGroups.G_fullProgress.get() || group->y != 0) return;
              showCloseButton("fullProgressScreen", *group);
-             groupsIn(1, {{0, "G_fullProgress", V.G_fullProgress}});
+             groupsIn(1, {{0, "G_fullProgress", screenGroups.G_fullProgress}});
            }});
 }
 

@@ -1,9 +1,12 @@
 #include "screens/intro_screen.h"
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "bible/shipped_text.h"
 #include "bible/verse_lookup.h"
 #include "match/continue_button.h"
@@ -18,8 +21,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 constexpr int kMatthew = 40;
 constexpr double kLowestReference = 0.8;  // of the height
 
@@ -27,12 +28,12 @@ constexpr double kLowestReference = 0.8;  // of the height
 float layOut(rt::Group& group, const std::string& passage, const std::string& reference, float size) {
   group.clear();
   auto& display = rt::app().display();
-  auto text = display.newText(&group, passage, f(0.025 * V.W), f(V.H08),
-                              {V.fonts[4], size, f(0.95 * V.W), rt::TextAlign::Left});
+  auto text = display.newText(&group, passage, f(0.025 * layoutUnits.W), f(layoutUnits.H08),
+                              {layoutUnits.fonts[4], size, f(0.95 * layoutUnits.W), rt::TextAlign::Left});
   text->name = "introPassage";
   text->fill = rt::Paint::solid(1, 1, 1);
-  auto under = display.newText(&group, reference, f(V.W20), text->contentBounds().yMax + f(V.H01),
-                               {V.fonts[4], 0.8f * size, 0, rt::TextAlign::Left});
+  auto under = display.newText(&group, reference, f(layoutUnits.W20), text->contentBounds().yMax + f(layoutUnits.H01),
+                               {layoutUnits.fonts[4], 0.8f * size, 0, rt::TextAlign::Left});
   under->name = "introReference";
   under->fill = rt::Paint::solid(1, 1, 0);
   return under->contentBounds().yMax;
@@ -57,31 +58,32 @@ void gameIntro() {
   rt::trace("screen", "gameIntro");
   auto& app = rt::app();
   auto& display = app.display();
-  V.transitionInStatus = "inProcess";  // no button reacts until the continue button is up
+  baseState.transitionInStatus = "inProcess";  // no button reacts until the continue button is up
 
-  auto black = display.newRect(nullptr, 0, 0, f(V.W), f(V.H));
+  auto black = display.newRect(nullptr, 0, 0, f(layoutUnits.W), f(layoutUnits.H));
   black->name = "introBlack";
   black->fill = rt::Paint::solid(0, 0, 0);
-  V.G_intro.remove();
+  screenGroups.G_intro.remove();
   auto group = display.newGroup();
   group->name = "G_intro";
   group->alpha = 0;
-  V.G_intro = group;
+  screenGroups.G_intro = group;
 
   const std::string passage = introPassageText();
   const std::string reference = "Matthew 6:19-21 (" + shippedTextShortName(G.translation.text()) + ")";
-  float size = f(1.25 * V.mainFontSize);
-  while (layOut(*group, passage, reference, size) > f(kLowestReference * V.H) && size > 4) size *= 0.95f;
+  float size = f(1.25 * layoutUnits.mainFontSize);
+  while (layOut(*group, passage, reference, size) > f(kLowestReference * layoutUnits.H) && size > 4) size *= 0.95f;
   reportPage(2);
 
   rt::Ref<rt::Rect> blackRef = black;
   rt::Ref<rt::Group> introRef = group;
   app.loop().after(1000, [] {
-    auto lightning = rt::app().display().newImage(nullptr, "images/lightning.png", 0, 0, f(V.W), f(V.H));
+    auto lightning =
+        rt::app().display().newImage(nullptr, "images/lightning.png", 0, 0, f(layoutUnits.W), f(layoutUnits.H));
     lightning->name = "lightning";
     rt::Ref<rt::Image> flash = lightning;
     rt::app().loop().after(100, [flash]() mutable {
-      playSound(V.s_thunder);
+      playSound(audioState.s_thunder);
       flash.remove();
     });
   });
@@ -94,7 +96,7 @@ void gameIntro() {
     rt::app().loop().transition(intro, fade);
   });
   app.loop().after(3000, [blackRef, introRef] {
-    V.transitionInStatus.clear();
+    baseState.transitionInStatus.clear();
     auto intro = introRef.lock();
     if (auto backdrop = blackRef.lock()) {
       if (intro)
@@ -103,8 +105,8 @@ void gameIntro() {
         backdrop->removeSelf();
     }
     if (!intro) return;
-    playMusic(V.readBibleMusic, -1, 3000, 2000);
-    displayAndManageContinueButton("gameIntro", V.G_intro);
+    playMusic(audioState.readBibleMusic, -1, 3000, 2000);
+    displayAndManageContinueButton("gameIntro", screenGroups.G_intro);
   });
 }
 

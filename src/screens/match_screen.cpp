@@ -2,16 +2,20 @@
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_transitions.h"
-#include "base/variables.h"
 #include "economy/counters.h"
 #include "economy/top_bar.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/automation.h"
 #include "match/countdown.h"
+#include "match/match_state.h"
 #include "match/pending_calls.h"
 #include "match/power_ups.h"
 #include "match/rating_and_share_prompts.h"
@@ -25,6 +29,7 @@
 #include "runtime/runtime.h"
 #include "screens/ad_screen.h"
 #include "screens/more_lives_and_gold.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/buttons.h"
@@ -39,8 +44,8 @@ void payRegistrationReward() {
   if (!(G.getRewardForRegistration == 1.0)) return;  // an earlier match has paid it
   G.getRewardForRegistration.clear();
   saveGame();
-  addToLives(V.livesForRegistration, "registration");
-  addToGold(V.goldForRegistration);
+  addToLives(screensState.livesForRegistration, "registration");
+  addToGold(screensState.goldForRegistration);
 }
 
 }  // namespace
@@ -48,30 +53,30 @@ void payRegistrationReward() {
 namespace {
 
 void openMatch() {
-  V.howManyToAnswersToDim = 0;
-  V.positionsListToDim.clear();
-  V.timeRanUp = false;
-  V.pauseCountdownTimer = false;
+  matchState.howManyToAnswersToDim = 0;
+  matchState.positionsListToDim.clear();
+  matchState.timeRanUp = false;
+  matchState.pauseCountdownTimer = false;
   removeAd();
   groupsOutReplacedBy("matchScreen");
 
   auto match = rt::app().display().newGroup();
   match->name = "G_match";
-  match->y = static_cast<float>(V.H);
-  V.G_match = match;
+  match->y = static_cast<float>(layoutUnits.H);
+  screenGroups.G_match = match;
   displayIcons();
   showVerses();
-  groupsIn(2, {{0, "G_match", V.G_match}, {0, "G_icons", V.G_icons}});
+  groupsIn(2, {{0, "G_match", screenGroups.G_match}, {0, "G_icons", screenGroups.G_icons}});
 
-  if (auto* background = V.G_movingBackground.get()) background->alpha = 1;
-  showCloseButton(V.reviewRound ? "reviewRound" : "matchScreen", *match);
-  if (V.reviewRound) return;  // a review gives, takes and reports nothing
+  if (auto* background = screenGroups.G_movingBackground.get()) background->alpha = 1;
+  showCloseButton(matchState.reviewRound ? "reviewRound" : "matchScreen", *match);
+  if (matchState.reviewRound) return;  // a review gives, takes and reports nothing
   if (!processFlags.alreadyRecordedSession) {
     processFlags.alreadyRecordedSession = true;
     sendCommandAfter(1, "reportSession");
   }
   if (G.getRewardForRegistration == 1.0) {
-    go2(Step{1.5 * V.transitionTime, "registrationReward", payRegistrationReward});
+    go2(Step{1.5 * baseState.transitionTime, "registrationReward", payRegistrationReward});
   } else if (G.lives.number() < 1) {
     getMoreLivesAndGold("Lives", "matchScreen");
   }
@@ -84,8 +89,8 @@ void openMatch() {
 void matchScreen() {
   zprint('T', "matchScreen");
   rt::trace("screen", "matchScreen");
-  V.reviewRound = false;
-  V.reviewVerses.clear();
+  matchState.reviewRound = false;
+  matchState.reviewVerses.clear();
   openMatch();
 }
 

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "economy/counters.h"
 #include "economy/daily_lives.h"
+#include "economy/economy_state.h"
 #include "economy/store.h"
 #include "online/access_db.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/runtime.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/message_window.h"
@@ -31,27 +37,27 @@ struct Offer {
   std::string heading;
   std::vector<MessageChoice> choices;
   bool connectOffered = false;
-  std::vector<int> affordableTrades;  // positions in V.livesForGold, from 0
+  std::vector<int> affordableTrades;  // positions in screensState.livesForGold, from 0
 };
 
 // Trade `i`: the gold is taken first, so a trade the player can no longer afford gives nothing.
 void trade(std::size_t i) {
-  const int lives = V.livesForGold[i], price = V.goldCostForLives[i];
+  const int lives = screensState.livesForGold[i], price = screensState.goldCostForLives[i];
   if (!addToGold(-price)) return;
-  V.numberOfLivesReceivedForTradingGold = lives;
-  V.numberOfGoldTradedForLives = price;
+  onlineState.numberOfLivesReceivedForTradingGold = lives;
+  onlineState.numberOfGoldTradedForLives = price;
   addToLives(lives, "trade");
   sendCommandAfter(1, "reportGoldForLivesTrade");
   restartMainMusic();
 }
 
 void addPurchaseLivesWithGoldOptionsIfAvailable(Offer& offer) {
-  for (std::size_t i = 0; i < V.livesForGold.size() && i < V.goldCostForLives.size(); ++i) {
-    if (spendableGold() < V.goldCostForLives[i]) continue;
+  for (std::size_t i = 0; i < screensState.livesForGold.size() && i < screensState.goldCostForLives.size(); ++i) {
+    if (spendableGold() < screensState.goldCostForLives[i]) continue;
     offer.affordableTrades.push_back(static_cast<int>(i));
-    offer.choices.push_back(
-        {std::to_string(V.livesForGold[i]) + " Lives for " + std::to_string(V.goldCostForLives[i]) + " Gold",
-         {Step{1, "trade", [i] { trade(i); }}}});
+    offer.choices.push_back({std::to_string(screensState.livesForGold[i]) + " Lives for " +
+                                 std::to_string(screensState.goldCostForLives[i]) + " Gold",
+                             {Step{1, "trade", [i] { trade(i); }}}});
   }
 }
 
@@ -65,13 +71,13 @@ Offer buildOffer(const std::string& item, bool supportForm) {
   if (lives && !supportForm) addPurchaseLivesWithGoldOptionsIfAvailable(offer);
   if (!supportForm && (G.lives.number() < 1 || gold() < 10) && !registered()) {
     offer.connectOffered = true;
-    offer.choices.push_back({"Connect for " + std::to_string(V.livesForRegistration) + " Lives & " +
-                                 std::to_string(V.goldForRegistration) + " Gold!",
+    offer.choices.push_back({"Connect for " + std::to_string(screensState.livesForRegistration) + " Lives & " +
+                                 std::to_string(screensState.goldForRegistration) + " Gold!",
                              {Step{1, "connectScreen", [] { openScreen("connectScreen"); }}}});
   }
   if (storeAvailable()) {
-    for (int index = 1; index <= 5 && index < static_cast<int>(V.productDescriptions.size()); ++index) {
-      offer.choices.push_back({V.productDescriptions[static_cast<std::size_t>(index)],
+    for (int index = 1; index <= 5 && index < static_cast<int>(economyState.productDescriptions.size()); ++index) {
+      offer.choices.push_back({economyState.productDescriptions[static_cast<std::size_t>(index)],
                                {Step{1, "L_getLivesAndGoldForMoney", [index] { L_getLivesAndGoldForMoney(index); }},
                                 Step{1, "restartMainMusic", restartMainMusic}}});
     }
@@ -80,12 +86,12 @@ Offer buildOffer(const std::string& item, bool supportForm) {
     offer.heading += kNoStore;
   }
   if (lives) {
-    offer.choices.push_back({std::to_string(V.freeLivesTomorrow) + " FREE Lives Tomorrow",
+    offer.choices.push_back({std::to_string(economyState.freeLivesTomorrow) + " FREE Lives Tomorrow",
                              {Step{1, "titleScreen", [] { openScreen("titleScreen"); }}}});
   } else {
     std::vector<Step> after;
-    if (gold() > 0 && !V.goHereAfterSupportUsScreen.empty()) {
-      after.push_back(Step{1, "after support", [] { openScreen(V.goHereAfterSupportUsScreen); }});
+    if (gold() > 0 && !screensState.goHereAfterSupportUsScreen.empty()) {
+      after.push_back(Step{1, "after support", [] { openScreen(screensState.goHereAfterSupportUsScreen); }});
     }
     offer.choices.push_back({"No Purchase Now", after});
   }
@@ -105,7 +111,7 @@ void automate(const Offer& offer) {
   } else if (registered() && !offer.affordableTrades.empty()) {
     const std::size_t first = static_cast<std::size_t>(offer.affordableTrades.front());
     loop.after(1500, [first] {
-      if (!V.G_message) return;
+      if (!screenGroups.G_message) return;
       removeMessageWindow();
       trade(first);
     });
@@ -124,14 +130,14 @@ std::vector<std::string> offerWindowLabels(const std::string& item, bool support
 void getMoreLivesAndGold(const std::string& item, const std::string& origin, bool supportForm) {
   zprint('$', "getMoreLivesAndGold ", item, " from ", origin, supportForm ? " (support)" : "");
   rt::trace("screen", "getMoreLivesAndGold " + item + " " + origin);
-  V.goHereAfterPurchase = supportForm ? V.goHereAfterSupportUsScreen : std::string();
-  if (G.buyer.number() == 0 && V.currentMusic != V.moneyMusic) playMusic(V.moneyMusic, -1);
+  economyState.goHereAfterPurchase = supportForm ? screensState.goHereAfterSupportUsScreen : std::string();
+  if (G.buyer.number() == 0 && audioState.currentMusic != audioState.moneyMusic) playMusic(audioState.moneyMusic, -1);
   if (item == "Lives") markTodayAsLastDayPlayed();
   Offer offer = buildOffer(item, supportForm);
   MessageParams window;
   window.text = offer.heading;
   window.fullScreen = true;
-  window.fontSize = 0.75 * V.mainFontSize;
+  window.fontSize = 0.75 * layoutUnits.mainFontSize;
   window.choices = std::move(offer.choices);
   displayMessage(window);
   automate(offer);

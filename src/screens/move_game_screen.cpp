@@ -1,6 +1,7 @@
 #include "screens/move_game_screen.h"
 
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "online/access_db.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
@@ -13,21 +14,19 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 // `oneWord`: a code, made smaller rather than broken over two lines.
 void setCodeText(const std::string& text, float size, bool oneWord) {
-  auto group = V.G_transfer.lock();
+  auto group = screenGroups.G_transfer.lock();
   if (!group) return;
   for (const auto& child : group->children()) {
     auto* shown = child->name == "transferCode" ? dynamic_cast<rt::Text*>(child.get()) : nullptr;
     if (!shown) continue;
     rt::TextStyle style = shown->style();
     style.size = size;
-    style.width = oneWord ? 0 : f(0.9 * V.W);
+    style.width = oneWord ? 0 : f(0.9 * layoutUnits.W);
     shown->setText(text);
     shown->setStyle(style);
-    while (oneWord && shown->boxSize().x > f(0.86 * V.W)) shown->setSize(size *= 0.9f);
+    while (oneWord && shown->boxSize().x > f(0.86 * layoutUnits.W)) shown->setSize(size *= 0.9f);
   }
 }
 
@@ -41,8 +40,9 @@ void moveGameScreen() {
       "Then your game lives there, and this device starts a new game.");
   auto& display = rt::app().display();
   // The body font, in capitals as the code is typed: no character of it looks like another.
-  auto code = display.newText(panel.group.get(), "Getting your code…", f(V.MW), panel.below,
-                              {V.fonts[2], f(0.8 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Center});
+  auto code = display.newText(
+      panel.group.get(), "Getting your code…", f(layoutUnits.MW), panel.below,
+      {layoutUnits.fonts[2], f(0.8 * layoutUnits.mainFontSize), f(0.9 * layoutUnits.W), rt::TextAlign::Center});
   code->anchorX = 0.5f;
   code->name = "transferCode";
   code->fill = rt::Paint::solid(1, 1, 0);
@@ -50,7 +50,7 @@ void moveGameScreen() {
   BarButtonParams done;
   done.group = panel.group.get();
   done.label = "Done";
-  done.top = V.H * 0.88;
+  done.top = layoutUnits.H * 0.88;
   done.name = "transferDone";
   done.onRelease = closeTransferPanel;
   newBarButton(done);
@@ -61,8 +61,8 @@ void moveGameScreen() {
   accessDB(dbParams("createTransferCode"));
 }
 
-void showTransferCode(const std::string& code) { setCodeText(code, f(1.3 * V.mainFontSize), true); }
+void showTransferCode(const std::string& code) { setCodeText(code, f(1.3 * layoutUnits.mainFontSize), true); }
 
-void showTransferCodeProblem(const std::string& why) { setCodeText(why, f(0.7 * V.mainFontSize), false); }
+void showTransferCodeProblem(const std::string& why) { setCodeText(why, f(0.7 * layoutUnits.mainFontSize), false); }
 
 }  // namespace tessaly

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/screen_transitions.h"
-#include "base/variables.h"
 #include "economy/counters.h"
 #include "economy/level_due.h"
 #include "economy/wheel_prizes.h"
@@ -16,6 +19,7 @@
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "ui/buttons.h"
@@ -25,7 +29,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr double kSpinMs = 2200, kWatchMs = 17, kPegDegrees = 32;
@@ -38,7 +41,7 @@ void L_goHereAfterSpin() {
   if (supportDue && findScreen("supportUsScreen")) {
     G.lastLevelRequestedSupport = level;
     saveGame();
-    V.goHereAfterSupportUsScreen = "matchScreen";
+    screensState.goHereAfterSupportUsScreen = "matchScreen";
     openScreen("supportUsScreen", {"L_goHereAfterSpin"});
     return;
   }
@@ -61,20 +64,20 @@ void L_addTheLives(int amount) {
 }
 
 void L_updateSpinButton() {
-  auto wheel = V.wheel_D.lock();
+  auto wheel = screensState.wheel_D.lock();
   if (!wheel) return;
   const double r = wheel->rotation;
-  const double angle = -std::fmod(r - V.endingRotation, kPegDegrees);
-  for (const NodeRef& pointer : {V.spin_D, V.spinText_D}) {
+  const double angle = -std::fmod(r - screensState.endingRotation, kPegDegrees);
+  for (const NodeRef& pointer : {screensState.spin_D, screensState.spinText_D}) {
     if (auto* node = pointer.get()) node->rotation = f(angle);
   }
-  if (std::abs(angle - V.lastSpinRotation) > 16) playSound(V.s_metal);
-  V.lastSpinRotation = angle;
-  if (std::abs(r - V.endingRotation) > 4) {
-    V.spinWatcher = loop().after(kWatchMs, L_updateSpinButton);
+  if (std::abs(angle - screensState.lastSpinRotation) > 16) playSound(audioState.s_metal);
+  screensState.lastSpinRotation = angle;
+  if (std::abs(r - screensState.endingRotation) > 4) {
+    screensState.spinWatcher = loop().after(kWatchMs, L_updateSpinButton);
     return;
   }
-  for (const NodeRef& pointer : {V.spin_D, V.spinText_D}) {
+  for (const NodeRef& pointer : {screensState.spin_D, screensState.spinText_D}) {
     if (auto node = pointer.lock()) {
       rt::TransitionSpec back;
       back.to.rotation = 0;
@@ -82,10 +85,10 @@ void L_updateSpinButton() {
       loop().transition(node, back);
     }
   }
-  V.spinResult = V.rdm;
-  playSound(V.s_horn);
-  const WheelPrize prize = wheelPrize(V.spinResult);
-  zprint('$', "prize wheel: segment ", V.spinResult, " pays ", prize.gold, " gold, ", prize.lives, " lives");
+  screensState.spinResult = screensState.rdm;
+  playSound(audioState.s_horn);
+  const WheelPrize prize = wheelPrize(screensState.spinResult);
+  zprint('$', "prize wheel: segment ", screensState.spinResult, " pays ", prize.gold, " gold, ", prize.lives, " lives");
   if (prize.gold > 0) {
     L_addTheGold(prize.gold);
   } else {
@@ -105,26 +108,28 @@ void rise(const NodeRef& ref, double by, std::optional<double> rotation) {
 }
 
 bool L_spin(const rt::TouchEvent& e) {
-  if (e.phase != rt::TouchPhase::Began || V.spinStatus) return true;
-  auto wheel = V.wheel_D.lock();
+  if (e.phase != rt::TouchPhase::Began || screensState.spinStatus) return true;
+  auto wheel = screensState.wheel_D.lock();
   if (!wheel) return true;
-  V.spinStatus = true;
-  loop().cancel(V.spinTransition);
-  if (auto* hub = V.spin_C.get()) hub->xScale = hub->yScale = 1;
+  screensState.spinStatus = true;
+  loop().cancel(screensState.spinTransition);
+  if (auto* hub = screensState.spin_C.get()) hub->xScale = hub->yScale = 1;
   wheel->rotation = 720;
-  if (auto* labels = V.wheelText_D.get()) labels->rotation = 720;
+  if (auto* labels = screensState.wheelText_D.get()) labels->rotation = 720;
   auto& random = rt::app().random();
-  V.rdm = drawWheelSegment(random);
-  V.endingRotation = wheelStopAngle(V.rdm, random);
-  const double by = std::floor(wheel->y) == std::floor(V.originalSpinY) ? V.spinYoffset : 0;
-  rise(V.wheel_D, by, V.endingRotation);
-  rise(V.wheelText_D, by, V.endingRotation);
-  for (const NodeRef& node : {V.spin_D, V.spinText_D, V.standL_D, V.standR_D}) rise(node, by, std::nullopt);
-  rise(NodeRef(V.spin_C.lock()), by, std::nullopt);
-  playSound(V.s_newselection, 0.5);
-  V.lastSpinRotation = 0;
-  V.spinWatcher = loop().after(kWatchMs, L_updateSpinButton);
-  if (auto heading = V.bonusRound_D.lock()) {
+  screensState.rdm = drawWheelSegment(random);
+  screensState.endingRotation = wheelStopAngle(screensState.rdm, random);
+  const double by = std::floor(wheel->y) == std::floor(screensState.originalSpinY) ? screensState.spinYoffset : 0;
+  rise(screensState.wheel_D, by, screensState.endingRotation);
+  rise(screensState.wheelText_D, by, screensState.endingRotation);
+  for (const NodeRef& node :
+       {screensState.spin_D, screensState.spinText_D, screensState.standL_D, screensState.standR_D})
+    rise(node, by, std::nullopt);
+  rise(NodeRef(screensState.spin_C.lock()), by, std::nullopt);
+  playSound(audioState.s_newselection, 0.5);
+  screensState.lastSpinRotation = 0;
+  screensState.spinWatcher = loop().after(kWatchMs, L_updateSpinButton);
+  if (auto heading = screensState.bonusRound_D.lock()) {
     rt::TransitionSpec fade;
     fade.to.alpha = 0;
     fade.time = 550;
@@ -135,7 +140,7 @@ bool L_spin(const rt::TouchEvent& e) {
 }
 
 std::shared_ptr<rt::Image> centredImage(rt::Group& group, const char* file, float side, const char* name) {
-  auto image = rt::app().display().newImage(&group, file, f(V.MW), f(V.originalSpinY), side, side);
+  auto image = rt::app().display().newImage(&group, file, f(layoutUnits.MW), f(screensState.originalSpinY), side, side);
   image->anchorX = image->anchorY = 0.5f;
   image->name = name;
   return image;
@@ -144,38 +149,41 @@ std::shared_ptr<rt::Image> centredImage(rt::Group& group, const char* file, floa
 void buildStand(rt::Group& group) {
   auto& display = rt::app().display();
   // The halves stand at the screen's edges, so no part of them is cut off.
-  const float height = f(0.25 * V.H), width = height * 160.0f / 640.0f;  // the left half's proportions
-  auto left = display.newImage(&group, "images/wheelstandleft.png", 0, f(V.originalSpinY), width, height);
+  const float height = f(0.25 * layoutUnits.H), width = height * 160.0f / 640.0f;  // the left half's proportions
+  auto left = display.newImage(&group, "images/wheelstandleft.png", 0, f(screensState.originalSpinY), width, height);
   left->anchorY = 0.5f;
   left->name = "standLeft";
-  V.standL_D = left;
-  auto right = display.newImage(&group, "images/wheelstandright.png", f(V.W), f(V.originalSpinY), width, height);
+  screensState.standL_D = left;
+  auto right = display.newImage(&group, "images/wheelstandright.png", f(layoutUnits.W), f(screensState.originalSpinY),
+                                width, height);
   right->anchorX = 1;
   right->anchorY = 0.5f;
   right->name = "standRight";
-  V.standR_D = right;
+  screensState.standR_D = right;
 }
 
 void buildHub(rt::Group& group) {
   auto& display = rt::app().display();
-  auto pointer = centredImage(group, "images/spinnew.png", f(V.W), "pointer");
-  V.spin_D = pointer;
-  auto label = display.newText(&group, "SPIN", f(V.MW), f(V.originalSpinY), {V.fonts[3], f(0.72 * V.mainFontSize)});
+  auto pointer = centredImage(group, "images/spinnew.png", f(layoutUnits.W), "pointer");
+  screensState.spin_D = pointer;
+  auto label = display.newText(&group, "SPIN", f(layoutUnits.MW), f(screensState.originalSpinY),
+                               {layoutUnits.fonts[3], f(0.72 * layoutUnits.mainFontSize)});
   label->anchorX = label->anchorY = 0.5f;
-  label->fill = rt::Paint::solid(V.colorSpinText);
+  label->fill = rt::Paint::solid(layoutUnits.colorSpinText);
   label->name = "spinLabel";
-  V.spinText_D = label;
-  auto hub = display.newCircle(&group, f(V.MW - V.W003), f(V.originalSpinY - V.H005), f(V.maxRadius));
+  screensState.spinText_D = label;
+  auto hub = display.newCircle(&group, f(layoutUnits.MW - layoutUnits.W003),
+                               f(screensState.originalSpinY - layoutUnits.H005), f(screensState.maxRadius));
   hub->anchorX = hub->anchorY = 0.5f;
-  hub->fill = rt::Paint::solid(V.colorSpinButton);
+  hub->fill = rt::Paint::solid(layoutUnits.colorSpinButton);
   hub->name = "hub";
-  V.spin_C = hub;
+  screensState.spin_C = hub;
   rt::TransitionSpec pulse;
   pulse.to.xScale = pulse.to.yScale = f(0.05 / 0.085);
   pulse.time = 1000;
   pulse.easing = rt::Easing::ContinuousLoop;
   pulse.iterations = 0;
-  V.spinTransition = loop().transition(hub, pulse);
+  screensState.spinTransition = loop().transition(hub, pulse);
 }
 
 }  // namespace
@@ -183,38 +191,38 @@ void buildHub(rt::Group& group) {
 void spinScreen() {
   zprint('T', "spinScreen");
   rt::trace("screen", "spinScreen");
-  V.maxRadius = 0.085 * V.W;
-  V.spinStatus = false;
-  V.originalSpinY = V.H - 0.52 * V.W;
-  V.spinYoffset = (V.originalSpinY - 0.25 * V.H) / 2;
-  loop().cancel(V.spinWatcher);
-  loop().cancel(V.spinTransition);
-  V.G_spin.remove();
+  screensState.maxRadius = 0.085 * layoutUnits.W;
+  screensState.spinStatus = false;
+  screensState.originalSpinY = layoutUnits.H - 0.52 * layoutUnits.W;
+  screensState.spinYoffset = (screensState.originalSpinY - 0.25 * layoutUnits.H) / 2;
+  loop().cancel(screensState.spinWatcher);
+  loop().cancel(screensState.spinTransition);
+  screenGroups.G_spin.remove();
   groupsOutReplacedBy("spinScreen");
 
   auto group = rt::app().display().newGroup();
   group->name = "G_spin";
   group->alpha = 0;
-  V.G_spin = group;
+  screenGroups.G_spin = group;
   buildStand(*group);
-  auto wheel = centredImage(*group, "images/wheelnew.png", f(V.W), "wheel");
+  auto wheel = centredImage(*group, "images/wheelnew.png", f(layoutUnits.W), "wheel");
   wheel->onTouch = L_spin;
   // Spun by a touch anywhere on it, so the keyboard's ring takes the whole wheel.
   wheel->keyboardFocusable = true;
   wheel->keyboardName = "Spin";
   makeMainAction(*wheel);
-  V.wheel_D = wheel;
-  V.wheelText_D = centredImage(*group, "images/wheeltext.png", f(0.9 * V.W), "wheelLabels");
-  auto heading = rt::app().display().newText(group.get(), "Bonus Round!", f(V.MW), f(0.165 * V.H),
-                                             {V.fonts[3], f(1.3 * V.mainFontSize)});
+  screensState.wheel_D = wheel;
+  screensState.wheelText_D = centredImage(*group, "images/wheeltext.png", f(0.9 * layoutUnits.W), "wheelLabels");
+  auto heading = rt::app().display().newText(group.get(), "Bonus Round!", f(layoutUnits.MW), f(0.165 * layoutUnits.H),
+                                             {layoutUnits.fonts[3], f(1.3 * layoutUnits.mainFontSize)});
   heading->anchorX = heading->anchorY = 0.5f;
   heading->fill = rt::Paint::solid(1, 1, 0);
   heading->name = "bonusRound";
-  V.bonusRound_D = heading;
+  screensState.bonusRound_D = heading;
   buildHub(*group);
   showCloseButton("spinScreen", *group);
-  groupsIn(1, {{0, "G_spin", V.G_spin}});
-  if (auto* icons = V.G_icons.get()) icons->toFront();
+  groupsIn(1, {{0, "G_spin", screenGroups.G_spin}});
+  if (auto* icons = screenGroups.G_icons.get()) icons->toFront();
   reportPage(13);
 
   if (processFlags.automationMode) {

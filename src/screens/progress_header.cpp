@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "online/db_text.h"
 #include "state/gamer_record.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
@@ -13,8 +15,8 @@ constexpr double kVersesInBible = 31102;
 }
 
 double progressTop() {
-  if (V.G_icons && V.bottomOfIcons > 0) return V.bottomOfIcons + V.H01;
-  return V.H05 + (G.phoneHasNotch == "YES" ? V.notchAddY : 0);
+  if (screenGroups.G_icons && uiState.bottomOfIcons > 0) return uiState.bottomOfIcons + layoutUnits.H01;
+  return layoutUnits.H05 + (G.phoneHasNotch == "YES" ? uiState.notchAddY : 0);
 }
 
 double completedPercent(std::size_t verses) {

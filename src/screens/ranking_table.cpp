@@ -4,28 +4,31 @@
 #include <memory>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "identity/profile_photos.h"
 #include "online/db_text.h"
+#include "online/online_state.h"
 #include "online/ranking_window.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr std::size_t kLongestName = 48;  // characters; longer names are cut before measuring
 
-bool fetchUnderWay() { return !V.gettingRanking.empty(); }
+bool fetchUnderWay() { return !onlineState.gettingRanking.empty(); }
 
-Variables::RankingRows currentLists() {
-  return {V.DB_rankList, V.DB_levelList, V.DB_accuracyList, V.DB_nickNameList, V.DB_locationList, V.DB_facebook_IDlist};
+ScreensState::RankingRows currentLists() {
+  return {onlineState.DB_rankList,     onlineState.DB_levelList,    onlineState.DB_accuracyList,
+          onlineState.DB_nickNameList, onlineState.DB_locationList, onlineState.DB_facebook_IDlist};
 }
 
 // Byte offsets of the first `count` characters of a UTF-8 text.
@@ -50,12 +53,12 @@ struct TableFrame {
   float h = 0;    // row height
 };
 
-void drawRows(rt::Group& rows, const Variables::RankingRows& list, bool current, const TableFrame& frame) {
+void drawRows(rt::Group& rows, const ScreensState::RankingRows& list, bool current, const TableFrame& frame) {
   auto& display = rt::app().display();
   const float h = frame.h;
   const float big = f(0.6 * h), small = f(0.4 * h);
-  const std::string& font = V.fonts[4];
-  const float nameX = f(0.555 * V.W);
+  const std::string& font = layoutUnits.fonts[4];
+  const float nameX = f(0.555 * layoutUnits.W);
   const rt::TextStyle nameStyle{font, big};
   const rt::TextStyle placeStyle{font, small};
   float pairCentre = 0;
@@ -63,30 +66,31 @@ void drawRows(rt::Group& rows, const Variables::RankingRows& list, bool current,
     const float y = frame.top + static_cast<float>(i) * h;
     const bool own = current && list.rank[i] == G.rank.text();
     if (own) {
-      auto mark = display.newRect(&rows, 0, y, f(V.W), h);
+      auto mark = display.newRect(&rows, 0, y, f(layoutUnits.W), h);
       mark->name = "ownRow";
       mark->fill = rt::Paint::solid(1, 1, 1, 0.25f);
     }
     const bool longRank = readNumber(list.rank[i]).value_or(0) > 9999;
-    auto rank = newLine(rows, fitOnOneLine(list.rank[i], {font, longRank ? 0.75f * big : big}, f(0.17 * V.W)), f(V.W02),
-                        y + f(0.1 * h), font, longRank ? 0.75f * big : big, {1, 1, 1, 1});
+    auto rank = newLine(rows, fitOnOneLine(list.rank[i], {font, longRank ? 0.75f * big : big}, f(0.17 * layoutUnits.W)),
+                        f(layoutUnits.W02), y + f(0.1 * h), font, longRank ? 0.75f * big : big, {1, 1, 1, 1});
     rank->name = "rankCell";
 
-    auto level = newLine(rows, fitOnOneLine(list.level[i], {font, big}, f(0.12 * V.W)), 0, y + f(0.1 * h), font, big,
-                         {1, 1, 1, 1});
-    auto accuracy = newLine(rows, fitOnOneLine("(" + list.accuracy[i] + "%)", {font, small}, f(0.2 * V.W)), 0,
+    auto level = newLine(rows, fitOnOneLine(list.level[i], {font, big}, f(0.12 * layoutUnits.W)), 0, y + f(0.1 * h),
+                         font, big, {1, 1, 1, 1});
+    auto accuracy = newLine(rows, fitOnOneLine("(" + list.accuracy[i] + "%)", {font, small}, f(0.2 * layoutUnits.W)), 0,
                             y + f(0.1 * h) + big - small, font, small, {1, 1, 1, 1});
-    const float gap = f(V.W01), pair = level->boxSize().x + gap + accuracy->boxSize().x;
-    if (i == 0) pairCentre = f(0.19 * V.W) + pair / 2;
+    const float gap = f(layoutUnits.W01), pair = level->boxSize().x + gap + accuracy->boxSize().x;
+    if (i == 0) pairCentre = f(0.19 * layoutUnits.W) + pair / 2;
     level->x = pairCentre - pair / 2;
     accuracy->x = level->x + level->boxSize().x + gap;
     level->name = "levelCell";
     accuracy->name = "accuracyCell";
 
-    auto name = newLine(rows, fitOnOneLine(list.name[i], nameStyle, f(0.43 * V.W)), nameX, y, font, big, {1, 1, 1, 1});
+    auto name = newLine(rows, fitOnOneLine(list.name[i], nameStyle, f(0.43 * layoutUnits.W)), nameX, y, font, big,
+                        {1, 1, 1, 1});
     name->name = "nameCell";
     if (!list.location[i].empty()) {
-      newLine(rows, fitOnOneLine(list.location[i], placeStyle, f(0.43 * V.W)), nameX, y + big, font, small,
+      newLine(rows, fitOnOneLine(list.location[i], placeStyle, f(0.43 * layoutUnits.W)), nameX, y + big, font, small,
               {0.85f, 0.85f, 0.85f, 1})
           ->name = "locationCell";
     }
@@ -95,7 +99,7 @@ void drawRows(rt::Group& rows, const Variables::RankingRows& list, bool current,
       // picture stands in until it has arrived.
       const float side = h - 1;
       getFBphoto(list.facebookID[i], list.name[i]);
-      showFBphoto(list.facebookID[i], &rows, nameX - side - f(V.W005), y, side);
+      showFBphoto(list.facebookID[i], &rows, nameX - side - f(layoutUnits.W005), y, side);
     }
   }
 }
@@ -103,11 +107,11 @@ void drawRows(rt::Group& rows, const Variables::RankingRows& list, bool current,
 void showSpinner(rt::Group& screen, rt::Node& heading) {
   const rt::Bounds at = heading.contentBounds();
   const float side = at.height();
-  auto spinner = rt::app().display().newImage(&screen, "images/thinking.png", at.xMin - side - f(V.W02) + side / 2,
-                                              at.yMin + side / 2, side, side);
+  auto spinner = rt::app().display().newImage(
+      &screen, "images/thinking.png", at.xMin - side - f(layoutUnits.W02) + side / 2, at.yMin + side / 2, side, side);
   spinner->name = "thinking";
   spinner->anchorX = spinner->anchorY = 0.5f;
-  V.thinking_D = spinner;
+  screensState.thinking_D = spinner;
   rt::TransitionSpec turn;
   turn.to.rotation = 360;
   turn.time = 1000;
@@ -118,19 +122,19 @@ void showSpinner(rt::Group& screen, rt::Node& heading) {
 void drawTable(rt::Group& screen, rt::Node& heading, const TableFrame& frame);
 
 void watchFetch(const GroupRef& screenRef, const rt::Ref<rt::Node>& headingRef, TableFrame frame) {
-  V.rankingRefreshTimer = loop().after(250, [screenRef, headingRef, frame] {
+  screensState.rankingRefreshTimer = loop().after(250, [screenRef, headingRef, frame] {
     auto screen = screenRef.lock();
     auto heading = headingRef.lock();
     if (!screen || !heading) return;
-    if (fetchUnderWay() || !V.thinking_D) {
+    if (fetchUnderWay() || !screensState.thinking_D) {
       if (fetchUnderWay()) watchFetch(screenRef, headingRef, frame);
       return;
     }
-    V.thinking_D.remove();
-    V.G_rankingRows.remove();
-    if (!V.totalNumberOfRankingsWeHaveRoomToDisplay) {
-      V.totalNumberOfRankingsWeHaveRoomToDisplay =
-          static_cast<int>(std::floor((0.82 * V.H - frame.top) / (frame.h - 1)));
+    screensState.thinking_D.remove();
+    screensState.G_rankingRows.remove();
+    if (!onlineState.totalNumberOfRankingsWeHaveRoomToDisplay) {
+      onlineState.totalNumberOfRankingsWeHaveRoomToDisplay =
+          static_cast<int>(std::floor((0.82 * layoutUnits.H - frame.top) / (frame.h - 1)));
     }
     drawTable(*screen, *heading, frame);
   });
@@ -139,19 +143,19 @@ void watchFetch(const GroupRef& screenRef, const rt::Ref<rt::Node>& headingRef, 
 void drawTable(rt::Group& screen, rt::Node& heading, const TableFrame& frame) {
   auto rows = rt::app().display().newGroup(&screen);
   rows->name = "rankingRows";
-  V.G_rankingRows = rows;
+  screensState.G_rankingRows = rows;
   const bool waiting = fetchUnderWay();
-  const bool drawnBefore = V.lastDisplayedRanking.has_value();
+  const bool drawnBefore = screensState.lastDisplayedRanking.has_value();
   if (waiting) {
-    if (drawnBefore) drawRows(*rows, *V.lastDisplayedRanking, false, frame);
+    if (drawnBefore) drawRows(*rows, *screensState.lastDisplayedRanking, false, frame);
     showSpinner(screen, heading);
   } else {
-    V.lastDisplayedRanking = currentLists();
-    drawRows(*rows, *V.lastDisplayedRanking, true, frame);
+    screensState.lastDisplayedRanking = currentLists();
+    drawRows(*rows, *screensState.lastDisplayedRanking, true, frame);
   }
   if (waiting || !drawnBefore) {
-    loop().cancel(V.rankingRefreshTimer);
-    watchFetch(V.G_progress, heading.shared_from_this(), frame);
+    loop().cancel(screensState.rankingRefreshTimer);
+    watchFetch(screenGroups.G_progress, heading.shared_from_this(), frame);
   }
 }
 
@@ -184,14 +188,15 @@ void drawRankingTable(rt::Group& screen, rt::Node& heading, float top) {
   const float h = f(rankingRowHeight());
   const float headingSize = h / 2;
   const double columns[] = {0.02, 0.19, 0.19, 0.555};
-  for (std::size_t i = 0; i < V.rankHeadings.size() && i < 4; ++i) {
-    auto text = newLine(screen, V.rankHeadings[i], f(columns[i] * V.W), top, V.fonts[4], headingSize, {1, 1, 0, 1});
+  for (std::size_t i = 0; i < screensState.rankHeadings.size() && i < 4; ++i) {
+    auto text = newLine(screen, screensState.rankHeadings[i], f(columns[i] * layoutUnits.W), top, layoutUnits.fonts[4],
+                        headingSize, {1, 1, 0, 1});
     text->name = "rankHeading";
   }
   const float ruleY = top + headingSize * 1.3f;
-  auto rule = display.newRect(&screen, 0, ruleY, f(V.W), std::max(1.0f, f(V.H001)));
+  auto rule = display.newRect(&screen, 0, ruleY, f(layoutUnits.W), std::max(1.0f, f(layoutUnits.H001)));
   rule->name = "rankRule";
-  drawTable(screen, heading, {ruleY + std::max(1.0f, f(V.H001)), h});
+  drawTable(screen, heading, {ruleY + std::max(1.0f, f(layoutUnits.H001)), h});
 }
 
 }  // namespace tessaly

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "audio/audio_state.h"
 #include "audio/read_aloud.h"
 #include "audio/sound_effects.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
@@ -16,12 +18,11 @@
 #include "state/saved_files.h"
 #include "ui/buttons.h"
 #include "ui/keyboard_play.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
-
-float f(double v) { return static_cast<float>(v); }
 
 bool on(const GamerField& field) { return field.number() == 1.0; }
 
@@ -29,8 +30,9 @@ std::string onOff(const std::string& name, bool value) { return name + (value ? 
 
 // A heading over the choices of one purpose; its height.
 float addHeading(rt::Group& group, const std::string& label, float y) {
-  auto text = rt::app().display().newText(&group, label, f(V.W05), y,
-                                          {V.fonts[3], f(0.8 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Left});
+  auto text = rt::app().display().newText(
+      &group, label, f(layoutUnits.W05), y,
+      {layoutUnits.fonts[3], f(0.8 * layoutUnits.mainFontSize), f(0.9 * layoutUnits.W), rt::TextAlign::Left});
   text->name = "settingsHeading";
   text->fill = rt::Paint::solid(1, 1, 0);
   return text->boxSize().y;
@@ -41,25 +43,27 @@ float addHeading(rt::Group& group, const std::string& label, float y) {
 std::shared_ptr<rt::Rect> addChoice(rt::Group& group, const std::string& label, const std::string& note, float& y,
                                     void (*pressed)()) {
   auto& display = rt::app().display();
-  const float width = f(0.9 * V.W);
-  auto text = display.newText(&group, label, f(V.MW), y + f(V.H01),
-                              {V.fonts[2], f(0.7 * V.mainFontSize), width * 0.92f, rt::TextAlign::Center});
+  const float width = f(0.9 * layoutUnits.W);
+  auto text =
+      display.newText(&group, label, f(layoutUnits.MW), y + f(layoutUnits.H01),
+                      {layoutUnits.fonts[2], f(0.7 * layoutUnits.mainFontSize), width * 0.92f, rt::TextAlign::Center});
   text->anchorX = 0.5f;
   text->fill = rt::Paint::solid(1, 1, 1);
-  float height = text->boxSize().y + f(V.H02);
+  float height = text->boxSize().y + f(layoutUnits.H02);
   std::shared_ptr<rt::Text> explanation;
   if (!note.empty()) {
-    explanation = display.newText(&group, note, f(V.MW), text->y + text->boxSize().y + f(V.H005),
-                                  {V.fonts[2], f(0.5 * V.mainFontSize), width * 0.92f, rt::TextAlign::Center});
+    explanation = display.newText(
+        &group, note, f(layoutUnits.MW), text->y + text->boxSize().y + f(layoutUnits.H005),
+        {layoutUnits.fonts[2], f(0.5 * layoutUnits.mainFontSize), width * 0.92f, rt::TextAlign::Center});
     explanation->anchorX = 0.5f;
     explanation->fill = rt::Paint::solid(0.05f, 0.05f, 0.3f);
-    height += explanation->boxSize().y + f(V.H005);
+    height += explanation->boxSize().y + f(layoutUnits.H005);
   }
-  auto bar = display.newRoundedRect(&group, f(V.W05), y, width, height, f(V.H02));
+  auto bar = display.newRoundedRect(&group, f(layoutUnits.W05), y, width, height, f(layoutUnits.H02));
   bar->name = "settingChoice";
-  bar->fill = rt::Paint::solid(V.color0a);
-  bar->strokeColor = V.strokeColor1a;
-  bar->strokeWidth = f(std::floor(V.H01 * 0.5) + 1);
+  bar->fill = rt::Paint::solid(layoutUnits.color0a);
+  bar->strokeColor = layoutUnits.strokeColor1a;
+  bar->strokeWidth = f(std::floor(layoutUnits.H01 * 0.5) + 1);
   text->toFront();
   if (explanation) explanation->toFront();
   bar->keyboardName = note.empty() ? label : label + ". " + note;
@@ -67,7 +71,7 @@ std::shared_ptr<rt::Rect> addChoice(rt::Group& group, const std::string& label, 
       bar,
       [pressed](const rt::TouchEvent& e) {
         if (e.phase != rt::TouchPhase::Ended) return;
-        playSound(V.s_newselection, 0.5);
+        playSound(audioState.s_newselection, 0.5);
         go2(Step{1, "settingsChoice", pressed});
       },
       bar->keyboardName);
@@ -90,23 +94,24 @@ void toggleCalmCountdown() { toggle(G.calmCountdown); }
 void toggleLearningAids() { toggle(G.learningAids); }
 void togglePlainAnswers() { toggle(G.plainAnswers); }
 
-void done() { V.G_settings.remove(); }
+void done() { screenGroups.G_settings.remove(); }
 
 }  // namespace
 
 void settingsScreen() {
   rt::trace("screen", "settingsScreen");
-  V.G_settings.remove();
+  screenGroups.G_settings.remove();
   auto& display = rt::app().display();
   auto group = display.newGroup();
   group->name = "G_settings";
-  V.G_settings = group;
-  auto background = display.newRect(group.get(), 0, 0, f(V.W), f(V.H));
-  background->fill = rt::Paint::solid(V.color2a);
+  screenGroups.G_settings = group;
+  auto background = display.newRect(group.get(), 0, 0, f(layoutUnits.W), f(layoutUnits.H));
+  background->fill = rt::Paint::solid(layoutUnits.color2a);
   background->onTouch = [](const rt::TouchEvent&) { return true; };  // the screen below gets nothing
 
-  auto title = display.newText(group.get(), "Settings", f(V.MW), f(V.H04 + V.notchAddY),
-                               {V.fonts[5], f(1.2 * V.mainFontSize), f(0.9 * V.W), rt::TextAlign::Center});
+  auto title = display.newText(
+      group.get(), "Settings", f(layoutUnits.MW), f(layoutUnits.H04 + uiState.notchAddY),
+      {layoutUnits.fonts[5], f(1.2 * layoutUnits.mainFontSize), f(0.9 * layoutUnits.W), rt::TextAlign::Center});
   title->anchorX = 0.5f;
   title->fill = rt::Paint::solid(1, 1, 0);
 
@@ -119,22 +124,22 @@ void settingsScreen() {
   const std::string plainNote = "Every answer button in one colour";
 
   // Three groups of choices and Done fill a phone's screen: the gaps are kept small.
-  float y = title->y + title->boxSize().y + f(V.H02);
-  y += addHeading(*group, "Playing by ear", y) + f(V.H01);
+  float y = title->y + title->boxSize().y + f(layoutUnits.H02);
+  y += addHeading(*group, "Playing by ear", y) + f(layoutUnits.H01);
   makeMainAction(*addChoice(*group, readLabel, "", y, toggleReadAloud));
-  y += f(V.H01);
+  y += f(layoutUnits.H01);
   addChoice(*group, calmLabel, "", y, toggleCalmCountdown);
-  y += f(V.H02);
-  y += addHeading(*group, "Learning", y) + f(V.H01);
+  y += f(layoutUnits.H02);
+  y += addHeading(*group, "Learning", y) + f(layoutUnits.H01);
   addChoice(*group, aidsLabel, aidsNote, y, toggleLearningAids);
-  y += f(V.H01);
+  y += f(layoutUnits.H01);
   addChoice(*group, plainLabel, plainNote, y, togglePlainAnswers);
-  y += f(V.H02);
-  y += addHeading(*group, "Your game", y) + f(V.H01);
+  y += f(layoutUnits.H02);
+  y += addHeading(*group, "Your game", y) + f(layoutUnits.H01);
   addChoice(*group, "Move my game to another device", "", y, [] { openScreen("moveGameScreen"); });
-  y += f(V.H01);
+  y += f(layoutUnits.H01);
   addChoice(*group, "I have a transfer code", "", y, [] { openScreen("transferCodeScreen"); });
-  y += f(V.H02);
+  y += f(layoutUnits.H02);
   makeLastStop(*addChoice(*group, "Done", "", y, done));
   readAloudNow("Settings. Playing by ear: " + readLabel + ". " + calmLabel + ". Learning: " + aidsLabel + ". " +
                plainLabel);

@@ -2,25 +2,26 @@
 
 #include "audio/music.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "bible/shipped_text.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 
 namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 const char* kRightsNotice = "© 2026 Zorvani. Lumora and Tessaly are trademarks of Zorvani. All rights reserved.";
 
 std::shared_ptr<rt::Text> notice(rt::Group* group, const std::string& text) {
-  auto t = rt::app().display().newText(group, text, f(V.MW), 0,
-                                       {V.fonts[2], f(V.mainFontSize * 0.5), f(0.95 * V.W), rt::TextAlign::Center});
+  auto t = rt::app().display().newText(
+      group, text, f(layoutUnits.MW), 0,
+      {layoutUnits.fonts[2], f(layoutUnits.mainFontSize * 0.5), f(0.95 * layoutUnits.W), rt::TextAlign::Center});
   t->anchorX = 0.5f;
   t->anchorY = 1;
   t->fill = rt::Paint::solid(1, 1, 1);
@@ -33,37 +34,38 @@ void splashScreen() {
   zprint('T', "splashScreen");
   rt::trace("screen", "splashScreen");
   auto& display = rt::app().display();
-  if (G.agreeToTerms == "yes") playMusic(V.startGameMusic, -1);
+  if (G.agreeToTerms == "yes") playMusic(screensState.startGameMusic, -1);
 
-  V.background_D.remove();
-  const float side = f(1.25 * V.H);
-  auto background = display.newRect(nullptr, f(V.MW), f(V.MH), side, side);
+  screensState.background_D.remove();
+  const float side = f(1.25 * layoutUnits.H);
+  auto background = display.newRect(nullptr, f(layoutUnits.MW), f(layoutUnits.MH), side, side);
   background->anchorX = background->anchorY = 0.5f;
   background->name = "splashBackground";
   background->fill = rt::Paint::linear({0, 0, 0.8f, 1}, {0, 0, 0.1f, 0.1f}, rt::Paint::Direction::Down);
-  V.background_D = background;
+  screensState.background_D = background;
 
   auto group = display.newGroup();
   group->name = "G_splash";
-  V.G_splash = group;
-  const float logoSize = f(3 * V.mainFontSize);
+  screenGroups.G_splash = group;
+  const float logoSize = f(3 * layoutUnits.mainFontSize);
   const bool notched = G.phoneHasNotch == "YES";
-  auto maker = display.newText(group.get(), "Zorvani", f(V.MW), f(V.H20 + (notched ? V.H06 : 0)),
-                               {V.fonts[1], logoSize, 0, rt::TextAlign::Left});
+  auto maker =
+      display.newText(group.get(), "Zorvani", f(layoutUnits.MW), f(layoutUnits.H20 + (notched ? layoutUnits.H06 : 0)),
+                      {layoutUnits.fonts[1], logoSize, 0, rt::TextAlign::Left});
   maker->anchorX = 0.5f;
   maker->name = "makerLogo";
   maker->fill = rt::Paint::solid(1, 1, 0);
   const rt::Bounds logo = maker->contentBounds();
   auto tm = display.newText(group.get(), "TM", logo.xMax, logo.yMin + logoSize * 0.25f,
-                            {V.fonts[2], f(V.mainFontSize * 0.35), 0, rt::TextAlign::Left});
+                            {layoutUnits.fonts[2], f(layoutUnits.mainFontSize * 0.35), 0, rt::TextAlign::Left});
   tm->fill = rt::Paint::solid(1, 1, 0);
 
-  float bottom = f(V.H - V.H05);
+  float bottom = f(layoutUnits.H - layoutUnits.H05);
   if (G.numberOfBlanksAttempted.number() == 0) {
     auto translation = notice(group.get(), shippedTextNotice(G.translation.text()));
     translation->name = "translationNotice";
     translation->y = bottom;
-    bottom = translation->contentBounds().yMin - f(V.H05);
+    bottom = translation->contentBounds().yMin - f(layoutUnits.H05);
   }
   auto rights = notice(group.get(), kRightsNotice);
   rights->name = "rightsNotice";
@@ -75,19 +77,20 @@ void splashScreen() {
 
 void startMovingBackground() {
   auto& display = rt::app().display();
-  V.G_rays.remove();
+  screenGroups.G_rays.remove();
   auto rays = display.newGroup();
   rays->name = "G_rays";
   // The start clears it under its other name when it starts again.
-  V.G_rays = rays;
-  V.G_movingBackground = rays;
-  rays->x = f(V.MW);
-  rays->y = f(V.MH);
-  const float square = f(2.5 * V.H);
+  screenGroups.G_rays = rays;
+  screenGroups.G_movingBackground = rays;
+  rays->x = f(layoutUnits.MW);
+  rays->y = f(layoutUnits.MH);
+  const float square = f(2.5 * layoutUnits.H);
   auto dark = display.newRect(rays.get(), 0, 0, square, square);
   dark->anchorX = dark->anchorY = 0.5f;
   dark->fill = rt::Paint::solid(0, 0, 0.35f);
-  auto picture = display.newImage(rays.get(), kTurningBackgroundPicture, 0, 0, f(3 * V.W), f(2 * V.H));
+  auto picture =
+      display.newImage(rays.get(), kTurningBackgroundPicture, 0, 0, f(3 * layoutUnits.W), f(2 * layoutUnits.H));
   picture->anchorX = picture->anchorY = 0.5f;
   picture->name = "turningBackground";
   picture->fill = rt::Paint::none();

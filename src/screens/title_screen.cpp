@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "base/alerts.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/screen_transitions.h"
-#include "base/variables.h"
 #include "economy/daily_lives.h"
+#include "economy/economy_state.h"
 #include "economy/store.h"
 #include "identity/facebook.h"
+#include "match/match_state.h"
 #include "match/sharing.h"
 #include "notify/notifications.h"
 #include "online/access_db.h"
@@ -23,7 +28,9 @@
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "screens/ad_screen.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 #include "ui/bar_button.h"
 #include "ui/buttons.h"
@@ -35,8 +42,6 @@ namespace tessaly {
 
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
-
 rt::Loop& loop() { return rt::app().loop(); }
 
 constexpr double kHelpLock = 2000;  // ms after a help press in which Play, Facebook and e-mail wait
@@ -44,24 +49,26 @@ constexpr int kTapsForRefill = 12;  // on the game's name
 constexpr int kSwayMoves = 15;
 constexpr float kPictureAspect = 768.0f / 1024.0f;  // width to height of images/vuruv-king.png
 
-bool helpJustPressed() { return V.lastTimeHelpIconPressed && loop().now() - *V.lastTimeHelpIconPressed < kHelpLock; }
+bool helpJustPressed() {
+  return screensState.lastTimeHelpIconPressed && loop().now() - *screensState.lastTimeHelpIconPressed < kHelpLock;
+}
 
 bool hasPlayed() { return G.numberOfBlanksAttempted.number() >= 1; }
 bool registered() { return G.registration.number() == 1; }
 
 void playUnlessPlaying(const std::string& music) {
-  if (V.currentMusic != music) playMusic(music, -1);
+  if (audioState.currentMusic != music) playMusic(music, -1);
 }
 
 void titleMusic() {
   if (hasPlayed()) {
     if (G.lives.number() < 1) {
-      if (G.buyer.number() == 0) playUnlessPlaying(V.moneyMusic);
+      if (G.buyer.number() == 0) playUnlessPlaying(audioState.moneyMusic);
     } else {
-      playUnlessPlaying(V.startGameMusic);
+      playUnlessPlaying(screensState.startGameMusic);
     }
-  } else if (V.currentMusic == V.readBibleMusic) {
-    playMusic(V.startGameMusic, -1);
+  } else if (audioState.currentMusic == audioState.readBibleMusic) {
+    playMusic(screensState.startGameMusic, -1);
   }
 }
 
@@ -70,7 +77,7 @@ void sway(const rt::Ref<rt::Text>& subtitle, float home, int move) {
   auto text = subtitle.lock();
   if (!text || move > kSwayMoves) return;
   rt::TransitionSpec tween;
-  tween.to.x = move == kSwayMoves ? home : home + f(move % 2 == 1 ? V.W10 : -0.12 * V.W);
+  tween.to.x = move == kSwayMoves ? home : home + f(move % 2 == 1 ? layoutUnits.W10 : -0.12 * layoutUnits.W);
   tween.time = 2000;
   tween.easing = rt::Easing::InOutCubic;
   tween.onComplete = [subtitle, home, move] { sway(subtitle, home, move + 1); };
@@ -78,11 +85,11 @@ void sway(const rt::Ref<rt::Text>& subtitle, float home, int move) {
 }
 
 void hiddenRefill() {
-  if (++V.resetCounter < kTapsForRefill) return;
-  V.resetCounter = 0;
+  if (++screensState.resetCounter < kTapsForRefill) return;
+  screensState.resetCounter = 0;
   const bool simulator = processFlags.simulator;
-  const int lives = simulator ? V.defaultLivesSimulator : V.defaultLives;
-  const int gold = simulator ? V.defaultGoldSimulator : V.defaultGold;
+  const int lives = simulator ? recordsState.defaultLivesSimulator : recordsState.defaultLives;
+  const int gold = simulator ? recordsState.defaultGoldSimulator : recordsState.defaultGold;
   G.lives = lives;
   if (G.goldCoins.number() < gold) G.goldCoins = gold;
   saveGame();
@@ -136,11 +143,11 @@ void leftColumn(rt::Group& group) {
   toggle(
       group, {"musicoff.png", "musicon.png"}, G.musicOn.number() == 1 ? 1 : 0, slot++,
       [](const rt::TouchEvent&) {
-        playSound(V.s_newselection, 0.5);
+        playSound(audioState.s_newselection, 0.5);
         G.musicOn = G.musicOn.number() == 1 ? 0 : 1;
-        if (G.musicOn.number() == 1) playMusic(V.startGameMusic, -1);
+        if (G.musicOn.number() == 1) playMusic(screensState.startGameMusic, -1);
         saveGame();
-        setMusicVolume(G.musicOn.number() * V.defaultMusicLevel);
+        setMusicVolume(G.musicOn.number() * audioState.defaultMusicLevel);
       },
       "musicToggle");
   toggle(
@@ -154,7 +161,7 @@ void leftColumn(rt::Group& group) {
   toggle(
       group, {"nasb.png", "kjv.png"}, G.translation == "KJV" ? 1 : 0, slot++,
       [](const rt::TouchEvent&) {
-        playSound(V.s_newselection, 0.5);
+        playSound(audioState.s_newselection, 0.5);
         G.translation = G.translation == "KJV" ? "NASB" : "KJV";
         saveGame();
       },
@@ -163,7 +170,7 @@ void leftColumn(rt::Group& group) {
     icon(
         group, {"bibleicon.png"}, 0, titleIconSlotTop(slot++),
         [](const rt::TouchEvent&) {
-          playSound(V.s_newselection, 0.5);
+          playSound(audioState.s_newselection, 0.5);
           goToScreen("navigateBibleScreen");
         },
         "bibleIcon", false);
@@ -173,7 +180,7 @@ void leftColumn(rt::Group& group) {
     icon(
         group, {"cart.png"}, 0, titleIconSlotTop(slot++),
         [](const rt::TouchEvent&) {
-          playSound(V.s_newselection, 0.5);
+          playSound(audioState.s_newselection, 0.5);
           goToScreen("getMoreLivesAndGold", 1, {"Gold", "L_cartIcon", "1"});
         },
         "cartIcon");
@@ -181,7 +188,7 @@ void leftColumn(rt::Group& group) {
 }
 
 void openSupportPortal() {
-  playSound(V.s_newselection, 0.5);
+  playSound(audioState.s_newselection, 0.5);
   if (G.clickedZVN == "YES") {
     openOutsidePage("supportPortalAddress");
     return;
@@ -193,15 +200,15 @@ void openSupportPortal() {
 }
 
 void rightColumn(rt::Group& group) {
-  const double x = V.W - titleIconSize();
+  const double x = layoutUnits.W - titleIconSize();
   auto help = std::make_shared<rt::Ref<rt::Circle>>();
   IconButton helpIcon = icon(
       group, {"help.png"}, x, titleIconSlotTop(1),
       [help](const rt::TouchEvent&) {
         if (auto* disc = help->get()) disc->enabled = false;  // for the rest of this showing
-        playSound(V.s_newselection, 0.5);
-        V.lastTimeHelpIconPressed = loop().now();
-        V.cameToTutorialPaneFrom = "Title";
+        playSound(audioState.s_newselection, 0.5);
+        screensState.lastTimeHelpIconPressed = loop().now();
+        matchState.cameToTutorialPaneFrom = "Title";
         goToScreen("tutorialPane", 1, {"Title"});
       },
       "helpIcon");
@@ -211,20 +218,20 @@ void rightColumn(rt::Group& group) {
   icon(
       group, {"progress.png"}, x, titleIconSlotTop(3),
       [](const rt::TouchEvent&) {
-        playSound(V.s_newselection, 0.5);
+        playSound(audioState.s_newselection, 0.5);
         goToScreen("fullProgressScreen", 1, {"L_seeProgress"});
       },
       "progressIcon");
   icon(
       group, {"moregames.png"}, x, titleIconSlotTop(4),
       [](const rt::TouchEvent&) {
-        playSound(V.s_newselection, 0.5);
+        playSound(audioState.s_newselection, 0.5);
         processFlags.adTouchedAlready = false;
         adScreen(true);
       },
       "moreGamesIcon");
 
-  const double shareX = x - V.W01;
+  const double shareX = x - layoutUnits.W01;
   const bool facebookShare = facebookAvailable() && registered() && G.facebook_ID.text().size() > 2;
   if (facebookShare) {
     icon(
@@ -232,7 +239,7 @@ void rightColumn(rt::Group& group) {
         "fbShareIcon", true, true);
   }
   if (registered() || G.screensPlayed.number() > 0) {
-    const double y = facebookShare ? titleIconSlotTop(6) - 0.005 * V.H : titleIconSlotTop(5);
+    const double y = facebookShare ? titleIconSlotTop(6) - 0.005 * layoutUnits.H : titleIconSlotTop(5);
     icon(
         group, {"deviceshare.png"}, shareX, y, [](const rt::TouchEvent&) { doDeviceShare(); }, "deviceShareIcon", true,
         true);
@@ -241,11 +248,11 @@ void rightColumn(rt::Group& group) {
 
 void startFacebookLogin() {
   if (!hasPlayed()) {
-    V.cameToTutorialPaneFrom = "FBonTitleScreen";
+    matchState.cameToTutorialPaneFrom = "FBonTitleScreen";
     goToScreen("tutorialPane", 1, {"FBonTitleScreen"});
     return;
   }
-  playSound(V.s_newselection, 0.5);
+  playSound(audioState.s_newselection, 0.5);
   loginToFacebook(afterConnectToFacebook_title, facebookLoginFailed_title);
 }
 
@@ -255,30 +262,31 @@ void startFacebookLogin() {
 float registrationRow(rt::Group& group, float top) {
   const double size = titleIconSize();
   const bool showFacebook = facebookAvailable() && (!registered() || (G.auth_type.text() != "FB" && hasPlayed()));
-  V.email_B = {};
-  V.fb_B = {};
+  screensState.email_B = {};
+  screensState.fb_B = {};
   float bottom = top;
-  double facebookX = V.MW + V.W01, facebookY = top + V.H01;
+  double facebookX = layoutUnits.MW + layoutUnits.W01, facebookY = top + layoutUnits.H01;
   if (!registered()) {
     auto& display = rt::app().display();
-    auto line = display.newText(&group, "Connect for Gold Coins & Much More!", f(V.MW), top + f(V.H01),
-                                {V.fonts[3], f(0.7 * V.mainFontSize), f(V.W), rt::TextAlign::Center});
+    auto line = display.newText(
+        &group, "Connect for Gold Coins & Much More!", f(layoutUnits.MW), top + f(layoutUnits.H01),
+        {layoutUnits.fonts[3], f(0.7 * layoutUnits.mainFontSize), f(layoutUnits.W), rt::TextAlign::Center});
     // One line on every screen: a narrow one takes a smaller size rather than a second line.
     while (line->layout().lines.size() > 1 && line->style().size > 4) line->setSize(line->style().size * 0.95f);
     line->anchorX = 0.5f;
     line->name = "connectLine";
     line->fill = rt::Paint::solid(1, 1, 0);
-    const double rowY = line->contentBounds().yMax + V.H01;
+    const double rowY = line->contentBounds().yMax + layoutUnits.H01;
     IconButton email = icon(
-        group, {"emailicon.png"}, showFacebook ? V.MW + V.W01 : V.MW - size / 2, rowY,
+        group, {"emailicon.png"}, showFacebook ? layoutUnits.MW + layoutUnits.W01 : layoutUnits.MW - size / 2, rowY,
         [](const rt::TouchEvent&) {
-          playSound(V.s_newselection, 0.5);
+          playSound(audioState.s_newselection, 0.5);
           goToScreen("emailRegistrationScreen");
         },
         "emailIcon", false, true);
     waitOutHelpLock(email);
-    V.email_B = email.group;
-    facebookX = V.MW - V.W01 - size;
+    screensState.email_B = email.group;
+    facebookX = layoutUnits.MW - layoutUnits.W01 - size;
     facebookY = rowY;
     bottom = f(rowY + size);
   }
@@ -287,17 +295,17 @@ float registrationRow(rt::Group& group, float top) {
         group, {"fbicon.png"}, facebookX, facebookY, [](const rt::TouchEvent&) { startFacebookLogin(); }, "fbIcon",
         true, true);
     waitOutHelpLock(facebook);
-    V.fb_B = facebook.group;
+    screensState.fb_B = facebook.group;
     bottom = std::max(bottom, f(facebookY + size));
   }
   return bottom;
 }
 
 void picture(rt::Group& group, float top) {
-  const float height = f(V.H) - top;
+  const float height = f(layoutUnits.H) - top;
   if (height <= 0) return;
   auto& display = rt::app().display();
-  auto art = display.newImage(&group, "images/vuruv-king.png", f(V.MW), top, height * kPictureAspect, height);
+  auto art = display.newImage(&group, "images/vuruv-king.png", f(layoutUnits.MW), top, height * kPictureAspect, height);
   art->anchorX = 0.5f;
   art->name = "titlePicture";
   art->toBack();
@@ -305,8 +313,10 @@ void picture(rt::Group& group, float top) {
 
 void versionLine(rt::Group& group) {
   auto& display = rt::app().display();
-  auto text = display.newText(&group, "Version " + V.version + "." + V.buildVersion + ":" + V.fileBuildVersion, f(V.MW),
-                              f(V.H - V.H005), {V.fonts[4], f(0.5 * V.mainFontSize), 0, rt::TextAlign::Left});
+  auto text = display.newText(
+      &group, "Version " + screensState.version + "." + screensState.buildVersion + ":" + screensState.fileBuildVersion,
+      f(layoutUnits.MW), f(layoutUnits.H - layoutUnits.H005),
+      {layoutUnits.fonts[4], f(0.5 * layoutUnits.mainFontSize), 0, rt::TextAlign::Left});
   text->anchorX = 0.5f;
   text->anchorY = 1;
   text->name = "versionLine";
@@ -316,18 +326,20 @@ void versionLine(rt::Group& group) {
 
 void changeScreens() {
   groupsOutReplacedBy("titleScreen");
-  groupsIn(1, {{1, "G_title", V.G_title}});
-  if (auto* pause = V.G_pause.get()) pause->toFront();
-  V.background_D.remove();
+  groupsIn(1, {{1, "G_title", screenGroups.G_title}});
+  if (auto* pause = screenGroups.G_pause.get()) pause->toFront();
+  screensState.background_D.remove();
 }
 
 }  // namespace
 
-double titleIconSize() { return 0.17 * V.W * (V.H / V.W) / (16.0 / 9.0); }
+double titleIconSize() { return 0.17 * layoutUnits.W * (layoutUnits.H / layoutUnits.W) / (16.0 / 9.0); }
 
-double titleIconSlotTop(int slot) { return V.H - 0.005 * V.H - slot * titleIconSize() - (slot - 1) * V.H02; }
+double titleIconSlotTop(int slot) {
+  return layoutUnits.H - 0.005 * layoutUnits.H - slot * titleIconSize() - (slot - 1) * layoutUnits.H02;
+}
 
-void clearTitleGroup() { V.G_title.remove(); }
+void clearTitleGroup() { screenGroups.G_title.remove(); }
 
 void titleScreen() {
   zprint('T', "titleScreen");
@@ -337,7 +349,7 @@ void titleScreen() {
     processFlags.justRestoredGame = false;
   }
   addLivesEveryDayIfZero();
-  V.reachedTitleScreen = true;
+  economyState.reachedTitleScreen = true;
   removeAd();
   clearTitleGroup();
   titleMusic();
@@ -345,10 +357,10 @@ void titleScreen() {
   auto& display = rt::app().display();
   auto group = display.newGroup();
   group->name = "G_title";
-  V.G_title = group;
+  screenGroups.G_title = group;
 
   const bool notched = G.phoneHasNotch == "YES";
-  const GameHeading heading = showGameHeading(group.get(), notched ? V.H05 : V.H01, -0.02);
+  const GameHeading heading = showGameHeading(group.get(), notched ? layoutUnits.H05 : layoutUnits.H01, -0.02);
   rt::Ref<rt::Text> subtitle = heading.subtitle;
   sway(subtitle, heading.subtitle->x, 1);
   fw_buttonTouch(
@@ -364,30 +376,30 @@ void titleScreen() {
   play.group = group.get();
   play.label = "Play!";
   play.font = 3;
-  play.fontSize = 2 * V.mainFontSize;
-  play.top = heading.bottom() + V.H01;
+  play.fontSize = 2 * layoutUnits.mainFontSize;
+  play.top = heading.bottom() + layoutUnits.H01;
   play.name = "playButton";
   play.ignoreTouch = helpJustPressed;
   play.onRelease = [] {
     reportPage(7);
-    playSound(V.s_newselection);
+    playSound(audioState.s_newselection);
     goToScreen("matchScreen");
   };
   const BarButton playButton = newBarButton(play);
   makeMainAction(*playButton.bar);
 
   const float lastButton = registrationRow(*group, playButton.bottom());
-  picture(*group, lastButton + f(V.H01));
+  picture(*group, lastButton + f(layoutUnits.H01));
   leftColumn(*group);
   rightColumn(*group);
   versionLine(*group);
 
-  group->y = f(V.H);  // laid out in place, then it comes up from below
+  group->y = f(layoutUnits.H);  // laid out in place, then it comes up from below
   changeScreens();
   reportPage(6);
   notificationsOnTitleScreen();
 
-  if (processFlags.automationMode || V.testAllVerses) {
+  if (processFlags.automationMode || recordsState.testAllVerses) {
     loop().after(1000, [bar = rt::Ref<rt::Rect>(playButton.bar)] {
       if (auto* b = bar.get(); b && b->enabled) {
         b->enabled = false;
@@ -399,7 +411,7 @@ void titleScreen() {
 }
 
 void facebookLoginFailed_title() {
-  auto icon = V.fb_B.lock();
+  auto icon = screensState.fb_B.lock();
   if (!icon) return;
   icon->alpha = 0.25f;
   if (auto group = std::dynamic_pointer_cast<rt::Group>(icon); group && group->numChildren() > 0) {

@@ -3,13 +3,16 @@
 #include <cctype>
 
 #include "base/alerts.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "identity/registration_fields.h"
 #include "online/access_db.h"
+#include "online/online_state.h"
 #include "runtime/core/loop.h"
 #include "runtime/core/trace.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
+#include "screens/screens_state.h"
 #include "screens/transfer_panel.h"
 #include "state/gamer_record.h"
 #include "ui/bar_button.h"
@@ -24,7 +27,7 @@ constexpr double kWatchField = 50;  // ms between looks whether the screen is st
 rt::Native& native() { return rt::app().native(); }
 
 void submit() {
-  auto field = V.transferCodeField.lock();
+  auto field = screensState.transferCodeField.lock();
   if (!field || native().alertShowing()) return;
   if (!looksLikeTransferCode(field->text())) {
     return transferCodeRefused("A transfer code has 12 letters and digits, like 7QKX-M2D9-RT4B.");
@@ -32,7 +35,7 @@ void submit() {
   if (G.DB_id.absent() || G.DB_id == "0" || G.DB_id == 0.0) {
     return transferCodeRefused("This device is not connected to the server yet. Please try again in a moment.");
   }
-  V.transferCode = field->text();
+  onlineState.transferCode = field->text();
   native().setKeyboardFocus(nullptr);
   accessDB(dbParams("redeemTransferCode"));
 }
@@ -40,9 +43,9 @@ void submit() {
 // The native field stands above the game, outside the screen's group: it goes as soon as the
 // screen does, whatever took the screen away (a restart clears every group).
 void watchField() {
-  auto field = V.transferCodeField.lock();
+  auto field = screensState.transferCodeField.lock();
   if (!field) return;
-  if (!V.G_transfer) {
+  if (!screenGroups.G_transfer) {
     native().removeTextField(field);
     return;
   }
@@ -67,19 +70,19 @@ void transferCodeScreen() {
       "I have a transfer code",
       "Type the code your other device shows under \"Move my game to another device\". Your game there comes to "
       "this device, in place of the game here.");
-  const double x = V.W * 0.15, width = V.W70, height = V.mainFontSize;
+  const double x = layoutUnits.W * 0.15, width = layoutUnits.W70, height = layoutUnits.mainFontSize;
   auto field = createField(x, panel.below, width, height);
   field->onInput = [](const std::string& phase, rt::TextField&) {
     if (phase == "submitted") submit();
   };
-  V.transferCodeField = field;
+  screensState.transferCodeField = field;
   native().setKeyboardFocus(field);
   watchField();
 
   BarButtonParams bring;
   bring.group = panel.group.get();
   bring.label = "Bring My Game Here";
-  bring.top = panel.below + height + V.H05;
+  bring.top = panel.below + height + layoutUnits.H05;
   bring.name = "redeemTransferCode";
   bring.onRelease = submit;
   const BarButton bringButton = newBarButton(bring);
@@ -87,7 +90,7 @@ void transferCodeScreen() {
   BarButtonParams cancel;
   cancel.group = panel.group.get();
   cancel.label = "Cancel";
-  cancel.top = bringButton.bottom() + V.H03;
+  cancel.top = bringButton.bottom() + layoutUnits.H03;
   cancel.name = "transferCancel";
   cancel.onRelease = closeTransferCodeScreen;
   newBarButton(cancel);
@@ -95,15 +98,15 @@ void transferCodeScreen() {
 
 void transferCodeRefused(const std::string& why) {
   showAlert("Transfer Code", why, {"OK"}, [](const rt::AlertAnswer&) {
-    auto group = V.G_transfer.lock();
+    auto group = screenGroups.G_transfer.lock();
     if (!group) return;
     for (const auto& child : group->children()) {
       auto* bar = child->name == "redeemTransferCode" ? dynamic_cast<rt::Rect*>(child.get()) : nullptr;
       if (!bar) continue;
       bar->enabled = true;  // and at rest again, as the bar buttons are once their owner enables them
-      bar->fill = rt::Paint::solid(V.color2a);
+      bar->fill = rt::Paint::solid(layoutUnits.color2a);
     }
-    if (auto field = V.transferCodeField.lock()) native().setKeyboardFocus(field);
+    if (auto field = screensState.transferCodeField.lock()) native().setKeyboardFocus(field);
   });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The plain panel both transfer screens stand on: it covers the screen below (which gets no
-// touch), with a heading and a text; `V.G_transfer` holds it.
+// touch), with a heading and a text; `screenGroups.G_transfer` holds it.
 #include <memory>
 #include <string>
 

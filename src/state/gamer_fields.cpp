@@ -4,7 +4,8 @@
 #include <array>
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "state/records_state.h"
 
 namespace tessaly {
 namespace {
@@ -41,10 +42,10 @@ nlohmann::json gamerDefault(const GamerFieldSpec& entry) {
     case GamerDefault::Kind::Text: value = d.text; break;
     case GamerDefault::Kind::Number: value = d.number; break;
     case GamerDefault::Kind::StartingGold:
-      value = processFlags.simulator ? V.defaultGoldSimulator : V.defaultGold;
+      value = processFlags.simulator ? recordsState.defaultGoldSimulator : recordsState.defaultGold;
       break;
     case GamerDefault::Kind::StartingLives:
-      value = processFlags.simulator ? V.defaultLivesSimulator : V.defaultLives;
+      value = processFlags.simulator ? recordsState.defaultLivesSimulator : recordsState.defaultLives;
       break;
   }
   return value.json();

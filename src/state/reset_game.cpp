@@ -1,8 +1,9 @@
 #include "state/reset_game.h"
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "base/process_flags.h"
 #include "state/gamer_record.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
@@ -17,9 +18,9 @@ void resetGame() {
   if (G.verse.absent()) G.verse = 1;
   G.score = 0;
   G.level = 1;
-  const bool simulatorPair = processFlags.simulator && !V.testAllVerses;
-  const int lives = simulatorPair ? V.defaultLivesSimulator : V.defaultLives;
-  const int gold = simulatorPair ? V.defaultGoldSimulator : V.defaultGold;
+  const bool simulatorPair = processFlags.simulator && !recordsState.testAllVerses;
+  const int lives = simulatorPair ? recordsState.defaultLivesSimulator : recordsState.defaultLives;
+  const int gold = simulatorPair ? recordsState.defaultGoldSimulator : recordsState.defaultGold;
   G.lives = lives;
   if (G.goldCoins.number() < gold) G.goldCoins = gold;
   saveGame();

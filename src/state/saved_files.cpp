@@ -7,11 +7,11 @@
 
 #include "base/bounded_json.h"
 #include "base/diagnostics.h"
-#include "base/variables.h"
 #include "runtime/runtime.h"
 #include "state/file_ops.h"
 #include "state/gamer_fields.h"
 #include "state/kept_aside.h"
+#include "state/records_state.h"
 
 namespace tessaly {
 namespace {
@@ -230,8 +230,8 @@ void loadProgress() {
   } else if (*C.values() != *counts) {
     repair = {CountersRepair::Kind::Replace, "disagrees with the progress list", "recounted"};
   }
-  V.countedVerses = C.total();
-  zprint('h', "V.countedVerses:", V.countedVerses);
+  recordsState.countedVerses = C.total();
+  zprint('h', "V.countedVerses:", recordsState.countedVerses);
 
   // The counters follow the list: written after a failed list they would count verses the saved
   // list does not hold.
@@ -239,7 +239,8 @@ void loadProgress() {
       !writeRepaired(kProgressFile, progressText(), *progressProblem, std::to_string(P.size()) + " verses recovered")) {
     return;
   }
-  const std::string outcome = "recounted from the progress list: " + std::to_string(V.countedVerses) + " verses";
+  const std::string outcome =
+      "recounted from the progress list: " + std::to_string(recordsState.countedVerses) + " verses";
   if (repair.kind == CountersRepair::Kind::Write) {
     if (saveFile({.filename = kCountersFile, .contents = countersText()})) zprint('h', kCountersFile, " ", outcome);
   } else if (repair.kind == CountersRepair::Kind::Replace) {
@@ -257,7 +258,7 @@ bool saveProgress() {
 
 void reset66bookCountersinC() {
   C.zero();
-  V.countedVerses = 0;
+  recordsState.countedVerses = 0;
 }
 
 void resetSavedState() {

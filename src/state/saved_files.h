@@ -35,7 +35,7 @@ bool saveGame();
 void loadProgress();
 // Writes P, then C (66 zeros when it does not exist yet).
 bool saveProgress();
-// C becomes 66 zeros and V.countedVerses 0; nothing is saved.
+// C becomes 66 zeros and recordsState.countedVerses 0; nothing is saved.
 void reset66bookCountersinC();
 
 // Empties G, P and C (C no longer exists), for a restart and for tests.

@@ -1,16 +1,17 @@
 #include "state/test_progress.h"
 
 #include "base/diagnostics.h"
-#include "base/variables.h"
+#include "state/bible_tables.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
 
 void saveTestProgress() {
   constexpr int kLastBook = 20;
-  const auto& table = V.versesInBookChapters;  // [book][chapter], counted from 1
+  const auto& table = bibleTables.versesInBookChapters;  // [book][chapter], counted from 1
   for (int book = 1; book <= kLastBook; ++book) {
     if (static_cast<int>(table.size()) <= book || table[static_cast<std::size_t>(book)].size() < 2) {
       zprint('h', "saveTestProgress: no verses table for book ", book);
@@ -27,8 +28,8 @@ void saveTestProgress() {
       }
     }
   }
-  V.countedVerses = C.total();
-  zprint('h', "saveTestProgress: ", V.countedVerses, " verses of books 1 to ", kLastBook);
+  recordsState.countedVerses = C.total();
+  zprint('h', "saveTestProgress: ", recordsState.countedVerses, " verses of books 1 to ", kLastBook);
 }
 
 }  // namespace tessaly

@@ -4,7 +4,7 @@
 namespace tessaly {
 
 // P becomes every verse of books 1 to 20 in order, C their verse counts (books 21–66 at 0) and
-// V.countedVerses the total. Nothing is saved. Without the verses table nothing changes.
+// recordsState.countedVerses the total. Nothing is saved. Without the verses table nothing changes.
 void saveTestProgress();
 
 }  // namespace tessaly

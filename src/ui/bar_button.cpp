@@ -1,17 +1,11 @@
 #include "ui/bar_button.h"
 
-#include "base/variables.h"
+#include "base/layout_units.h"
 #include "runtime/display/display.h"
 #include "runtime/runtime.h"
 #include "ui/buttons.h"
 
 namespace tessaly {
-
-namespace {
-
-float f(double v) { return static_cast<float>(v); }
-
-}  // namespace
 
 float BarButton::height() const { return bar->height; }
 float BarButton::bottom() const { return bar->y + bar->height; }
@@ -24,27 +18,28 @@ void BarButton::moveTo(float top) const {
 
 void BarButton::reset() const {
   bar->enabled = true;
-  bar->fill = rt::Paint::solid(V.color2a);
+  bar->fill = rt::Paint::solid(layoutUnits.color2a);
 }
 
 BarButton newBarButton(const BarButtonParams& params) {
   auto& display = rt::app().display();
-  const double size = params.fontSize > 0 ? params.fontSize : V.mainFontSize;
-  const double width = params.width > 0 ? params.width : 0.9 * V.W;
+  const double size = params.fontSize > 0 ? params.fontSize : layoutUnits.mainFontSize;
+  const double width = params.width > 0 ? params.width : 0.9 * layoutUnits.W;
   auto label = display.newText(
-      params.group, params.label, f(V.MW), 0,
-      {V.fonts[static_cast<std::size_t>(params.font)], f(size), f(width * 0.96), rt::TextAlign::Center});
+      params.group, params.label, f(layoutUnits.MW), 0,
+      {layoutUnits.fonts[static_cast<std::size_t>(params.font)], f(size), f(width * 0.96), rt::TextAlign::Center});
   label->anchorX = 0.5f;
   label->fill = rt::Paint::solid(1, 1, 1);
   const float textHeight = label->boxSize().y;
   const float padding = f(0.3 * size);
   const float barHeight = textHeight + 2 * padding;
-  auto bar = display.newRoundedRect(params.group, f(V.MW), f(params.top), f(width), barHeight, barHeight * 0.3f);
+  auto bar =
+      display.newRoundedRect(params.group, f(layoutUnits.MW), f(params.top), f(width), barHeight, barHeight * 0.3f);
   bar->anchorX = 0.5f;
   bar->name = params.name.empty() ? params.label : params.name;
-  bar->fill = rt::Paint::solid(V.color2a);
-  bar->strokeColor = V.strokeColor1a;
-  bar->strokeWidth = f(0.004 * V.W);
+  bar->fill = rt::Paint::solid(layoutUnits.color2a);
+  bar->strokeColor = layoutUnits.strokeColor1a;
+  bar->strokeWidth = f(0.004 * layoutUnits.W);
   label->y = f(params.top) + padding;
   label->toFront();
 
@@ -56,14 +51,14 @@ BarButton newBarButton(const BarButtonParams& params) {
       [self, ignore, release](const rt::TouchEvent& e) {
         if (ignore && ignore()) {
           self->enabled = true;
-          self->fill = rt::Paint::solid(V.color2a);
+          self->fill = rt::Paint::solid(layoutUnits.color2a);
           return;
         }
         switch (e.phase) {
-          case rt::TouchPhase::Began: self->fill = rt::Paint::solid(V.color3a); break;
-          case rt::TouchPhase::Cancelled: self->fill = rt::Paint::solid(V.color2a); break;
+          case rt::TouchPhase::Began: self->fill = rt::Paint::solid(layoutUnits.color3a); break;
+          case rt::TouchPhase::Cancelled: self->fill = rt::Paint::solid(layoutUnits.color2a); break;
           case rt::TouchPhase::Ended:
-            self->fill = rt::Paint::solid(V.color1a);
+            self->fill = rt::Paint::solid(layoutUnits.color1a);
             if (release) release();
             break;
           case rt::TouchPhase::Moved: break;

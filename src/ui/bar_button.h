@@ -1,6 +1,6 @@
 #pragma once
 // A text on a rounded bar: the wide buttons of the title, terms, connect and e-mail screens.
-// At rest the bar wears V.color2a, held down V.color3a, released V.color1a; a cancelled
+// At rest the bar wears layoutUnits.color2a, held down layoutUnits.color3a, released layoutUnits.color1a; a cancelled
 // touch puts the rest colour back. Single-use like every button: the owner enables it again.
 #include <functional>
 #include <memory>
@@ -13,8 +13,8 @@ namespace tessaly {
 struct BarButtonParams {
   rt::Group* group = nullptr;
   std::string label;
-  int font = 4;         // entry of V.fonts
-  double fontSize = 0;  // 0: V.mainFontSize
+  int font = 4;         // entry of layoutUnits.fonts
+  double fontSize = 0;  // 0: layoutUnits.mainFontSize
   double width = 0;     // of the bar; 0: 90 % of the screen
   double top = 0;       // upper edge of the bar; the bar is centred across the screen
   std::string name;     // the bar's name in the display tree

@@ -1,8 +1,13 @@
 #include "ui/buttons.h"
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
+#include "base/base_state.h"
 #include "base/diagnostics.h"
 #include "base/go2.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "effects/rotating_circles.h"
 #include "runtime/core/loop.h"
@@ -12,13 +17,14 @@
 #include "runtime/runtime.h"
 #include "ui/keyboard_play.h"
 #include "ui/message_window.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
 namespace {
 
 bool frameworkBusy() {
-  return !V.transitionOutStatus.empty() || !V.transitionInStatus.empty() || processFlags.restoringGame;
+  return !baseState.transitionOutStatus.empty() || !baseState.transitionInStatus.empty() || processFlags.restoringGame;
 }
 
 // Edges count as inside.
@@ -113,41 +119,42 @@ IconButton fw_newIconButton(const IconButtonParams& params, const std::string& k
         if (params.onEventRoutine) params.onEventRoutine(e);
       },
       params.filenames.empty() ? std::string() : params.filenames.front());
-  if (!key.empty()) V.iconGroups[key] = group;
+  if (!key.empty()) uiState.iconGroups[key] = group;
   return button;
 }
 
 bool showCloseButton(const std::string& label, rt::Group& group, CloseScreen screen) {
-  V.close_D.remove();
+  uiState.close_D.remove();
   auto& display = rt::app().display();
-  const float size = static_cast<float>(0.075 * V.W);
-  auto button = display.newImage(&group, "images/closebutton.png", static_cast<float>(V.W) - size, 0, size, size);
+  const float size = static_cast<float>(0.075 * layoutUnits.W);
+  auto button =
+      display.newImage(&group, "images/closebutton.png", static_cast<float>(layoutUnits.W) - size, 0, size, size);
   button->name = "closeButton";
   button->keyboardName = "Close";
   makeLastStop(*button);
-  const bool tallOrNotched = V.H / V.W > 16.0 / 9.0 || V.notchAddY > 0;
+  const bool tallOrNotched = layoutUnits.H / layoutUnits.W > 16.0 / 9.0 || uiState.notchAddY > 0;
   if (tallOrNotched) {
     if (screen == CloseScreen::Tutorial) {
-      button->y += static_cast<float>(V.H01);
-      button->x -= static_cast<float>(0.012 * V.W);
+      button->y += static_cast<float>(layoutUnits.H01);
+      button->x -= static_cast<float>(0.012 * layoutUnits.W);
     } else {
-      button->y += static_cast<float>(V.notchAddY);
+      button->y += static_cast<float>(uiState.notchAddY);
     }
   }
-  V.close_D = button;
+  uiState.close_D = button;
   fw_buttonTouch(
       button,
       [label, screen](const rt::TouchEvent& e) {
         if (e.phase != rt::TouchPhase::Began) return;
-        if (!V.transitionOutStatus.empty() || !V.transitionInStatus.empty()) return;
+        if (!baseState.transitionOutStatus.empty() || !baseState.transitionInStatus.empty()) return;
         zprint('T', "CLOSE:", label);
-        playSound(V.s_newselection, 0.5);
+        playSound(audioState.s_newselection, 0.5);
         removeMessageWindow();
         if (screen == CloseScreen::BibleNavigation) {
-          V.G_navigateBible.remove();
-          V.G_navigateChapter.remove();
+          screenGroups.G_navigateBible.remove();
+          screenGroups.G_navigateChapter.remove();
         } else if (screen == CloseScreen::EmailRegistration) {
-          V.G_emailReg.remove();
+          screenGroups.G_emailReg.remove();
           rt::app().native().setKeyboardFocus(nullptr);
         }
         const ScreenEntry* entry = findScreen(label);

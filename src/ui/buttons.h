@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "runtime/display/node.h"
 #include "runtime/input/touch.h"
 
 namespace tessaly {
@@ -37,7 +37,7 @@ struct IconButton {
 };
 
 // An icon on a dark disc; toggles with two images. With a key, the group is also kept in
-// V.iconGroups under it.
+// uiState.iconGroups under it.
 IconButton fw_newIconButton(const IconButtonParams& params, const std::string& key = {});
 
 // Screens whose close button does more than go back to the title screen.

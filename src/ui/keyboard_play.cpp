@@ -6,12 +6,14 @@
 #include <limits>
 
 #include "audio/read_aloud.h"
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
 #include "runtime/core/loop.h"
 #include "runtime/display/display.h"
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
 #include "runtime/runtime.h"
+#include "ui/ui_state.h"
 
 namespace tessaly {
 
@@ -93,7 +95,7 @@ struct TextsOnTarget {
   void gather(const rt::Group& group) {
     for (const auto& child : group.children()) {
       if (child.get() == target) reached = true;
-      if (!child->visible || child->alpha <= 0 || child.get() == V.G_keyboard.get()) continue;
+      if (!child->visible || child->alpha <= 0 || child.get() == uiState.G_keyboard.get()) continue;
       if (child->kind() == rt::NodeKind::Group) {
         gather(static_cast<const rt::Group&>(*child));
       } else if (reached && child->kind() == rt::NodeKind::Text) {
@@ -112,8 +114,8 @@ void adoptRedrawnFocus(const std::vector<rt::Node*>& targets) {
   if (keyboardFocus()) return;
   for (rt::Node* n : targets) {
     const rt::Vec2 p = middle(n->contentBounds());
-    if (std::fabs(p.x - V.keyboardFocusAt.x) < 1 && std::fabs(p.y - V.keyboardFocusAt.y) < 1) {
-      V.keyboardFocus_D = n->shared_from_this();
+    if (std::fabs(p.x - uiState.keyboardFocusAt.x) < 1 && std::fabs(p.y - uiState.keyboardFocusAt.y) < 1) {
+      uiState.keyboardFocus_D = n->shared_from_this();
       return;
     }
   }
@@ -153,12 +155,12 @@ bool focusToward(const std::vector<rt::Node*>& targets, float dx, float dy) {
   if (targets.empty()) return false;
   rt::Node* focus = keyboardFocus();
   if (!focus || std::find(targets.begin(), targets.end(), focus) == targets.end()) {
-    if (!focus && V.keyboardFocusAt.x == 0 && V.keyboardFocusAt.y == 0) {
+    if (!focus && uiState.keyboardFocusAt.x == 0 && uiState.keyboardFocusAt.y == 0) {
       moveKeyboardFocus(targets.front());
       return true;
     }
   }
-  const rt::Vec2 from = focus ? middle(focus->contentBounds()) : V.keyboardFocusAt;
+  const rt::Vec2 from = focus ? middle(focus->contentBounds()) : uiState.keyboardFocusAt;
   if (rt::Node* next = nearestToward(targets, from, dx, dy)) moveKeyboardFocus(next);
   return true;
 }
@@ -166,7 +168,7 @@ bool focusToward(const std::vector<rt::Node*>& targets, float dx, float dy) {
 // Escape: the close button where a tap could reach it, else the last stop of the screen showing
 // (Done on a screen that has no close corner, even over one that has).
 bool pressCloseOrLastStop(const std::vector<rt::Node*>& targets) {
-  if (rt::Node* close = V.close_D.get(); close && pressKeyboardTarget(close)) return true;
+  if (rt::Node* close = uiState.close_D.get(); close && pressKeyboardTarget(close)) return true;
   const auto last =
       std::find_if(targets.rbegin(), targets.rend(), [](const rt::Node* t) { return t->keyboardOrder == kLastStop; });
   return last != targets.rend() && pressKeyboardTarget(*last);
@@ -217,7 +219,7 @@ bool onKeyboardText(const std::string& typed) {
 // shows the whole ring.
 void drawRing(rt::Group& layer, const rt::Bounds& b) {
   auto& display = rt::app().display();
-  const float gap = std::max(3.0f, static_cast<float>(V.H) * 0.004f);
+  const float gap = std::max(3.0f, static_cast<float>(layoutUnits.H) * 0.004f);
   const float edgeWidth = gap * 1.6f, inset = edgeWidth / 2;
   const float x0 = std::max(b.xMin - gap, inset), y0 = std::max(b.yMin - gap, inset);
   const float x1 = std::min(b.xMax + gap, display.width() - inset);
@@ -268,14 +270,14 @@ void makeMainAction(rt::Node& target) { target.keyboardOrder = kMainAction; }
 void makeLastStop(rt::Node& target) { target.keyboardOrder = kLastStop; }
 
 rt::Node* keyboardFocus() {
-  rt::Node* n = V.keyboardFocus_D.get();
+  rt::Node* n = uiState.keyboardFocus_D.get();
   return n && n->effectivelyVisible() ? n : nullptr;
 }
 
 void moveKeyboardFocus(rt::Node* target) {
   if (!target || target == keyboardFocus()) return;
-  V.keyboardFocus_D = target->shared_from_this();
-  V.keyboardFocusAt = middle(target->contentBounds());
+  uiState.keyboardFocus_D = target->shared_from_this();
+  uiState.keyboardFocusAt = middle(target->contentBounds());
   readAloudNow(spokenText(*target));
   // A text field takes typing as soon as the ring is on it, as on any desktop.
   auto& native = rt::app().native();
@@ -289,7 +291,7 @@ void moveKeyboardFocus(rt::Node* target) {
 
 bool pressKeyboardTarget(rt::Node* target) {
   if (!target || !reachable(*target)) return false;
-  V.keyboardFocusAt = middle(target->contentBounds());
+  uiState.keyboardFocusAt = middle(target->contentBounds());
   rt::app().input().press(*target);
   return true;
 }
@@ -313,19 +315,19 @@ void refreshKeyboardLayer() {
   auto& app = rt::app();
   if (!app.input().keyboardInUse()) {
     // The mouse is in charge: a later Enter must not press what the hidden ring was left on.
-    V.keyboardFocus_D = {};
-    V.keyboardFocusAt = {};
+    uiState.keyboardFocus_D = {};
+    uiState.keyboardFocusAt = {};
   }
   if (!app.input().keyboardInUse() || app.native().alertShowing()) {
-    V.G_keyboard.remove();
+    uiState.G_keyboard.remove();
     return;
   }
-  rt::Group* layer = V.G_keyboard.get();
+  rt::Group* layer = uiState.G_keyboard.get();
   if (!layer) {
     auto group = std::make_shared<rt::Group>();
     group->name = "G_keyboard";
     app.display().overlay().insert(0, group);  // under the native layer's fields and alerts
-    V.G_keyboard = group;
+    uiState.G_keyboard = group;
     layer = group.get();
   }
   layer->clear();

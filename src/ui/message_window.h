@@ -1,6 +1,6 @@
 #pragma once
 // The message window: a title and a list of choices, each a rounded box that runs its
-// timed steps when released. One window at a time (V.G_message).
+// timed steps when released. One window at a time (screenGroups.G_message).
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ struct MessageChoice {
 
 struct MessageParams {
   std::string text;                    // the title
-  std::optional<int> font, titleFont;  // entries of V.fonts (default 4 and 5)
+  std::optional<int> font, titleFont;  // entries of layoutUnits.fonts (default 4 and 5)
   std::optional<double> fontSize, titleFontSize;
   rt::TextAlign align = rt::TextAlign::Center;
   bool fullScreen = false;       // own background over the whole screen

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_state.h"
 #include "audio/crowd_and_fireworks.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
-#include "base/variables.h"
+#include "economy/economy_state.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
+#include "match/match_state.h"
 #include "runtime/audio/audio.h"
 #include "runtime/display/display.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
 #include "state/saved_files.h"
@@ -51,69 +54,71 @@ class SoundAndMusicTest : public HeadlessTest {
 };
 
 TEST_F(SoundAndMusicTest, StartLoadsEveryEffectAndSetsTheMusicLevel) {
-  for (const auto* s : {&V.s_newselection, &V.s_rightAnswer,  &V.s_wrongAnswerMusic,
-                        &V.s_buzz,         &V.s_slidedown,    &V.s_harp,
-                        &V.s_coins,        &V.s_woosh,        &V.s_woosh2,
-                        &V.s_score,        &V.s_gong1,        &V.s_gong2,
-                        &V.s_bomb,         &V.s_bolt,         &V.s_metal,
-                        &V.s_horn,         &V.s_cashregister, &V.s_thunder,
-                        &V.s_crowd1,       &V.s_crowd2,       &V.s_crowdscream,
-                        &V.s_fanfare}) {
+  for (const auto* s : {&audioState.s_newselection, &audioState.s_rightAnswer,  &audioState.s_wrongAnswerMusic,
+                        &audioState.s_buzz,         &audioState.s_slidedown,    &audioState.s_harp,
+                        &audioState.s_coins,        &audioState.s_woosh,        &audioState.s_woosh2,
+                        &audioState.s_score,        &audioState.s_gong1,        &audioState.s_gong2,
+                        &audioState.s_bomb,         &audioState.s_bolt,         &audioState.s_metal,
+                        &audioState.s_horn,         &audioState.s_cashregister, &audioState.s_thunder,
+                        &audioState.s_crowd1,       &audioState.s_crowd2,       &audioState.s_crowdscream,
+                        &audioState.s_fanfare}) {
     EXPECT_TRUE(*s);
   }
-  ASSERT_EQ(V.fireworkSounds.size(), 5u);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(V.fireworkSounds[i]->name, "sounds/firework" + std::to_string(i) + ".mp3");
+  ASSERT_EQ(audioState.fireworkSounds.size(), 5u);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(audioState.fireworkSounds[i]->name, "sounds/firework" + std::to_string(i) + ".mp3");
   for (int c = 1; c <= 3; ++c) EXPECT_DOUBLE_EQ(audio().volume(c), 0.6);
 }
 
 TEST_F(SoundAndMusicTest, EveryTrackTheGameNamesPlays) {
-  std::vector<std::string> tracks = V.gameMusic;
-  for (const auto* t : {&V.answeredRightMusic, &V.timesUpMusic, &V.progressScreenMusic, &V.startGameMusic,
-                        &V.moneyMusic, &V.levelUpMusic, &V.levelUpArrives, &V.readBibleMusic}) {
+  std::vector<std::string> tracks = audioState.gameMusic;
+  for (const auto* t : {&matchState.answeredRightMusic, &matchState.timesUpMusic, &audioState.progressScreenMusic,
+                        &screensState.startGameMusic, &audioState.moneyMusic, &screensState.levelUpMusic,
+                        &economyState.levelUpArrives, &audioState.readBibleMusic}) {
     tracks.push_back(*t);
   }
   for (const auto& track : tracks) {
     SCOPED_TRACE(track);
     playMusic(track, -1);
-    EXPECT_EQ(on(V.musicChannel), "sounds/" + track);
+    EXPECT_EQ(on(audioState.musicChannel), "sounds/" + track);
   }
 }
 
 TEST_F(SoundAndMusicTest, TracksCrossFadeOnTheMusicChannels) {
-  playMusic(V.startGameMusic, -1);
-  EXPECT_EQ(V.musicChannel, 1);
+  playMusic(screensState.startGameMusic, -1);
+  EXPECT_EQ(audioState.musicChannel, 1);
   advance(500);
-  playMusic(V.progressScreenMusic, -1, 3000, 2000);
-  EXPECT_EQ(V.musicChannel, 2) << "the fading track keeps channel 1";
-  EXPECT_EQ(V.currentMusic, V.progressScreenMusic);
+  playMusic(audioState.progressScreenMusic, -1, 3000, 2000);
+  EXPECT_EQ(audioState.musicChannel, 2) << "the fading track keeps channel 1";
+  EXPECT_EQ(audioState.currentMusic, audioState.progressScreenMusic);
   advance(1000);
   EXPECT_NEAR(audio().gain(1), 0.3, 1e-3);  // half way out
   EXPECT_NEAR(audio().gain(2), 0.2, 1e-3);  // a third of the way in
   advance(1001);
   EXPECT_FALSE(audio().active(1));
   EXPECT_NEAR(audio().gain(2), 0.4, 1e-3);
-  playMusic(V.moneyMusic, -1, 0, 0);
-  EXPECT_EQ(V.musicChannel, 1);
+  playMusic(audioState.moneyMusic, -1, 0, 0);
+  EXPECT_EQ(audioState.musicChannel, 1);
   EXPECT_FALSE(audio().active(2)) << "a fade-out of 0 ms stops at once";
-  playMusic(V.readBibleMusic, -1);
-  EXPECT_EQ(V.musicChannel, 1) << "without a fade-out the track stops and frees its channel";
-  EXPECT_EQ(on(1), "sounds/" + V.readBibleMusic);
+  playMusic(audioState.readBibleMusic, -1);
+  EXPECT_EQ(audioState.musicChannel, 1) << "without a fade-out the track stops and frees its channel";
+  EXPECT_EQ(on(1), "sounds/" + audioState.readBibleMusic);
   EXPECT_FALSE(audio().active(2));
-  EXPECT_EQ(V.lastMusicStartTimes.size(), V.lastMusicFilenames.size());
+  EXPECT_EQ(audioState.lastMusicStartTimes.size(), audioState.lastMusicFilenames.size());
 }
 
 TEST_F(SoundAndMusicTest, AFourthTrackWithinAFadeTakesTheQuietestChannel) {
-  playMusic(V.gameMusic[0], -1);
+  playMusic(audioState.gameMusic[0], -1);
   advance(100);
-  playMusic(V.gameMusic[1], -1, 0, 2000);
+  playMusic(audioState.gameMusic[1], -1, 0, 2000);
   advance(1000);
-  playMusic(V.gameMusic[2], -1, 0, 2000);
+  playMusic(audioState.gameMusic[2], -1, 0, 2000);
   advance(100);
-  playMusic(V.gameMusic[3], -1, 0, 2000);
-  EXPECT_EQ(V.musicChannel, 1) << "channel 1 had faded furthest";
-  EXPECT_EQ(on(1), "sounds/" + V.gameMusic[3]);
-  EXPECT_EQ(on(2), "sounds/" + V.gameMusic[1]);
-  EXPECT_EQ(on(3), "sounds/" + V.gameMusic[2]);
+  playMusic(audioState.gameMusic[3], -1, 0, 2000);
+  EXPECT_EQ(audioState.musicChannel, 1) << "channel 1 had faded furthest";
+  EXPECT_EQ(on(1), "sounds/" + audioState.gameMusic[3]);
+  EXPECT_EQ(on(2), "sounds/" + audioState.gameMusic[1]);
+  EXPECT_EQ(on(3), "sounds/" + audioState.gameMusic[2]);
   EXPECT_TRUE(effects().empty()) << "music never spills onto the effect channels";
 }
 
@@ -121,39 +126,39 @@ TEST_F(SoundAndMusicTest, GameMusicAdvancesBeforePlayingAndWraps) {
   std::vector<std::string> heard;
   for (int i = 0; i < 6; ++i) {
     playNextGameMusic();
-    heard.push_back(V.currentMusic);
+    heard.push_back(audioState.currentMusic);
   }
-  const auto& m = V.gameMusic;
+  const auto& m = audioState.gameMusic;
   EXPECT_EQ(heard, (std::vector<std::string>{m[1], m[2], m[3], m[4], m[0], m[1]}));
 }
 
 TEST_F(SoundAndMusicTest, AMatchTrackPlaysOnceAndLeavesSilence) {
   playNextGameMusic();
-  const int channel = V.musicChannel;
-  const auto track = audio().loadSound("sounds/" + V.currentMusic);
+  const int channel = audioState.musicChannel;
+  const auto track = audio().loadSound("sounds/" + audioState.currentMusic);
   ASSERT_TRUE(track);
   advance(static_cast<double>(track->frames()) * 1000.0 / rt::kAudioRate + 1);
   EXPECT_FALSE(audio().active(channel));
 }
 
 TEST_F(SoundAndMusicTest, BringingTracksBack) {
-  playMusic(V.moneyMusic, -1);
+  playMusic(audioState.moneyMusic, -1);
   turnOffLetsGetStartedMusic();
-  EXPECT_EQ(V.currentMusic, V.readBibleMusic);
+  EXPECT_EQ(audioState.currentMusic, audioState.readBibleMusic);
   turnOffLetsGetStartedMusic();  // only replaces the offers' track
-  EXPECT_EQ(V.musicChannel, 2);
+  EXPECT_EQ(audioState.musicChannel, 2);
   restartMainMusic();
-  EXPECT_EQ(V.currentMusic, V.progressScreenMusic);
-  EXPECT_NEAR(audio().gain(V.musicChannel), 0, 1e-6) << "fades in over 3000 ms";
+  EXPECT_EQ(audioState.currentMusic, audioState.progressScreenMusic);
+  EXPECT_NEAR(audio().gain(audioState.musicChannel), 0, 1e-6) << "fades in over 3000 ms";
   advance(3000);
-  EXPECT_NEAR(audio().gain(V.musicChannel), 0.6, 1e-3);
+  EXPECT_NEAR(audio().gain(audioState.musicChannel), 0.6, 1e-3);
 }
 
 TEST_F(SoundAndMusicTest, EffectsPlayOnChannelsFourUpAtTheirFactor) {
-  playMusic(V.startGameMusic, -1);
-  playSound(V.s_newselection, 0.5);
-  playSound(V.s_buzz);
-  playSound(V.s_slidedown, 0.6);
+  playMusic(screensState.startGameMusic, -1);
+  playSound(audioState.s_newselection, 0.5);
+  playSound(audioState.s_buzz);
+  playSound(audioState.s_slidedown, 0.6);
   EXPECT_EQ(effects(),
             (std::vector<std::string>{"sounds/newselection2.mp3", "sounds/buzz.mp3", "sounds/slidedown.mp3"}));
   EXPECT_DOUBLE_EQ(audio().volume(4), 0.85 * 0.5);
@@ -166,27 +171,27 @@ TEST_F(SoundAndMusicTest, EffectsPlayOnChannelsFourUpAtTheirFactor) {
 }
 
 TEST_F(SoundAndMusicTest, MusicSwitchedOffSilencesAndHoldsUntilSwitchedOn) {
-  playMusic(V.startGameMusic, -1);
+  playMusic(screensState.startGameMusic, -1);
   G.musicOn = 0;
   setMusicVolume(G.musicOn.number() * 0.6);
   EXPECT_EQ(audio().gain(1), 0);
   playNextGameMusic();
-  EXPECT_EQ(V.currentMusic, V.startGameMusic) << "no track starts while music is off";
+  EXPECT_EQ(audioState.currentMusic, screensState.startGameMusic) << "no track starts while music is off";
   EXPECT_FALSE(audio().active(2));
   G.musicOn = 1;
   setMusicVolume(G.musicOn.number() * 0.6);
-  playMusic(V.startGameMusic, -1);
-  EXPECT_EQ(on(1), "sounds/" + V.startGameMusic);
+  playMusic(screensState.startGameMusic, -1);
+  EXPECT_EQ(on(1), "sounds/" + screensState.startGameMusic);
   EXPECT_NEAR(audio().gain(1), 0.6, 1e-9);
 }
 
 TEST_F(SoundAndMusicTest, SoundSwitchedOffSilencesEffectsButNotMusic) {
-  playMusic(V.startGameMusic, -1);
-  playSound(V.s_crowd1);
+  playMusic(screensState.startGameMusic, -1);
+  playSound(audioState.s_crowd1);
   G.soundOn = 0;
   setSoundVolume(G.soundOn.number());
   EXPECT_EQ(audio().gain(4), 0);
-  playSound(V.s_buzz);
+  playSound(audioState.s_buzz);
   displayScore();
   EXPECT_EQ(effects(), (std::vector<std::string>{"sounds/newcrowd1.mp3"}));
   EXPECT_NEAR(audio().gain(1), 0.6, 1e-9);
@@ -232,9 +237,9 @@ TEST_F(SoundAndMusicTest, CrowdSoundsAlternateAfterAChosenOne) {
 TEST_F(SoundAndMusicTest, TheSecondCheerAfterTheWholeBibleBringsTheTitleBack) {
   auto title = display().newText(nullptr, "Game Over!", 270, 0, {});
   title->y = 2000;
-  V.progressTitle_D = title;
-  V.progressTitleHomeX = title->x;
-  V.progressTitleHomeY = 100;
+  audioState.progressTitle_D = title;
+  audioState.progressTitleHomeX = title->x;
+  audioState.progressTitleHomeY = 100;
   playCrowdSound(2);
   advance(100);
   EXPECT_EQ(title->y, 2000) << "only once the whole Bible is finished";
@@ -250,8 +255,8 @@ TEST_F(SoundAndMusicTest, TheSecondCheerAfterTheWholeBibleBringsTheTitleBack) {
 }
 
 TEST_F(SoundAndMusicTest, AMissingEffectPlaysNothing) {
-  V.s_buzz = nullptr;
-  playSound(V.s_buzz);
+  audioState.s_buzz = nullptr;
+  playSound(audioState.s_buzz);
   EXPECT_TRUE(effects().empty());
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/base_state.h"
 #include "flow/process_reset.h"
 
 namespace {
 
-using tessaly::V;
+using tessaly::baseState;
 
 class Log : public ::testing::Test {
  protected:
@@ -30,10 +30,10 @@ class Log : public ::testing::Test {
 TEST_F(Log, FilterPassesEnabledCategoriesOnlyInModeOne) {
   tessaly::zprint('a', "before V exists ", 3);  // must not fail
   tessaly::zprint('q', "not an enabled category");
-  V.exists = true;
-  V.zPrintMode = 0;
+  baseState.exists = true;
+  baseState.zPrintMode = 0;
   tessaly::zprint('a', "mode 0 says nothing");
-  V.zPrintMode = 1;
+  baseState.zPrintMode = 1;
   tessaly::zprint('$', "price ", 0.99, " x", 2.0);
   EXPECT_EQ(lines, (std::vector<std::string>{"a before V exists 3", "$ price 0.99 x2"}));
 }

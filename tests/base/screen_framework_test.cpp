@@ -4,18 +4,25 @@
 #include <vector>
 
 #include "base/alerts.h"
+#include "base/base_state.h"
 #include "base/clear_groups.h"
 #include "base/go2.h"
 #include "base/layers.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/screen_transitions.h"
 #include "support/game_fixture.h"
 #include "ui/buttons.h"
 #include "ui/message_window.h"
+#include "ui/ui_state.h"
 
 namespace {
 
-using tessaly::V;
+using tessaly::baseState;
+using tessaly::layoutUnits;
+using tessaly::screenGroups;
+using tessaly::uiState;
 using tessaly::testing::GameTest;
 
 class Framework : public GameTest {
@@ -51,7 +58,7 @@ TEST_F(Framework, QueuedAlertsShowOneAfterAnotherWithTheirOwnAnswers) {
   ASSERT_EQ(driver().answer("C"), "");
   advance(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"first:2", "second:1"}));
-  EXPECT_TRUE(V.nativeAlerts.empty());
+  EXPECT_TRUE(baseState.nativeAlerts.empty());
 }
 
 TEST_F(Framework, ButtonsAreSingleUseAndCancelOnReleaseOutside) {
@@ -74,7 +81,7 @@ TEST_F(Framework, ButtonsAreSingleUseAndCancelOnReleaseOutside) {
 TEST_F(Framework, NothingReactsDuringAScreenChange) {
   auto old = screen("G_old");
   auto next = screen("G_next");
-  next->y = static_cast<float>(V.H);
+  next->y = static_cast<float>(layoutUnits.H);
   int taps = 0;
   auto button = display().newRect(next.get(), 0, 0, 540, 960);
   tessaly::fw_buttonTouch(
@@ -85,8 +92,8 @@ TEST_F(Framework, NothingReactsDuringAScreenChange) {
   app().input().tap(270, 480);
   EXPECT_EQ(taps, 0);
   advance(200);  // 450 ms have passed: both flags are clear
-  EXPECT_TRUE(V.transitionInStatus.empty());
-  EXPECT_TRUE(V.transitionOutStatus.empty());
+  EXPECT_TRUE(baseState.transitionInStatus.empty());
+  EXPECT_TRUE(baseState.transitionOutStatus.empty());
   EXPECT_FALSE(old->parent());  // faded out and removed
   EXPECT_FLOAT_EQ(next->y, 0);
   app().input().tap(270, 480);
@@ -97,16 +104,16 @@ TEST_F(Framework, GroupsComingInTogetherCompleteOnce) {
   auto match = screen("G_match");
   auto icons = screen("G_icons");
   auto gone = screen("G_gone");
-  match->y = icons->y = static_cast<float>(V.H);
+  match->y = icons->y = static_cast<float>(layoutUnits.H);
   int completions = 0;
   tessaly::groupsIn(3, {{0, "G_match", match}, {1, "G_icons", icons}, {1, "G_gone", gone, [&] { ++completions; }}});
   gone->removeSelf();  // one of them is taken away on its way in
   advance(449);
   EXPECT_EQ(completions, 0);
-  EXPECT_EQ(V.transitionInStatus, "inProcess");
+  EXPECT_EQ(baseState.transitionInStatus, "inProcess");
   advance(10);
   EXPECT_EQ(completions, 1);
-  EXPECT_TRUE(V.transitionInStatus.empty());
+  EXPECT_TRUE(baseState.transitionInStatus.empty());
   advance(1000);
   EXPECT_EQ(completions, 1);
 }
@@ -119,37 +126,36 @@ TEST_F(Framework, OutModesTimingsAndKeepingFadedGroups) {
   EXPECT_FALSE(hidden->visible);
   advance(338);
   EXPECT_FLOAT_EQ(kept->alpha, 0);  // fades in 0.75 of the transition time
-  EXPECT_EQ(V.transitionOutStatus, "inProcess");
+  EXPECT_EQ(baseState.transitionOutStatus, "inProcess");
   advance(112);
-  EXPECT_TRUE(V.transitionOutStatus.empty());
-  EXPECT_FLOAT_EQ(slid->y, static_cast<float>(-1.5 * V.H));
+  EXPECT_TRUE(baseState.transitionOutStatus.empty());
+  EXPECT_FLOAT_EQ(slid->y, static_cast<float>(-1.5 * layoutUnits.H));
   EXPECT_TRUE(kept->parent() && slid->parent());  // the last entry is mode 2: all stay
 }
 
 // A screen takes out what its registry entry says it replaces: every group of a screen, or just
 // the one named, each leaving its own way; what it does not name stays.
 TEST_F(Framework, AScreenTakesOutWhatItsEntryReplaces) {
-  using tessaly::Variables;
   auto title = screen("G_title");
   auto match = screen("G_match");
   auto icons = screen("G_icons");
-  V.G_title = title;
-  V.G_match = match;
-  V.G_icons = icons;
-  tessaly::setScreenTable({{"first", nullptr, {&Variables::G_title}},
-                           {"second", nullptr, {&Variables::G_match, &Variables::G_icons}},
+  screenGroups.G_title = title;
+  screenGroups.G_match = match;
+  screenGroups.G_icons = icons;
+  tessaly::setScreenTable({{"first", nullptr, {&screenGroups.G_title}},
+                           {"second", nullptr, {&screenGroups.G_match, &screenGroups.G_icons}},
                            {"third",
                             nullptr,
                             {},
                             "",
                             {},
-                            {{"first", tessaly::kHideAtOnce}, {"second", tessaly::kSlideUp, &Variables::G_match}}}});
+                            {{"first", tessaly::kHideAtOnce}, {"second", tessaly::kSlideUp, &screenGroups.G_match}}}});
   tessaly::groupsOutReplacedBy("third");
   EXPECT_FALSE(title->visible);
   advance(450);
-  EXPECT_FALSE(V.G_title) << "hidden, then gone";
-  EXPECT_FALSE(V.G_match) << "slid up and gone";
-  EXPECT_TRUE(V.G_icons);
+  EXPECT_FALSE(screenGroups.G_title) << "hidden, then gone";
+  EXPECT_FALSE(screenGroups.G_match) << "slid up and gone";
+  EXPECT_TRUE(screenGroups.G_icons);
   EXPECT_TRUE(icons->visible);
 }
 
@@ -165,7 +171,7 @@ TEST_F(Framework, TheScreenTableReplacesOnlyScreensItHolds) {
 
 TEST_F(Framework, AScreenRemovedMidTransitionDoesNotBlockButtonsForever) {
   auto coming = screen("G_coming");
-  coming->y = static_cast<float>(V.H);
+  coming->y = static_cast<float>(layoutUnits.H);
   auto going = screen("G_going");
   tessaly::groupsIn(1, {{1, "G_coming", coming}});
   tessaly::groupsOut(1, {{1, "G_going", going}});
@@ -173,27 +179,27 @@ TEST_F(Framework, AScreenRemovedMidTransitionDoesNotBlockButtonsForever) {
   coming->removeSelf();
   going->removeSelf();
   advance(20);
-  EXPECT_TRUE(V.transitionInStatus.empty());
-  EXPECT_TRUE(V.transitionOutStatus.empty());
+  EXPECT_TRUE(baseState.transitionInStatus.empty());
+  EXPECT_TRUE(baseState.transitionOutStatus.empty());
 }
 
 TEST_F(Framework, ClearingDuringATransitionRunsItsFollowOnOnce) {
   auto title = screen("G_title");
-  V.G_title = title;
+  screenGroups.G_title = title;
   auto match = screen("G_match");
-  V.G_match = match;
+  screenGroups.G_match = match;
   tessaly::groupsOut(1, {{1, "G_title", title}});
   int restarts = 0;
   tessaly::clearAllGroupsAndOptionallyGoTo([&] { ++restarts; });
   advance(200);
-  EXPECT_TRUE(V.G_match.present());
+  EXPECT_TRUE(screenGroups.G_match.present());
   advance(1000);
   EXPECT_EQ(restarts, 1);
-  EXPECT_FALSE(V.G_match.present());
+  EXPECT_FALSE(screenGroups.G_match.present());
 }
 
 TEST_F(Framework, MessageWindowStartsBelowItsTitleAndOnlyOnTheProgressScreenAtItsTotalsLine) {
-  V.yAfterShowingTotals = 400;  // the progress screen has been shown in this run
+  uiState.yAfterShowingTotals = 400;  // the progress screen has been shown in this run
   bool chosen = false;
   tessaly::displayMessage({.text = "Thank you\nfor your Support!\n\nPurchases are not available on this device.",
                            .fullScreen = true,
@@ -202,11 +208,11 @@ TEST_F(Framework, MessageWindowStartsBelowItsTitleAndOnlyOnTheProgressScreenAtIt
   auto* first = driver().find("Trade gold");
   ASSERT_NE(title, nullptr);
   ASSERT_NE(first, nullptr);
-  EXPECT_GT(first->y - static_cast<float>(V.H01), title->y + title->boxSize().y);
+  EXPECT_GT(first->y - static_cast<float>(layoutUnits.H01), title->y + title->boxSize().y);
   ASSERT_EQ(driver().tap("Trade gold"), "");
   advance(5);
   EXPECT_TRUE(chosen);
-  EXPECT_FALSE(V.G_message.present());
+  EXPECT_FALSE(screenGroups.G_message.present());
 
   tessaly::displayMessage({.onRankingScreen = true, .choices = {{"Trade gold", {}}, {"Not now", {}}}});
   first = driver().find("Trade gold");
@@ -219,9 +225,9 @@ TEST_F(Framework, PleaseWaitAndPauseLayers) {
   EXPECT_NE(driver().find("Connecting to the store..."), nullptr);
   tessaly::destroyG_pleaseWait();
   advance(999);
-  EXPECT_TRUE(V.G_pleaseWait.present());
+  EXPECT_TRUE(screenGroups.G_pleaseWait.present());
   advance(1);
-  EXPECT_FALSE(V.G_pleaseWait.present());
+  EXPECT_FALSE(screenGroups.G_pleaseWait.present());
   tessaly::pauseGame("Restoring Game...");
   EXPECT_NE(driver().find("Restoring Game..."), nullptr);
   tessaly::unpauseGame();

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/variables.h"
 #include "bible/book_tables.h"
 #include "bible/verse_lookup.h"
 #include "flow/process_reset.h"
 #include "runtime/core/files.h"
 #include "runtime/runtime.h"
+#include "state/bible_tables.h"
 #include "state/gamer_record.h"
 #include "support/headless.h"
 
@@ -26,7 +26,7 @@ class BibleTest : public ::testing::Test {
 
   void SetUp() override {
     resetProcess();
-    setBibleTables(V);
+    setBibleTables(bibleTables);
     savedTranslation_ = G.translation;
     G.translation = "KJV";
     runtime_ = std::make_unique<rt::Runtime>(

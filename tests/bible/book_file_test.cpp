@@ -6,6 +6,7 @@
 #include "bible/bible_dev_tools.h"
 #include "bible/verse_lookup.h"
 #include "bible_fixture.h"
+#include "state/bible_tables.h"
 
 namespace tessaly::testing {
 namespace {
@@ -78,8 +79,8 @@ TEST_F(BookFileTest, AChangedFileIsReadAgain) {
 
 TEST_F(BookFileTest, TestTranslationCountsOneErrorPerChapter) {
   writeBook(1, "{1:1}a{1:2}b{2:1}a{2:2}b{3:1}a");
-  V.numberOfBookChapters = {0, 3};
-  V.versesInBookChapters = {{}, {0, 4, 2, 2}};  // chapter 1 lacks verses 3 and 4, chapter 3 lacks verse 2
+  bibleTables.numberOfBookChapters = {0, 3};
+  bibleTables.versesInBookChapters = {{}, {0, 4, 2, 2}};  // chapter 1 lacks verses 3 and 4, chapter 3 lacks verse 2
   Lines report;
   EXPECT_EQ(testTranslation("KJV", [&](const std::string& line) { report.push_back(line); }), 2);
   EXPECT_EQ(report,
@@ -88,8 +89,8 @@ TEST_F(BookFileTest, TestTranslationCountsOneErrorPerChapter) {
 
 TEST_F(BookFileTest, VersesTableCountsFromVerseTwoInTheKingJamesFiles) {
   writeBook(1, "{1:1}a{1:2}b{1:3}c{2:1}a{3:1}a{3:2}b{3:4}d");
-  V.numberOfBookChapters = {0, 3};
-  V.versesInBookChapters = {{}, {0, 3, 1, 4}};
+  bibleTables.numberOfBookChapters = {0, 3};
+  bibleTables.versesInBookChapters = {{}, {0, 3, 1, 4}};
   G.translation = "NASB";
   EXPECT_EQ(createEndOfChapterTextForSourceCodeVequals(),
             "V.versesInBookChapters={}\nV.versesInBookChapters[1]={3,1,2}\n");

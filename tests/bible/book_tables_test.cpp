@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "base/variables.h"
+#include "state/bible_tables.h"
 
 namespace tessaly {
 namespace {
@@ -22,7 +22,7 @@ class BookTablesTest : public ::testing::Test {
     for (int b = firstBook; b <= lastBook; ++b) sum += v.numberOfBookChapters[b];
     return sum;
   }
-  Variables v;
+  BibleTables v;
 };
 
 TEST_F(BookTablesTest, TotalsFollowTheKingJamesVersification) {

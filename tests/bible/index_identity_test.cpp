@@ -5,6 +5,7 @@
 
 #include "bible_fixture.h"
 #include "plain_search.h"
+#include "state/bible_tables.h"
 
 namespace tessaly::testing {
 namespace {
@@ -16,8 +17,9 @@ std::vector<std::pair<int, std::string>> sampleReferences(unsigned seed, int cou
   std::vector<std::pair<int, std::string>> references;
   for (int i = 0; i < count; ++i) {
     const int book = pick(1, 66);
-    const int chapter = pick(0, V.numberOfBookChapters[book] + 1);
-    const int lastVerse = chapter <= V.numberOfBookChapters[book] ? V.versesInBookChapters[book][chapter] : 5;
+    const int chapter = pick(0, bibleTables.numberOfBookChapters[book] + 1);
+    const int lastVerse =
+        chapter <= bibleTables.numberOfBookChapters[book] ? bibleTables.versesInBookChapters[book][chapter] : 5;
     const int verse = pick(0, lastVerse + 2);
     std::string reference = std::to_string(chapter) + ":" + std::to_string(verse);
     switch (pick(0, 3)) {
@@ -44,7 +46,7 @@ TEST_P(IndexIdentity, ManyReferencesInTheShippedText) {
 TEST_P(IndexIdentity, VerseCountsInTheShippedText) {
   G.translation = GetParam();
   for (int book : {1, 19, 31, 45, 57, 64, 66}) {
-    for (int chapter = 0; chapter <= V.numberOfBookChapters[book] + 1; ++chapter) {
+    for (int chapter = 0; chapter <= bibleTables.numberOfBookChapters[book] + 1; ++chapter) {
       ASSERT_EQ(howManyVerses(book, chapter), plain::howManyVerses(book, chapter)) << book << " " << chapter;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "bible/bible_dev_tools.h"
 #include "bible_fixture.h"
+#include "state/bible_tables.h"
 
 namespace tessaly::testing {
 namespace {
@@ -61,8 +62,8 @@ TEST_P(ShippedTranslation, EveryKingJamesVerseOnceInOrderAndNothingElse) {
     ASSERT_TRUE(file) << path;
     // The file must be exactly the markers in order, each followed by its text and a line feed.
     std::size_t at = 0;
-    for (int chapter = 1; chapter <= V.numberOfBookChapters[book]; ++chapter) {
-      for (int verse = 1; verse <= V.versesInBookChapters[book][chapter]; ++verse) {
+    for (int chapter = 1; chapter <= bibleTables.numberOfBookChapters[book]; ++chapter) {
+      for (int verse = 1; verse <= bibleTables.versesInBookChapters[book][chapter]; ++verse) {
         const std::string marker = "{" + std::to_string(chapter) + ":" + std::to_string(verse) + "}";
         ASSERT_EQ(file->compare(at, marker.size(), marker), 0) << path << " at " << marker;
         const std::size_t end = file->find('\n', at);
@@ -83,8 +84,9 @@ TEST_P(ShippedTranslation, CheckFindsNoErrorsAndCountsMatchTheTables) {
   EXPECT_EQ(testTranslation(GetParam(), [&](const std::string& line) { report.push_back(line); }), 0);
   EXPECT_EQ(report, (std::vector<std::string>{"TEST COMPLETED - 0 ERRORS FOUND"}));
   for (int book = 1; book <= 66; ++book) {
-    for (int chapter = 1; chapter <= V.numberOfBookChapters[book]; ++chapter) {
-      ASSERT_EQ(howManyVerses(book, chapter), V.versesInBookChapters[book][chapter]) << book << " " << chapter;
+    for (int chapter = 1; chapter <= bibleTables.numberOfBookChapters[book]; ++chapter) {
+      ASSERT_EQ(howManyVerses(book, chapter), bibleTables.versesInBookChapters[book][chapter])
+          << book << " " << chapter;
     }
   }
 }
@@ -95,8 +97,8 @@ TEST_F(BibleTest, VersesTableOfTheKingJamesFilesIsTheGamesTable) {
   std::string expected = "V.versesInBookChapters={}\n";
   for (int book = 1; book <= 66; ++book) {
     expected += "V.versesInBookChapters[" + std::to_string(book) + "]={";
-    for (int chapter = 1; chapter <= V.numberOfBookChapters[book]; ++chapter) {
-      expected += (chapter > 1 ? "," : "") + std::to_string(V.versesInBookChapters[book][chapter]);
+    for (int chapter = 1; chapter <= bibleTables.numberOfBookChapters[book]; ++chapter) {
+      expected += (chapter > 1 ? "," : "") + std::to_string(bibleTables.versesInBookChapters[book][chapter]);
     }
     expected += "}\n";
   }

@@ -10,19 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_state.h"
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/settings.h"
-#include "base/variables.h"
+#include "economy/economy_state.h"
 #include "economy/top_bar.h"
+#include "flow/flow_state.h"
 #include "flow/startup.h"
 #include "runtime/display/display.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
+#include "ui/ui_state.h"
 
 namespace {
 
+using tessaly::audioState;
+using tessaly::economyState;
+using tessaly::flowState;
 using tessaly::G;
-using tessaly::V;
+using tessaly::layoutUnits;
+using tessaly::screenGroups;
+using tessaly::uiState;
 
 class Counters : public tessaly::testing::GameTest {
  protected:
@@ -129,7 +139,7 @@ TEST_F(Counters, AStopLandsWhatIsStillOnItsWayExactlyOnce) {
     G.lives = 3;
     G.level = 1;
     G.score = 40;
-    V.lastEventType.clear();
+    flowState.lastEventType.clear();
     EXPECT_TRUE(tessaly::addToGold(20));
     EXPECT_TRUE(tessaly::addToGold(-5));
     tessaly::addToLives(2);
@@ -147,7 +157,7 @@ TEST_F(Counters, AStopLandsWhatIsStillOnItsWayExactlyOnce) {
       EXPECT_EQ(saved.value("score", 0.0), 52) << stop.afterMs;
     }
     advance(10000);
-    EXPECT_EQ(static_cast<const rt::Text&>(*V.goldTextObj_D.get()).text(), "26") << stop.afterMs;
+    EXPECT_EQ(static_cast<const rt::Text&>(*economyState.goldTextObj_D.get()).text(), "26") << stop.afterMs;
     EXPECT_EQ(G.goldCoins.number(), 26) << stop.afterMs;
     EXPECT_EQ(G.lives.number(), 4) << stop.afterMs;
     EXPECT_EQ(G.level.number(), 3) << stop.afterMs;
@@ -170,7 +180,7 @@ TEST_F(Counters, AUnitWhoseIconHasGoneLandsAtOnce) {
   tessaly::addToGold(-3);
   advance(250);  // the first coin has left
   EXPECT_EQ(G.goldCoins.number(), 49);
-  V.G_icons.remove();
+  screenGroups.G_icons.remove();
   advance(1000);
   EXPECT_EQ(G.goldCoins.number(), 47);
 }
@@ -238,21 +248,21 @@ TEST_F(Counters, LevelsFlyInOneEveryTenthOfASecond) {
   EXPECT_EQ(G.level.number(), 2);
   advance(100);
   EXPECT_EQ(G.level.number(), 3);
-  EXPECT_EQ(V.currentMusic, V.levelUpArrives);
+  EXPECT_EQ(audioState.currentMusic, economyState.levelUpArrives);
 }
 
 TEST_F(Counters, TheBarShrinksAsItsNumbersGrow) {
   tessaly::displayIcons();
-  const rt::Node* score = V.scoreTextObj_D.get();
-  EXPECT_EQ(V.topLineFontSize, std::floor(1.5 * V.W / 23));
+  const rt::Node* score = economyState.scoreTextObj_D.get();
+  EXPECT_EQ(economyState.topLineFontSize, std::floor(1.5 * layoutUnits.W / 23));
   G.score = 123456789.15;
   G.goldCoins = 99999;
   tessaly::displayIcons();
-  EXPECT_EQ(V.scoreTextObj_D.get(), score);  // refreshed in place
+  EXPECT_EQ(economyState.scoreTextObj_D.get(), score);  // refreshed in place
   // 12 characters of score, 1 of level, 1 of lives, 5 of gold, and 12.
-  EXPECT_EQ(V.topLineFontSize, std::floor(1.5 * V.W / 31));
+  EXPECT_EQ(economyState.topLineFontSize, std::floor(1.5 * layoutUnits.W / 31));
   EXPECT_NE(driver().find("123456789"), nullptr);
-  EXPECT_DOUBLE_EQ(V.bottomOfIcons, V.topLineFontSize + V.H005);
+  EXPECT_DOUBLE_EQ(uiState.bottomOfIcons, economyState.topLineFontSize + layoutUnits.H005);
 }
 
 }  // namespace

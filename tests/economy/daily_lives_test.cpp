@@ -7,15 +7,15 @@
 #include <chrono>
 #include <ctime>
 
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "screens/screen_fixture.h"
 #include "state/gamer_record.h"
 
 namespace {
 
 using tessaly::G;
-using tessaly::V;
+using tessaly::screenGroups;
 
 class DailyLives : public tessaly::testing::ScreenTest {
  protected:
@@ -81,7 +81,7 @@ TEST_F(DailyLives, TheLivesWindowBlocksItsOwnDateAndNotTheSameDayOfTheNextYear) 
   tessaly::openScreen("getMoreLivesAndGold", {"Lives", "AddToLives"});
   ASSERT_EQ(tap("5 FREE Lives Tomorrow"), "");
   advance(600);
-  ASSERT_TRUE(V.G_title);
+  ASSERT_TRUE(screenGroups.G_title);
   EXPECT_EQ(G.lives.number(), 0);  // the window's day is today
   today(2027, 1, 3);
   open("titleScreen");

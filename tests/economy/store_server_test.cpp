@@ -2,8 +2,8 @@
 // process, its own HTTP client, and the scripted store selling bundle 3.
 #include <gtest/gtest.h>
 
+#include "base/process_flags.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "economy/store.h"
 #include "flow/startup.h"
 #include "online/game_on_a_server.h"

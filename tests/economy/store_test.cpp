@@ -6,11 +6,16 @@
 
 #include <algorithm>
 
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
+#include "economy/economy_state.h"
+#include "effects/effects_state.h"
 #include "flow/initialize_variables.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "online/online_fixture.h"
+#include "online/online_state.h"
 #include "runtime/services/store.h"
 #include "state/saved_files.h"
 #include "support/sent_statements.h"
@@ -62,11 +67,11 @@ class StoreBundles : public OnlineTest {
     app().setStore(std::move(fake));
     G.store = kind;
     G.platform = platform;
-    V.isAndroid = platform == "android" ? 1 : 0;
-    V.isIOS = platform == "ios" ? 1 : 0;
+    effectsState.isAndroid = platform == "android" ? 1 : 0;
+    onlineState.isIOS = platform == "ios" ? 1 : 0;
   }
   rt::FakeStore& store() { return *store_; }
-  bool pleaseWaitShown() const { return V.G_pleaseWait.get() != nullptr; }
+  bool pleaseWaitShown() const { return screenGroups.G_pleaseWait.get() != nullptr; }
 
   rt::FakeStore* store_ = nullptr;
 };
@@ -86,20 +91,20 @@ TEST_F(StoreBundles, GooglePlayConnectsOnceAndItsOwnTextsReplaceTheDefaultsOfThe
                                                     .priceAmountMicros = 2790000,
                                                     .priceCurrencyCode = "EUR"}},
                                       .invalidProducts = {"g100l50"}}));
-  EXPECT_EQ(V.productDescriptions[1], "20 Lives and 50 Gold  2,79 €");
-  EXPECT_EQ(V.costForLivesAndGold[1], "2,79 €");
-  EXPECT_EQ(V.priceAmountMicros[1], 2790000);
-  EXPECT_EQ(V.priceCurrencyCode[1], "EUR");
-  EXPECT_EQ(V.productDescriptions[2], ">50 Lives & 100 Gold  $5.99");
-  EXPECT_EQ(V.costForLivesAndGold[2], "$5.99");
+  EXPECT_EQ(economyState.productDescriptions[1], "20 Lives and 50 Gold  2,79 €");
+  EXPECT_EQ(economyState.costForLivesAndGold[1], "2,79 €");
+  EXPECT_EQ(economyState.priceAmountMicros[1], 2790000);
+  EXPECT_EQ(economyState.priceCurrencyCode[1], "EUR");
+  EXPECT_EQ(economyState.productDescriptions[2], ">50 Lives & 100 Gold  $5.99");
+  EXPECT_EQ(economyState.costForLivesAndGold[2], "$5.99");
 }
 
 TEST_F(StoreBundles, OnIOSTheAppStoreIdsAreSoldTheDefaultTextsStandAndTransactionsAreFinished) {
   useStore("apple", "ios");
   products_init();
-  EXPECT_EQ(V.productIDs[3], "G250L100");
+  EXPECT_EQ(economyState.productIDs[3], "G250L100");
   EXPECT_EQ(store().inits, 1);
-  EXPECT_EQ(V.productDescriptions[1], ">20 Lives & 50 Gold  $2.99");
+  EXPECT_EQ(economyState.productDescriptions[1], ">20 Lives & 50 Gold  $2.99");
   products_purchase(3);
   EXPECT_EQ(store().purchases, std::vector<std::string>{"G250L100"});
   store().send(transaction("purchased", "G250L100", "A-7"));
@@ -114,7 +119,7 @@ TEST_F(StoreBundles, BundleThreeIsGrantedOnceReportedAndConsumedEvenWhenTheStore
   products_init();
   products_purchase(3);
   EXPECT_TRUE(pleaseWaitShown());
-  EXPECT_EQ(V.currentPurchaseID, "g250l100");
+  EXPECT_EQ(economyState.currentPurchaseID, "g250l100");
   EXPECT_EQ(store().purchases, std::vector<std::string>{"g250l100"});
 
   store().send(transaction("purchased"));
@@ -176,12 +181,12 @@ TEST_F(StoreBundles, FailedPurchasesReopenTheLivesOfferOnlyWithoutLivesAndNeverL
     screensOpened().clear();
     G.lives = c.lives;
     store().consumed.clear();
-    V.goHereAfterPurchase = "matchScreen";
+    economyState.goHereAfterPurchase = "matchScreen";
     products_purchase(1);
     ASSERT_TRUE(pleaseWaitShown()) << c.what;
     store().send(c.event);
     EXPECT_FALSE(pleaseWaitShown()) << c.what;
-    EXPECT_EQ(V.goHereAfterPurchase, "") << c.what;
+    EXPECT_EQ(economyState.goHereAfterPurchase, "") << c.what;
     advance(2);
     EXPECT_EQ(offersOpened(), c.offerAgain ? 1 : 0) << c.what;
     EXPECT_EQ(store().consumed == std::vector<std::vector<std::string>>{kAllFive}, c.consumeAll) << c.what;
@@ -190,12 +195,12 @@ TEST_F(StoreBundles, FailedPurchasesReopenTheLivesOfferOnlyWithoutLivesAndNeverL
 
 TEST_F(StoreBundles, APurchaseOpensTheScreenItWasStartedFor) {
   products_init();
-  V.goHereAfterPurchase = "matchScreen";
+  economyState.goHereAfterPurchase = "matchScreen";
   products_purchase(2);
   store().send(transaction("purchased", "g100l50"));
   advance(60);
   EXPECT_EQ(screensOpened(), std::vector<std::string>{"matchScreen(,)"});
-  EXPECT_EQ(V.goHereAfterPurchase, "");
+  EXPECT_EQ(economyState.goHereAfterPurchase, "");
 }
 
 TEST_F(StoreBundles, TheSimulatorGrantsAtOnceWithoutStoreOrCover) {
@@ -244,12 +249,12 @@ class PurchaseDuringAMatch : public MatchTest {
 
 TEST_F(PurchaseDuringAMatch, ACountdownWithFewerThanFiftyStepsLeftIsSetBackToFifty) {
   openMatch();
-  V.countdownTimer = 12;
+  matchState.countdownTimer = 12;
   store_->send(transaction("purchased", "g50l20", "M-1"));
-  EXPECT_EQ(V.countdownTimer, 50);
-  V.countdownTimer = 60;
+  EXPECT_EQ(matchState.countdownTimer, 50);
+  matchState.countdownTimer = 60;
   store_->send(transaction("purchased", "g50l20", "M-2"));
-  EXPECT_EQ(V.countdownTimer, 60);
+  EXPECT_EQ(matchState.countdownTimer, 60);
   advance(10000);  // the hearts fly into the top bar one by one
   EXPECT_EQ(G.lives.number(), 7 + 20 + 20);
 }

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "audio/sound_effects.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
+#include "effects/effects_state.h"
 #include "effects/fireworks.h"
 #include "effects/light_rays.h"
 #include "effects/reward_fireworks.h"
@@ -37,7 +41,7 @@ std::size_t countNodes(const rt::Group& g) {
 }
 
 rt::Group& firework(int number) {
-  return static_cast<rt::Group&>(*V.G_stars.get()->children().at(static_cast<std::size_t>(number - 1)));
+  return static_cast<rt::Group&>(*effectsState.G_stars.get()->children().at(static_cast<std::size_t>(number - 1)));
 }
 
 class Effects : public GameTest {};
@@ -68,34 +72,34 @@ TEST_F(Effects, FireworksAreSizedForTheDevice) {
     SCOPED_TRACE(c.apiLevel.json().dump() + (c.isAndroid ? " on Android" : " elsewhere"));
     testing::resetGameRecords();
     initializeVariablesOnce();
-    V.isAndroid = c.isAndroid;
+    effectsState.isAndroid = c.isAndroid;
     G.androidApiLeveloriOSmodel = c.apiLevel;
     prepareFireworks();
-    ASSERT_TRUE(V.G_stars);
-    ASSERT_EQ(V.G_stars.get()->numChildren(), c.fireworks);
+    ASSERT_TRUE(effectsState.G_stars);
+    ASSERT_EQ(effectsState.G_stars.get()->numChildren(), c.fireworks);
     for (std::size_t f = 1; f <= c.fireworks; ++f) EXPECT_EQ(firework(static_cast<int>(f)).numChildren(), c.stars);
-    EXPECT_GE(processFlags.fireworkRadius, std::floor(0.26 * V.W));
-    EXPECT_LE(processFlags.fireworkRadius, std::floor(0.3 * V.H));
-    V.G_stars.remove();
+    EXPECT_GE(processFlags.fireworkRadius, std::floor(0.26 * layoutUnits.W));
+    EXPECT_LE(processFlags.fireworkRadius, std::floor(0.3 * layoutUnits.H));
+    effectsState.G_stars.remove();
   }
 }
 
 TEST_F(Effects, SizesAreKeptForTheRunAndStarsBuiltOncePerStart) {
   prepareFireworks();
   const double radius = processFlags.fireworkRadius;
-  rt::Group* first = V.G_stars.get();
+  rt::Group* first = effectsState.G_stars.get();
   prepareFireworks();
-  EXPECT_EQ(V.G_stars.get(), first) << "a second call keeps the fireworks of this start";
+  EXPECT_EQ(effectsState.G_stars.get(), first) << "a second call keeps the fireworks of this start";
 
   // A restart builds the stars anew with the sizes of the run, whatever the record says now.
-  V.G_stars.remove();
+  effectsState.G_stars.remove();
   resetForRestart();
   initializeVariablesOnce();
-  V.isAndroid = 1;
+  effectsState.isAndroid = 1;
   G.androidApiLeveloriOSmodel = "21";
   prepareFireworks();
-  EXPECT_NE(V.G_stars.get(), nullptr);
-  EXPECT_EQ(V.G_stars.get()->numChildren(), 10u);
+  EXPECT_NE(effectsState.G_stars.get(), nullptr);
+  EXPECT_EQ(effectsState.G_stars.get()->numChildren(), 10u);
   EXPECT_EQ(processFlags.fireworkRadius, radius);
 }
 
@@ -122,12 +126,12 @@ TEST_F(Effects, AVolleyCreatesNoObjectsAndEveryStarComesBackToRest) {
   for (int ms = 0; ms < 2100; ms += 50) {
     advance(50);
     EXPECT_EQ(countNodes(stage), before) << "at " << ms + 50 << " ms";
-    for (const auto& list : V.fireworkStars) {
+    for (const auto& list : effectsState.fireworkStars) {
       for (const auto& star : list) bursting += star.image.get()->visible ? 1 : 0;
     }
   }
   EXPECT_GT(bursting, 0) << "the volley showed stars";
-  for (const auto& list : V.fireworkStars) {
+  for (const auto& list : effectsState.fireworkStars) {
     for (const auto& star : list) {
       const rt::Image& image = *star.image.get();
       EXPECT_FALSE(image.visible);
@@ -167,7 +171,7 @@ TEST_F(Effects, AVolleySoundsItsBurstsThroughTheEffectCycle) {
 
 // Five fireworks and ten bursts a volley: a firework goes up again while its stars still fly.
 TEST_F(Effects, AFireworkBorrowedMidFlightStartsOverFromRest) {
-  V.isAndroid = 1;
+  effectsState.isAndroid = 1;
   G.androidApiLeveloriOSmodel = "27";
   prepareFireworks();
   showFirework(100, 100);
@@ -175,24 +179,25 @@ TEST_F(Effects, AFireworkBorrowedMidFlightStartsOverFromRest) {
   for (int i = 0; i < 4; ++i) showFirework(200, 200);
   showFirework(300, 400);  // the first again
   EXPECT_FLOAT_EQ(firework(1).x, 300);
-  for (const auto& star : V.fireworkStars[0]) {
+  for (const auto& star : effectsState.fireworkStars[0]) {
     EXPECT_EQ(star.image.get()->x, star.start.x) << "moves from its start, not from mid-flight";
   }
   // No star of the new burst lands (or is put away by the old one) before 400 ms.
   advance(390);
-  for (const auto& star : V.fireworkStars[0]) EXPECT_TRUE(star.image.get()->visible);
+  for (const auto& star : effectsState.fireworkStars[0]) EXPECT_TRUE(star.image.get()->visible);
   advance(700);
-  for (const auto& star : V.fireworkStars[0]) EXPECT_FALSE(star.image.get()->visible);
+  for (const auto& star : effectsState.fireworkStars[0]) EXPECT_FALSE(star.image.get()->visible);
 }
 
 TEST_F(Effects, RewardSparkleNeverTouchesThePrizeAndStopsOnGreat) {
-  auto prize = display().newRect(nullptr, static_cast<float>(V.MW), static_cast<float>(V.H50), 200, 120);
+  auto prize =
+      display().newRect(nullptr, static_cast<float>(layoutUnits.MW), static_cast<float>(layoutUnits.H50), 200, 120);
   prize->anchorX = prize->anchorY = 0.5f;
-  const float half = static_cast<float>(V.W10) / 2;
+  const float half = static_cast<float>(layoutUnits.W10) / 2;
   const rt::Bounds inside{prize->x - 100, prize->y - 60, prize->x + 100, prize->y + 60};
 
   auto group = showRewardFireworks(*prize);
-  ASSERT_TRUE(V.G_rewardFireworks);
+  ASSERT_TRUE(screenGroups.G_rewardFireworks);
   std::set<const rt::Node*> seen;
   for (int tick = 0; tick < 40; ++tick) {
     advance(25);
@@ -207,7 +212,7 @@ TEST_F(Effects, RewardSparkleNeverTouchesThePrizeAndStopsOnGreat) {
   }
   EXPECT_GT(seen.size(), 100u);
 
-  V.levelUpGreatButtonPressed = true;
+  effectsState.levelUpGreatButtonPressed = true;
   advance(50);
   const std::size_t left = group->numChildren();
   advance(700);
@@ -220,7 +225,7 @@ TEST_F(Effects, ANewSparkleReplacesTheOldOne) {
   auto first = showRewardFireworks(*prize);
   auto second = showRewardFireworks(*prize);
   EXPECT_TRUE(first->removed());
-  EXPECT_EQ(V.G_rewardFireworks.get(), second.get());
+  EXPECT_EQ(screenGroups.G_rewardFireworks.get(), second.get());
   advance(200);
   EXPECT_EQ(first->numChildren(), 0u);
   second->removeSelf();
@@ -237,13 +242,13 @@ TEST_F(Effects, LightRaysSweepOnceAndClearAway) {
     calledAt = loop().now() - start;
   });
   std::set<std::shared_ptr<rt::Node>> shown;
-  while (V.G_rays && loop().now() - start < 2000) {
-    for (const auto& child : V.G_rays.get()->children()) shown.insert(child);
+  while (screenGroups.G_rays && loop().now() - start < 2000) {
+    for (const auto& child : screenGroups.G_rays.get()->children()) shown.insert(child);
     advance(rt::Loop::kFrame);
   }
   EXPECT_TRUE(after);
   EXPECT_NEAR(calledAt, 225, 1);
-  EXPECT_FALSE(V.G_rays) << "the group goes with its last star";
+  EXPECT_FALSE(screenGroups.G_rays) << "the group goes with its last star";
   EXPECT_NEAR(loop().now() - start, 810, 20);
 
   std::size_t discs = 0, rays = 0, stars = 0;
@@ -252,7 +257,7 @@ TEST_F(Effects, LightRaysSweepOnceAndClearAway) {
     rays += n->kind() == rt::NodeKind::Polygon;
     stars += n->kind() == rt::NodeKind::Image;
     if (n->kind() == rt::NodeKind::Polygon) {
-      EXPECT_FLOAT_EQ(n->boxSize().x, static_cast<float>(2 * V.W10));
+      EXPECT_FLOAT_EQ(n->boxSize().x, static_cast<float>(2 * layoutUnits.W10));
     }
   }
   EXPECT_EQ(discs, 20u);

@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "online/access_db.h"
 #include "online/game_on_a_server.h"
+#include "online/online_state.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
 #include "runtime/services/game_center.h"
@@ -55,7 +58,7 @@ class DeviceTransfer : public GameOnAServer {
   }
 
   std::string shownText(const std::string& name) {
-    auto group = V.G_transfer.lock();
+    auto group = screenGroups.G_transfer.lock();
     if (!group) return {};
     for (const auto& child : group->children()) {
       if (auto* text = dynamic_cast<rt::Text*>(child.get()); text && child->name == name) return text->text();
@@ -124,7 +127,7 @@ TEST_F(DeviceTransfer, TheOldDeviceIsToldAndStartsAsANewDevice) {
     code = shownText("transferCode");
     return code.size() == 14 && code[4] == '-';
   })) << code;
-  EXPECT_EQ(V.dbWebListenerString.find(code), std::string::npos) << V.dbWebListenerString;
+  EXPECT_EQ(onlineState.dbWebListenerString.find(code), std::string::npos) << onlineState.dbWebListenerString;
   const auto [newId, newSecret] = otherDevice("new-laptop");
   const json moved =
       send("UPDATE players SET deviceID='new-laptop' WHERE transferCode='" + code + "'", withSecret(newSecret));
@@ -172,7 +175,7 @@ TEST_F(GameOnAnotherDevice, StartingOverKeepsTheDevicesOwnRow) {
 
 TEST_F(GameOnAnotherDevice, TheCodeBringsItHere) {
   ASSERT_EQ(driver().answer("I have a transfer code"), "");
-  ASSERT_TRUE(runUntil([&] { return bool(V.G_transfer); }));
+  ASSERT_TRUE(runUntil([&] { return bool(screenGroups.G_transfer); }));
   answerEveryAlert();  // the start's welcome
   ASSERT_EQ(driver().type(codeFor(oldId_, oldSecret_)), "");
   ASSERT_EQ(driver().tap("Bring My Game Here"), "");

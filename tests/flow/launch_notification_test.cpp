@@ -6,7 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "base/variables.h"
+#include "base/base_state.h"
+#include "economy/economy_state.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
 #include "runtime/platform/device.h"
@@ -16,8 +17,9 @@
 
 namespace {
 
+using tessaly::baseState;
+using tessaly::economyState;
 using tessaly::G;
-using tessaly::V;
 
 struct LaunchCase {
   const char* name;
@@ -47,8 +49,8 @@ TEST_P(LaunchNotification, ReachesTheListenerDuringTheStart) {
 
   tessaly::entry();
   advance(1);  // the start itself; nothing past the splash has been built
-  ASSERT_TRUE(V.exists);
-  EXPECT_EQ(G.lives.number(), c.freeLivesGiven ? V.freeLivesTomorrow : 0);
+  ASSERT_TRUE(baseState.exists);
+  EXPECT_EQ(G.lives.number(), c.freeLivesGiven ? economyState.freeLivesTomorrow : 0);
   EXPECT_EQ(G.lastDayPlayed.text() != "01012000", c.freeLivesGiven);
   EXPECT_EQ(app().device().badge(), c.badgeAfter);
 }

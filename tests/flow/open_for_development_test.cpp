@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
 #include "runtime/native/native.h"

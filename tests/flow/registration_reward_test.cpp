@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "base/variables.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
 #include "runtime/native/native.h"
 #include "runtime/platform/device.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/saved_files.h"
 #include "support/game_fixture.h"
@@ -80,22 +80,22 @@ TEST_F(RegistrationReward, AGameClosedBeforeTheNextPlayStillGetsTheRewardThenNoM
   EXPECT_EQ(G.goldCoins.number(), 50);
   closeAndStartAgain();
   play();
-  EXPECT_EQ(G.lives.number(), 7 + V.livesForRegistration);
-  EXPECT_EQ(G.goldCoins.number(), 50 + V.goldForRegistration);
+  EXPECT_EQ(G.lives.number(), 7 + screensState.livesForRegistration);
+  EXPECT_EQ(G.goldCoins.number(), 50 + screensState.goldForRegistration);
   closeAndStartAgain();
   play();
-  EXPECT_EQ(G.lives.number(), 7 + V.livesForRegistration) << "paid once";
-  EXPECT_EQ(G.goldCoins.number(), 50 + V.goldForRegistration);
+  EXPECT_EQ(G.lives.number(), 7 + screensState.livesForRegistration) << "paid once";
+  EXPECT_EQ(G.goldCoins.number(), 50 + screensState.goldForRegistration);
 }
 
 TEST_F(RegistrationReward, ARewardPaidBeforeTheGameClosedIsNotPaidAgain) {
   registerByEmail();
   play();
-  EXPECT_EQ(G.lives.number(), 7 + V.livesForRegistration);
+  EXPECT_EQ(G.lives.number(), 7 + screensState.livesForRegistration);
   closeAndStartAgain();
   play();
-  EXPECT_EQ(G.lives.number(), 7 + V.livesForRegistration);
-  EXPECT_EQ(G.goldCoins.number(), 50 + V.goldForRegistration);
+  EXPECT_EQ(G.lives.number(), 7 + screensState.livesForRegistration);
+  EXPECT_EQ(G.goldCoins.number(), 50 + screensState.goldForRegistration);
 }
 
 }  // namespace

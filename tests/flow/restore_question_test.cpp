@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/process_flags.h"
 #include "online/game_on_a_server.h"
 #include "runtime/http/curl_http.h"
 #include "runtime/native/native.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/process_flags.h"
 #include "online/access_db.h"
 #include "online/game_on_a_server.h"
 #include "runtime/native/native.h"

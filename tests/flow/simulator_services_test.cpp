@@ -2,7 +2,8 @@
 // bundle bought and a Facebook registration, without any platform service.
 #include <gtest/gtest.h>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "economy/store.h"
 #include "flow/startup.h"
 #include "identity/facebook.h"
@@ -26,7 +27,7 @@ TEST_F(SimulatorServices, ABundleAndAFacebookRegistrationCompleteWithoutAnyServi
   products_purchase(3);
   EXPECT_EQ(G.lives.number(), lives + 100);
   EXPECT_EQ(G.goldCoins.number(), gold + 250);
-  EXPECT_FALSE(V.G_pleaseWait.get());
+  EXPECT_FALSE(screenGroups.G_pleaseWait.get());
 
   bool connected = false;
   loginToFacebook([&] { connected = true; });

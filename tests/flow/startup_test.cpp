@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/base_state.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
 #include "runtime/core/files.h"
@@ -18,9 +21,10 @@
 
 namespace {
 
+using tessaly::baseState;
 using tessaly::G;
+using tessaly::layoutUnits;
 using tessaly::processFlags;
-using tessaly::V;
 
 class StartUp : public tessaly::testing::GameTest {
  protected:
@@ -34,11 +38,11 @@ class StartUp : public tessaly::testing::GameTest {
 TEST_F(StartUp, FirstStartCreatesTheFilesAndShowsTheSplashThenTheWelcomeAndTheAd) {
   tessaly::entry();
   EXPECT_TRUE(processFlags.startGameFromHere);
-  EXPECT_FALSE(V.exists);  // the start itself runs a millisecond later
+  EXPECT_FALSE(baseState.exists);  // the start itself runs a millisecond later
   EXPECT_FALSE(std::filesystem::exists(documents() / "game.json"));
   ASSERT_EQ(display().stage().numChildren(), 1u);  // only the start-up background
   advance(1);
-  EXPECT_TRUE(V.exists);
+  EXPECT_TRUE(baseState.exists);
   EXPECT_EQ(G.platform.text(), "linux");
   for (const char* file : {"game.json", "progress.json", "counters.json"}) {
     EXPECT_TRUE(std::filesystem::exists(documents() / file)) << file;
@@ -88,10 +92,10 @@ TEST_F(StartUp, TheWelcomeAlertShowsOnTheFirstThreeStartsOnly) {
 TEST_F(StartUp, MainFontShrinksOnlyOnScreensTallerThanSixteenByNineOrWithANotch) {
   tessaly::entry();
   advance(5);
-  EXPECT_DOUBLE_EQ(V.mainFontSize, 0.05 * 960);  // 540 × 960 is exactly 16:9
+  EXPECT_DOUBLE_EQ(layoutUnits.mainFontSize, 0.05 * 960);  // 540 × 960 is exactly 16:9
   G.phoneHasNotch = "YES";
   tessaly::system_initialize();
-  EXPECT_DOUBLE_EQ(V.mainFontSize, 0.05 * 960 * 0.84);
+  EXPECT_DOUBLE_EQ(layoutUnits.mainFontSize, 0.05 * 960 * 0.84);
 }
 
 TEST_F(StartUp, ResumeRestartsGameCenterOnlyAfterFiveMinutesAndRepeatsAreIgnored) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "base/variables.h"
 #include "flow/process_reset.h"
 #include "flow/startup.h"
 #include "runtime/core/files.h"

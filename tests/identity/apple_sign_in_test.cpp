@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
 #include "flow/initialize_variables.h"
 #include "online/online_fixture.h"
+#include "online/online_state.h"
 #include "runtime/services/apple_sign_in.h"
 #include "support/sent_statements.h"
 
@@ -19,7 +20,7 @@ class AppleSignIn : public OnlineTest {
     auto fake = std::make_unique<rt::FakeAppleSignIn>();
     apple_ = fake.get();
     app().setAppleSignIn(std::move(fake));
-    V.isIOS = 1;
+    onlineState.isIOS = 1;
   }
   std::string topAlert() { return app().native().alertShowing() ? app().native().topAlertTitle() : ""; }
   rt::FakeAppleSignIn* apple_ = nullptr;
@@ -98,7 +99,7 @@ TEST_F(AppleSignIn, TheConnectScreenOffersItOnIOSToUnregisteredPlayersAndOnceInT
   G.registration = 1;
   EXPECT_FALSE(offerSignInWithApple());
   G.registration = 0;
-  V.isIOS = 0;  // Android, or this desktop
+  onlineState.isIOS = 0;  // Android, or this desktop
   EXPECT_FALSE(signInWithAppleAvailable());
   EXPECT_FALSE(offerSignInWithApple());
   processFlags.simulator = true;
@@ -108,7 +109,7 @@ TEST_F(AppleSignIn, TheConnectScreenOffersItOnIOSToUnregisteredPlayersAndOnceInT
 
 TEST_F(AppleSignIn, TheDesktopServiceAnswersAsACancelledSignIn) {
   app().setAppleSignIn(std::make_unique<rt::DesktopAppleSignIn>(loop()));
-  V.isIOS = 1;
+  onlineState.isIOS = 1;
   EXPECT_FALSE(signInWithAppleAvailable());
   appleSignIn();
   advance(2);

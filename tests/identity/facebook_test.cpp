@@ -7,7 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "identity/identity_state.h"
 #include "identity/player_names.h"
 #include "online/online_fixture.h"
 #include "runtime/native/native.h"
@@ -88,7 +89,7 @@ TEST_F(FacebookLogin, AFirstLoginAsksForTheEmailReadsTheUserAndRegistersWithTheR
   EXPECT_EQ(G.getRewardForRegistration.number(), 1);
   EXPECT_EQ(successes_, 1);
   EXPECT_EQ(topAlert(), "Facebook Connect Successful!");
-  EXPECT_FALSE(V.timeOfFacebookLogin);
+  EXPECT_FALSE(identityState.timeOfFacebookLogin);
   advance(5);
   EXPECT_NE(sentStatementWith(http(), "auth_type='FB'"), "");
   EXPECT_NE(sentStatementWith(http(), "facebook_ID='1234567890'"), "");
@@ -258,7 +259,7 @@ TEST_F(WithoutFacebook, ALoginSaysFacebookIsNotAvailableAndGivesTheButtonBack) {
   int failures = 0;
   loginToFacebook(nullptr, [&] { ++failures; });
   EXPECT_EQ(failures, 1);
-  EXPECT_FALSE(V.timeOfFacebookLogin);
+  EXPECT_FALSE(identityState.timeOfFacebookLogin);
   advance(1);
   ASSERT_TRUE(app().native().alertShowing());
   EXPECT_EQ(app().native().topAlertTitle(), "Facebook");

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/process_flags.h"
 #include "base/settings.h"
 #include "runtime/core/files.h"
 #include "runtime/display/display.h"

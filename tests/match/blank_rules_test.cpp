@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/variables.h"
 #include "match/blank_choice.h"
+#include "match/match_state.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using namespace tessaly;
 using Words = std::vector<std::string>;
 
 std::vector<std::string> legalTexts(const std::vector<Words>& verses) {
-  const Variables fresh;
+  const MatchState fresh;
   const std::unordered_set<std::string> dontBlank(fresh.dontBlankTheseWords.begin(), fresh.dontBlankTheseWords.end());
   std::vector<std::string> out;
   for (const LegalWord& w : findLegalWords(verses, dontBlank).list) out.push_back(w.word);
@@ -37,7 +37,7 @@ TEST(LegalWords, TokensOfPunctuationAloneAreNeverBlanks) {
 }
 
 TEST(LegalWords, EveryWordButTheVerseNumbersIsCountedAsShown) {
-  const Variables fresh;
+  const MatchState fresh;
   const std::unordered_set<std::string> dontBlank(fresh.dontBlankTheseWords.begin(), fresh.dontBlankTheseWords.end());
   const LegalWords legal = findLegalWords({{"1", "and", "the"}, {"2", "light"}}, dontBlank);
   EXPECT_EQ(legal.wordsShown, 3);

@@ -4,22 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/audio_state.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "bible/book_data.h"
 #include "economy/top_bar.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "runtime/display/display.h"
 #include "runtime/native/native.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
 #include "state/verse_text.h"
+#include "ui/ui_state.h"
 
 namespace {
 
+using tessaly::audioState;
 using tessaly::G;
+using tessaly::layoutUnits;
+using tessaly::matchState;
 using tessaly::P;
-using tessaly::V;
+using tessaly::screenGroups;
+using tessaly::uiState;
 using tessaly::testing::shown;
 
 class ContinueButton : public tessaly::testing::MatchTest {
@@ -44,7 +53,7 @@ class ContinueButton : public tessaly::testing::MatchTest {
     const rt::Bounds b = node->contentBounds();
     EXPECT_EQ(driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), "");
   }
-  void pressContinue() { tapNode(V.continue_B.get()); }
+  void pressContinue() { tapNode(uiState.continue_B.get()); }
   static const rt::Node* named(const rt::Group& group, const std::string& name) {
     for (const auto& child : group.children()) {
       if (child->name == name) return child.get();
@@ -64,16 +73,16 @@ TEST_F(ContinueButton, ItTakesOnePressAndLeadsOnByTheScreenItStandsOn) {
     const char* name;
     const char* opens;
   } cases[] = {
-      {&V.G_intro, "G_intro", "disclaimerScreen"},
-      {&V.G_tutorial, "G_tutorial", "titleScreen"},
-      {&V.G_progress, "G_progress", "fullProgressScreen"},
-      {&V.G_fullProgress, "G_fullProgress", "matchScreen"},
+      {&screenGroups.G_intro, "G_intro", "disclaimerScreen"},
+      {&screenGroups.G_tutorial, "G_tutorial", "titleScreen"},
+      {&screenGroups.G_progress, "G_progress", "fullProgressScreen"},
+      {&screenGroups.G_fullProgress, "G_fullProgress", "matchScreen"},
   };
   G.registration = 1;
   for (const Case& c : cases) {
     continueOn(*c.field, c.name);
     const int before = traced("screen", c.opens);
-    const rt::Ref<rt::Node> pressed = V.continue_B;
+    const rt::Ref<rt::Node> pressed = uiState.continue_B;
     pressContinue();
     advance(5);
     EXPECT_EQ(traced("screen", c.opens), before + 1) << c.name;
@@ -98,7 +107,7 @@ TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) 
   for (const Case& c : cases) {
     G.screensPlayed = c.screens;
     G.level = c.level;
-    continueOn(V.G_fullProgress, "G_fullProgress");
+    continueOn(screenGroups.G_fullProgress, "G_fullProgress");
     const int before = traced("screen", c.opens);
     pressContinue();
     advance(2);
@@ -110,7 +119,7 @@ TEST_F(ContinueButton, TheFullProgressViewOpensTheLevelUpScreenWhenALevelIsDue) 
 TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut) {
   G.registration = 0;
   G.screensPlayed = 8;  // an offer count (3n + 2) at which the match brings no share prompt
-  continueOn(V.G_progress, "G_progress");
+  continueOn(screenGroups.G_progress, "G_progress");
   pressContinue();
   EXPECT_EQ(app().native().topAlertTitle(), "Connect and Get Super Package");
   EXPECT_EQ(driver().answer("No"), "");
@@ -118,7 +127,7 @@ TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut
   EXPECT_EQ(traced("screen", "fullProgressScreen"), 1);
   advance(1000);
 
-  continueOn(V.G_progress, "G_progress");
+  continueOn(screenGroups.G_progress, "G_progress");
   pressContinue();
   EXPECT_EQ(driver().answer("Yes"), "");
   advance(5);
@@ -127,25 +136,25 @@ TEST_F(ContinueButton, AnUnregisteredPlayerIsOfferedTheSuperPackageAfterATimeOut
 
 TEST_F(ContinueButton, UnlockedNavigationIsCongratulatedOnceAndOffersTheBible) {
   G.bibleNavigationUnlocked = 1;
-  continueOn(V.G_progress, "G_progress");
+  continueOn(screenGroups.G_progress, "G_progress");
   EXPECT_EQ(app().native().topAlertTitle(), "Congratulations!");
   EXPECT_EQ(G.bibleNavigationUnlocked.number(), 2);
   ASSERT_NE(onStage("bibleNavigationButton"), nullptr);
   // Four slots: the Bible in the second, continue in the third.
-  EXPECT_LT(onStage("bibleNavigationButton")->contentBounds().xMax, shown(V.continue_B).contentBounds().xMin);
-  EXPECT_GT(shown(V.continue_B).contentBounds().xMin, V.MW);
+  EXPECT_LT(onStage("bibleNavigationButton")->contentBounds().xMax, shown(uiState.continue_B).contentBounds().xMin);
+  EXPECT_GT(shown(uiState.continue_B).contentBounds().xMin, layoutUnits.MW);
   EXPECT_EQ(driver().answer("Okay"), "");
   advance(5);
-  V.G_progress.remove();
-  continueOn(V.G_fullProgress, "G_fullProgress");
+  screenGroups.G_progress.remove();
+  continueOn(screenGroups.G_fullProgress, "G_fullProgress");
   EXPECT_FALSE(app().native().alertShowing());
   EXPECT_NE(onStage("bibleNavigationButton"), nullptr);
 }
 
 TEST_F(ContinueButton, ALinkPageIsRememberedOnceOpened) {
   tessaly::settings().set("knowGodAddress", "https://example.org/know-god");
-  continueOn(V.G_progress, "G_progress");
-  const rt::Node* knowGod = named(shown(V.G_progress), "knowgod.png");
+  continueOn(screenGroups.G_progress, "G_progress");
+  const rt::Node* knowGod = named(shown(screenGroups.G_progress), "knowgod.png");
   ASSERT_NE(knowGod, nullptr);
   tapNode(knowGod);
   EXPECT_EQ(G.clickedKnowGod.text(), "YES");
@@ -162,7 +171,7 @@ TEST_F(ContinueButton, ALinkPageIsRememberedOnceOpened) {
 TEST_F(ContinueButton, InAutomationItPressesItself) {
   tessaly::processFlags.automationMode = true;
   G.registration = 1;
-  continueOn(V.G_progress, "G_progress");
+  continueOn(screenGroups.G_progress, "G_progress");
   advance(2499);
   EXPECT_EQ(traced("screen", "fullProgressScreen"), 0);
   advance(2);
@@ -180,32 +189,33 @@ TEST_F(ContinueButton, TheWholeBibleFinishedEndsInGameOverAndAPlayAgainPane) {
   ASSERT_EQ(P.size(), 31102u);
   G.accuracy = 91.5;
   G.bestFinishedAccuracy = 88;
-  rt::Group& progress = screen(V.G_progress, "G_progress");
-  auto title = display().newText(&progress, "Progress", static_cast<float>(V.MW), static_cast<float>(V.H10),
-                                 {V.fonts[2], static_cast<float>(V.mainFontSize)});
-  V.progressTitle_D = title;
-  tessaly::displayAndManageContinueButton("G_progress", V.G_progress);
+  rt::Group& progress = screen(screenGroups.G_progress, "G_progress");
+  auto title =
+      display().newText(&progress, "Progress", static_cast<float>(layoutUnits.MW), static_cast<float>(layoutUnits.H10),
+                        {layoutUnits.fonts[2], static_cast<float>(layoutUnits.mainFontSize)});
+  audioState.progressTitle_D = title;
+  tessaly::displayAndManageContinueButton("G_progress", screenGroups.G_progress);
   pressContinue();
 
   EXPECT_EQ(title->text(), "Game Over!");
-  EXPECT_EQ(title->y, static_cast<float>(V.H));
+  EXPECT_EQ(title->y, static_cast<float>(layoutUnits.H));
   EXPECT_EQ(G.bestFinishedAccuracy.number(), 91.5);
-  EXPECT_FALSE(V.G_continue);
-  EXPECT_EQ(V.crowdCounter, 1);
+  EXPECT_FALSE(matchState.G_continue);
+  EXPECT_EQ(audioState.crowdCounter, 1);
   advance(1700);
-  EXPECT_EQ(V.crowdCounter, 2);
+  EXPECT_EQ(audioState.crowdCounter, 2);
   advance(2000);
-  EXPECT_EQ(V.crowdCounter, 1);
+  EXPECT_EQ(audioState.crowdCounter, 1);
   EXPECT_EQ(traced("accessDB", "getBestFinishedAccuracy"), 1);
   advance(8000);
-  EXPECT_FLOAT_EQ(title->y, static_cast<float>(V.H10));
+  EXPECT_FLOAT_EQ(title->y, static_cast<float>(layoutUnits.H10));
   rt::Text* invitation = driver().find("Play from the Start Again and Try to Beat Your Best Accuracy of 91.5%!");
   ASSERT_NE(invitation, nullptr);
-  EXPECT_LT(invitation->contentBounds().yMax, V.H);
+  EXPECT_LT(invitation->contentBounds().yMax, layoutUnits.H);
   writeShot("game-over.png");
   tapNode(invitation);
   EXPECT_EQ(traced("screen", "startGameOver"), 1);
-  EXPECT_FALSE(V.G_progress);
+  EXPECT_FALSE(screenGroups.G_progress);
 }
 
 }  // namespace

@@ -2,29 +2,35 @@
 // pause of the Bible reading.
 #include <gtest/gtest.h>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
+#include "economy/economy_state.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "match/power_ups.h"
 #include "runtime/native/native.h"
 #include "state/gamer_record.h"
+#include "ui/ui_state.h"
 
 namespace {
 
+using tessaly::economyState;
 using tessaly::G;
-using tessaly::V;
+using tessaly::matchState;
+using tessaly::screenGroups;
+using tessaly::uiState;
 using tessaly::testing::shown;
 
 class CountdownFlow : public tessaly::testing::MatchTest {
  protected:
   std::string shownNumber() const {
-    const auto* number = static_cast<const rt::Text*>(V.timer_D.get());
+    const auto* number = static_cast<const rt::Text*>(matchState.timer_D.get());
     return number ? number->text() : "";
   }
   // Steps until the countdown shows `seconds`, answering any alert at once.
   void runDownTo(int seconds) {
-    for (int guard = 0; V.countdownTimer > seconds && guard < 2000; ++guard) {
+    for (int guard = 0; matchState.countdownTimer > seconds && guard < 2000; ++guard) {
       if (app().native().alertShowing()) driver().answer("Okay");
       advance(100);
     }
@@ -75,15 +81,15 @@ TEST_P(TimeOut, StartsFromTheWordsShownAndRunsOutAfterAllButOneSecond) {
   G.hourglassClicks = 3;  // and the first blank filled below: no hint pauses the clock
   const double setUp = loop().now();
   openMatch();
-  const int start = V.maxCountDownTimer;
-  EXPECT_EQ(start, tessaly::countdownStart(V.totalNumberOfWordsDisplayed));
+  const int start = matchState.maxCountDownTimer;
+  EXPECT_EQ(start, tessaly::countdownStart(matchState.totalNumberOfWordsDisplayed));
   EXPECT_EQ(shownNumber(), std::to_string(start - 1));
   tapAnswer(rightAnswer());
   advance(setUp + (start - 1) * 1000.0 - 1 - loop().now());
-  EXPECT_FALSE(V.timeRanUp);
+  EXPECT_FALSE(matchState.timeRanUp);
   advance(1);
-  EXPECT_TRUE(V.timeRanUp);
-  EXPECT_TRUE(V.matchScreenEnding);
+  EXPECT_TRUE(matchState.timeRanUp);
+  EXPECT_TRUE(matchState.matchScreenEnding);
   advance(600);
   const rt::Node* banner = driver().find("Out of Time!");
   ASSERT_NE(banner, nullptr);
@@ -103,13 +109,13 @@ TEST_F(CountdownFlow, TheHintShowsOncePerPassageAtNineSecondsLeft) {
   for (int guard = 0; !app().native().alertShowing() && guard < 1000; ++guard) advance(100);
   ASSERT_TRUE(app().native().alertShowing());
   EXPECT_EQ(app().native().topAlertTitle(), "Get More Time");
-  EXPECT_EQ(V.countdownTimer, 9);
+  EXPECT_EQ(matchState.countdownTimer, 9);
   EXPECT_EQ(G.hourglassClicks.number(), 1);
   advance(3000);
-  EXPECT_EQ(V.countdownTimer, 9);  // paused while it is up
+  EXPECT_EQ(matchState.countdownTimer, 9);  // paused while it is up
   EXPECT_EQ(driver().answer("Okay"), "");
   advance(1001);
-  EXPECT_EQ(V.countdownTimer, 8);
+  EXPECT_EQ(matchState.countdownTimer, 8);
   runDownTo(0);
   EXPECT_FALSE(app().native().alertShowing());
   EXPECT_EQ(G.hourglassClicks.number(), 1);
@@ -119,8 +125,8 @@ TEST_F(CountdownFlow, OnceTheHourglassIsKnownTheHintStaysAwayWhenTheFirstBlankIs
   G.hourglassClicks = 3;
   openMatch();
   tapAnswer(rightAnswer());
-  for (int guard = 0; V.countdownTimer > 0 && guard < 1000; ++guard) {
-    ASSERT_FALSE(app().native().alertShowing()) << V.countdownTimer;
+  for (int guard = 0; matchState.countdownTimer > 0 && guard < 1000; ++guard) {
+    ASSERT_FALSE(app().native().alertShowing()) << matchState.countdownTimer;
     advance(500);
   }
 }
@@ -129,13 +135,13 @@ TEST_F(CountdownFlow, OnceTheHourglassIsKnownTheHintStillComesWhileTheFirstBlank
   G.hourglassClicks = 3;
   openMatch();
   for (int guard = 0; !app().native().alertShowing() && guard < 1000; ++guard) advance(100);
-  EXPECT_EQ(V.countdownTimer, 9);
+  EXPECT_EQ(matchState.countdownTimer, 9);
 }
 
 TEST_F(CountdownFlow, TheLastBlankFilledWithOneSecondLeftEarnsTheBonusOfOneSecond) {
   G.hourglassClicks = 3;
   openMatch();
-  const int blanks = V.numberOfBlanks;
+  const int blanks = matchState.numberOfBlanks;
   for (int filled = 0; filled < blanks - 1; ++filled) {
     tapAnswer(rightAnswer());
     advance(200);
@@ -143,34 +149,34 @@ TEST_F(CountdownFlow, TheLastBlankFilledWithOneSecondLeftEarnsTheBonusOfOneSecon
   runDownTo(1);
   tapAnswer(rightAnswer());
   advance(1500);
-  EXPECT_FALSE(V.timeRanUp);
+  EXPECT_FALSE(matchState.timeRanUp);
   EXPECT_DOUBLE_EQ(G.score.number(), 5.0 * blanks + 0.15);
 }
 
 TEST_F(CountdownFlow, TheBibleReadingStopsTheClockUntilThePlayerContinues) {
   openMatch();
-  ASSERT_GT(V.countdownTimer, 21);
+  ASSERT_GT(matchState.countdownTimer, 21);
   runDownTo(20);
   tapIcon(tessaly::kBibleIcon);
-  EXPECT_TRUE(V.readMode);
-  ASSERT_TRUE(V.G_read);
+  EXPECT_TRUE(matchState.readMode);
+  ASSERT_TRUE(screenGroups.G_read);
   advance(2000);
-  EXPECT_EQ(G.goldCoins.number(), 50 - V.costOfBiblePowerUp);
-  EXPECT_NE(driver().find(V.currentVersesTitleText), nullptr);
+  EXPECT_EQ(G.goldCoins.number(), 50 - matchState.costOfBiblePowerUp);
+  EXPECT_NE(driver().find(matchState.currentVersesTitleText), nullptr);
   writeShot("bible-reading.png");
   advance(8000);
-  EXPECT_EQ(V.countdownTimer, 20);
+  EXPECT_EQ(matchState.countdownTimer, 20);
   // Answers do nothing while reading.
   const double attempted = G.numberOfBlanksAttempted.number();
   tessaly::answerTapped(rightAnswer());
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), attempted);
 
-  const rt::Bounds b = shown(V.continue_B).contentBounds();
+  const rt::Bounds b = shown(uiState.continue_B).contentBounds();
   driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  EXPECT_FALSE(V.readMode);
-  EXPECT_FALSE(V.G_read);
+  EXPECT_FALSE(matchState.readMode);
+  EXPECT_FALSE(screenGroups.G_read);
   advance(1000);
-  EXPECT_EQ(V.countdownTimer, 19);
+  EXPECT_EQ(matchState.countdownTimer, 19);
 }
 
 }  // namespace

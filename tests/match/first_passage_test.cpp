@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "bible/verse_lookup.h"
+#include "economy/economy_state.h"
+#include "effects/effects_state.h"
 #include "match/completion.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "match/verse_display.h"
 #include "state/book_counters.h"
@@ -17,15 +20,18 @@
 namespace {
 
 using tessaly::C;
+using tessaly::economyState;
+using tessaly::effectsState;
 using tessaly::G;
+using tessaly::matchState;
 using tessaly::P;
-using tessaly::V;
+using tessaly::screenGroups;
 using tessaly::testing::shown;
 
 class FirstPassage : public tessaly::testing::MatchTest {
  protected:
   bool fireworkShowing() const {
-    const auto* stars = V.G_stars.get();
+    const auto* stars = effectsState.G_stars.get();
     if (!stars) return false;
     for (const auto& firework : stars->children()) {
       if (firework->visible) return true;
@@ -36,24 +42,24 @@ class FirstPassage : public tessaly::testing::MatchTest {
 
 TEST_F(FirstPassage, ANewPlayerFillsJohnOneOnAColourScreenAndGoesOnFromTheNextVerse) {
   openMatch();
-  ASSERT_NE(V.passage, nullptr);
-  EXPECT_TRUE(V.passage->colourScreen);
-  EXPECT_EQ(V.currentVersesTitleText.rfind("John 1:1-", 0), 0u) << V.currentVersesTitleText;
-  ASSERT_GT(V.numberOfBlanks, 0);
+  ASSERT_NE(matchState.passage, nullptr);
+  EXPECT_TRUE(matchState.passage->colourScreen);
+  EXPECT_EQ(matchState.currentVersesTitleText.rfind("John 1:1-", 0), 0u) << matchState.currentVersesTitleText;
+  ASSERT_GT(matchState.numberOfBlanks, 0);
   // Each blank wears the next fill of the list, and its answer wears the blank's fill.
-  for (int k = 0; k < V.numberOfBlanks; ++k) {
+  for (int k = 0; k < matchState.numberOfBlanks; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    const auto* word = V.passage->wordOfLegal(V.wordBlankPositionsInLegalWords[i]);
+    const auto* word = matchState.passage->wordOfLegal(matchState.wordBlankPositionsInLegalWords[i]);
     ASSERT_NE(word, nullptr);
-    EXPECT_EQ(shown(word->blank).fill.color, V.fillColors[i]);
-    EXPECT_EQ(shown(V.wordDisplayTextAsAnswerHilightes_D[i]).fill.color, V.fillColors[i]);
-    EXPECT_EQ(shown(V.wordDisplayTextAsAnswers_D[i]).text(),
+    EXPECT_EQ(shown(word->blank).fill.color, matchState.fillColors[i]);
+    EXPECT_EQ(shown(matchState.wordDisplayTextAsAnswerHilightes_D[i]).fill.color, matchState.fillColors[i]);
+    EXPECT_EQ(shown(matchState.wordDisplayTextAsAnswers_D[i]).text(),
               tessaly::removeLeadingAndTrailingPunctuationMarks(word->text));
   }
   writeShot("colour-screen.png");
 
-  const int last = V.endingVerse;
-  const int blanks = V.numberOfBlanks;
+  const int last = matchState.endingVerse;
+  const int blanks = matchState.numberOfBlanks;
   // The score rises in steps of one, 20 ms apart.
   tapAnswer(rightAnswer());
   EXPECT_EQ(G.score.number(), 1);
@@ -62,7 +68,7 @@ TEST_F(FirstPassage, ANewPlayerFillsJohnOneOnAColourScreenAndGoesOnFromTheNextVe
   advance(80);
   EXPECT_EQ(G.score.number(), 5);
   fillEveryBlank(200);
-  EXPECT_TRUE(V.matchScreenEnding);
+  EXPECT_TRUE(matchState.matchScreenEnding);
   EXPECT_GE(G.score.number(), 5.0 * blanks);
   EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), blanks);
   EXPECT_EQ(G.accuracy.number(), 100);
@@ -76,21 +82,23 @@ TEST_F(FirstPassage, ANewPlayerFillsJohnOneOnAColourScreenAndGoesOnFromTheNextVe
   EXPECT_EQ(G.screensPlayed.number(), 1);
   advance(600);
   EXPECT_EQ(G.verse.number(), last + 1);
-  EXPECT_EQ(V.currentVersesTitleText.rfind("John 1:" + std::to_string(last + 1), 0), 0u) << V.currentVersesTitleText;
-  EXPECT_FALSE(V.passage->colourScreen);
+  EXPECT_EQ(matchState.currentVersesTitleText.rfind("John 1:" + std::to_string(last + 1), 0), 0u)
+      << matchState.currentVersesTitleText;
+  EXPECT_FALSE(matchState.passage->colourScreen);
   advance(800);
   writeShot("plain-screen.png");
 }
 
 TEST_F(FirstPassage, WrongTapsAtOneBlankCostOneLifeAndOneAttempt) {
   openMatch();
-  ASSERT_GE(V.numberOfBlanks, 2);
+  ASSERT_GE(matchState.numberOfBlanks, 2);
   const int wrong = wrongAnswer();
   for (int tap = 0; tap < 3; ++tap) tapAnswer(wrong);
   advance(1000);
   EXPECT_EQ(G.lives.number(), 6);
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 1);
-  EXPECT_EQ(shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(wrong)]).alpha, 1);  // still active
+  EXPECT_EQ(shown(matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(wrong)]).alpha,
+            1);  // still active
 
   tapAnswer(rightAnswer());
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 2);
@@ -99,7 +107,7 @@ TEST_F(FirstPassage, WrongTapsAtOneBlankCostOneLifeAndOneAttempt) {
   // The next blank may cost a life again.
   tapAnswer(wrongAnswer() >= 0 ? wrongAnswer() : rightAnswer());
   advance(1000);
-  EXPECT_EQ(G.lives.number(), V.numberOfBlanks > 2 ? 5 : 6);
+  EXPECT_EQ(G.lives.number(), matchState.numberOfBlanks > 2 ? 5 : 6);
 }
 
 TEST_F(FirstPassage, UsedAnswersNoLongerCount) {
@@ -114,20 +122,20 @@ TEST_F(FirstPassage, UsedAnswersNoLongerCount) {
 TEST_F(FirstPassage, EveryThirdPassageLeadsToTheProgressScreen) {
   G.screensPlayed = 2;
   openMatch();
-  EXPECT_FALSE(V.passage->colourScreen);
-  const int last = V.endingVerse;
+  EXPECT_FALSE(matchState.passage->colourScreen);
+  const int last = matchState.endingVerse;
   fillEveryBlank(200);
   // The position moves on at once; the progress screen opens after the delay.
   EXPECT_EQ(G.verse.number(), last + 1);
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 0);
   advance(1500);
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
-  EXPECT_TRUE(V.G_progress);
+  EXPECT_TRUE(screenGroups.G_progress);
   // Back to play: the next passage comes on a colour screen.
   tessaly::go2AfterProgressRankingScreen();
   advance(1000);
-  EXPECT_TRUE(V.passage->colourScreen);
-  EXPECT_EQ(V.passage->firstVerse, last + 1);
+  EXPECT_TRUE(matchState.passage->colourScreen);
+  EXPECT_EQ(matchState.passage->firstVerse, last + 1);
 
   // The fourth passage sets up the next one on the same screen.
   fillEveryBlank(200);
@@ -139,9 +147,9 @@ TEST_F(FirstPassage, AMatchOpenedWithoutALifeOffersLivesAndHoldsTheCountdown) {
   G.lives = 0;
   openMatch();
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives matchScreen"), 1);
-  const int shown = V.countdownTimer;
+  const int shown = matchState.countdownTimer;
   advance(3000);
-  EXPECT_EQ(V.countdownTimer, shown);  // the countdown does not run without a life
+  EXPECT_EQ(matchState.countdownTimer, shown);  // the countdown does not run without a life
 }
 
 TEST_F(FirstPassage, APassageFinishedWithoutALifeLeadsToTheProgressScreen) {
@@ -167,7 +175,7 @@ TEST_F(FirstPassage, EachNewVerseIsReportedOnce) {
   P.add(tessaly::verseText(43, 1, 2));
   openMatch();
   fillEveryBlank(200);
-  EXPECT_EQ(traced("accessDB", "reportProgress"), V.endingVerse - 1);
+  EXPECT_EQ(traced("accessDB", "reportProgress"), matchState.endingVerse - 1);
 }
 
 }  // namespace

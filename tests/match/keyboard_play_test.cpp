@@ -7,11 +7,13 @@
 
 #include <string>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "match/match_fixture.h"
 #include "match/match_keys.h"
+#include "match/match_state.h"
 #include "match/power_ups.h"
 #include "state/gamer_record.h"
+#include "ui/ui_state.h"
 
 namespace tessaly::testing {
 namespace {
@@ -32,28 +34,30 @@ class KeyboardPlay : public MatchTest {
     }
     return {};
   }
-  std::string labelOf(int k) { return shown(V.wordDisplayTextAsAnswers_D[static_cast<std::size_t>(k)]).text(); }
+  std::string labelOf(int k) {
+    return shown(matchState.wordDisplayTextAsAnswers_D[static_cast<std::size_t>(k)]).text();
+  }
 };
 
 TEST_F(KeyboardPlay, NumberKeysPressTheAnswersInTheirOrderOnScreen) {
   openMatch();
   const auto order = answersInScreenOrder();
-  ASSERT_EQ(order.size(), static_cast<std::size_t>(V.numberOfBlanks));
+  ASSERT_EQ(order.size(), static_cast<std::size_t>(matchState.numberOfBlanks));
   for (std::size_t n = 1; n < order.size(); ++n) {
     const rt::Bounds a =
-        shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(order[n - 1])]).contentBounds();
+        shown(matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(order[n - 1])]).contentBounds();
     const rt::Bounds b =
-        shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(order[n])]).contentBounds();
+        shown(matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(order[n])]).contentBounds();
     EXPECT_TRUE(a.yMin < b.yMin - 1 || (std::abs(a.yMin - b.yMin) <= 1 && a.xMin < b.xMin)) << n;
   }
-  const int blanks = V.numberOfBlanks;
+  const int blanks = matchState.numberOfBlanks;
   for (int k = rightAnswer(); k >= 0; k = rightAnswer()) {
     EXPECT_EQ(key(numberKeyOf(k)), "");
     advance(300);
   }
   EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), blanks);
   EXPECT_EQ(G.accuracy.number(), 100);
-  EXPECT_TRUE(V.matchScreenEnding);
+  EXPECT_TRUE(matchState.matchScreenEnding);
 }
 
 TEST_F(KeyboardPlay, AWrongNumberCostsALifeAsAWrongTapDoes) {
@@ -73,31 +77,31 @@ TEST_F(KeyboardPlay, TypedLettersNarrowTheAnswersUntilOneIsLeft) {
   openMatch();  // seed 7: God, made, nothing, men
   ASSERT_EQ(labelOf(rightAnswer()), "God");
   key("m");
-  EXPECT_EQ(V.typedLetters, "m");  // made and men
+  EXPECT_EQ(matchState.typedLetters, "m");  // made and men
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
   key("x");  // no word begins "mx": not taken
-  EXPECT_EQ(V.typedLetters, "m");
+  EXPECT_EQ(matchState.typedLetters, "m");
   key("Backspace");
-  EXPECT_EQ(V.typedLetters, "");
+  EXPECT_EQ(matchState.typedLetters, "");
   EXPECT_EQ(driver().type("G"), "");  // typed text is the same as keys, in either case
-  EXPECT_EQ(V.typedLetters, "");
+  EXPECT_EQ(matchState.typedLetters, "");
   EXPECT_EQ(G.numberOfBlanksFilledCorrectly.number(), 1);
   advance(300);
   key("m");
   key("Enter");  // the first of several on screen
   advance(300);
-  EXPECT_EQ(V.typedLetters, "");
+  EXPECT_EQ(matchState.typedLetters, "");
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 2);
 }
 
 TEST_F(KeyboardPlay, TabAndEnterReachEveryAnswerAndPressIt) {
   openMatch();
   const auto targets = keyboardTargets();
-  for (const auto& answer : V.wordDisplayTextAsAnswerHilightes_D) {
+  for (const auto& answer : matchState.wordDisplayTextAsAnswerHilightes_D) {
     EXPECT_NE(std::find(targets.begin(), targets.end(), answer.get()), targets.end());
   }
-  EXPECT_NE(std::find(targets.begin(), targets.end(), V.close_D.get()), targets.end());
-  rt::Node* right = V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(rightAnswer())].get();
+  EXPECT_NE(std::find(targets.begin(), targets.end(), uiState.close_D.get()), targets.end());
+  rt::Node* right = matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(rightAnswer())].get();
   for (std::size_t i = 0; i < targets.size() && keyboardFocus() != right; ++i) key("Tab");
   ASSERT_EQ(keyboardFocus(), right);
   key("Shift+Tab");
@@ -125,14 +129,14 @@ TEST_F(KeyboardPlay, TheRingAndHintsShowOnlyWhileTheKeyboardIsInUse) {
 TEST_F(KeyboardPlay, PowerUpKeysPressTheIcons) {
   openMatch();
   const double gold = G.goldCoins.number();
-  const int seconds = V.countdownTimer;
+  const int seconds = matchState.countdownTimer;
   key("F2");  // the hourglass
-  EXPECT_EQ(V.countdownTimer, seconds + 45);
+  EXPECT_EQ(matchState.countdownTimer, seconds + 45);
   advance(3000);
-  EXPECT_EQ(G.goldCoins.number(), gold - V.costOfTimePowerUp);
+  EXPECT_EQ(G.goldCoins.number(), gold - matchState.costOfTimePowerUp);
   key("F1");  // the Bible reading
   advance(100);
-  EXPECT_TRUE(V.readMode);
+  EXPECT_TRUE(matchState.readMode);
 }
 
 // Up and Down belong to the passage, longer here than its area: they scroll it a line and
@@ -140,28 +144,29 @@ TEST_F(KeyboardPlay, PowerUpKeysPressTheIcons) {
 // Right move the ring.
 TEST_F(KeyboardPlay, UpAndDownScrollThePassageAndLeaveTheRing) {
   openMatch();
-  const rt::Group& verses = shown(V.G_showVerses);
-  const float line = static_cast<float>(V.display_lineHeight);
+  const rt::Group& verses = shown(matchState.G_showVerses);
+  const float line = static_cast<float>(matchState.display_lineHeight);
   const double gold = G.goldCoins.number();
   key("Shift+Tab");  // the close button is the last stop
-  ASSERT_EQ(keyboardFocus(), V.close_D.get());
+  ASSERT_EQ(keyboardFocus(), uiState.close_D.get());
   key("Down");
   key("Down");
   EXPECT_FLOAT_EQ(verses.y, -2 * line);
-  EXPECT_EQ(keyboardFocus(), V.close_D.get());
+  EXPECT_EQ(keyboardFocus(), uiState.close_D.get());
   key("Up");
   EXPECT_FLOAT_EQ(verses.y, -line);
   key("Up");
   key("Up");
   EXPECT_FLOAT_EQ(verses.y, 0) << "never below its place";
-  EXPECT_EQ(keyboardFocus(), V.close_D.get());
+  EXPECT_EQ(keyboardFocus(), uiState.close_D.get());
   advance(100);
   EXPECT_EQ(G.goldCoins.number(), gold);
 
   key("Tab");
   rt::Node* first = keyboardFocus();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first, V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(answersInScreenOrder()[0])].get());
+  EXPECT_EQ(first,
+            matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(answersInScreenOrder()[0])].get());
   key("Right");
   rt::Node* right = keyboardFocus();
   EXPECT_NE(right, first);
@@ -177,20 +182,20 @@ TEST_F(KeyboardPlay, AfterTheReadingOverlayTheKeysStayInThePassage) {
   openMatch();
   key("F1");
   advance(1500);
-  ASSERT_TRUE(V.readMode);
+  ASSERT_TRUE(matchState.readMode);
   const double gold = G.goldCoins.number();
   key("Enter");  // the overlay's continue is its main action
   advance(500);
-  ASSERT_FALSE(V.readMode);
+  ASSERT_FALSE(matchState.readMode);
   key("Enter");
   const int first = answersInScreenOrder()[0];
-  EXPECT_EQ(keyboardFocus(), V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(first)].get());
+  EXPECT_EQ(keyboardFocus(), matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(first)].get());
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
   key("Space");
   advance(1000);
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 1);
   EXPECT_EQ(traced("screen", "titleScreen"), 0);
-  EXPECT_TRUE(V.G_match.present());
+  EXPECT_TRUE(screenGroups.G_match.present());
   EXPECT_EQ(G.goldCoins.number(), gold);
 }
 
@@ -204,9 +209,9 @@ TEST_F(KeyboardPlay, EscapeIsTheCloseButton) {
 TEST_F(KeyboardPlay, TheCalmerCountdownRunsAtHalfSpeed) {
   G.calmCountdown = 1;
   openMatch();
-  const int start = V.countdownTimer;
+  const int start = matchState.countdownTimer;
   advance(10000);
-  EXPECT_EQ(V.countdownTimer, start - 5);
+  EXPECT_EQ(matchState.countdownTimer, start - 5);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/layout_units.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "runtime/core/loop.h"
 #include "state/gamer_record.h"
@@ -25,9 +26,9 @@ class LearningAids : public MatchTest {
   // The words of the blanks not filled, as the passage holds them.
   std::vector<const rt::Text*> openBlankWords() {
     std::vector<const rt::Text*> words;
-    for (std::size_t k = 0; k < V.wordBlankPositionsInLegalWords.size(); ++k) {
+    for (std::size_t k = 0; k < matchState.wordBlankPositionsInLegalWords.size(); ++k) {
       if (static_cast<int>(k) == filledBlank) continue;
-      PassageWord* word = V.passage->wordOfLegal(V.wordBlankPositionsInLegalWords[k]);
+      PassageWord* word = matchState.passage->wordOfLegal(matchState.wordBlankPositionsInLegalWords[k]);
       if (word && word->object.get()) words.push_back(word->object.get());
     }
     return words;
@@ -52,8 +53,8 @@ class LearningAids : public MatchTest {
     openMatch();
     filledBlank = rightAnswer();
     tapAnswer(filledBlank);
-    for (int guard = 0; !V.timeRanUp && guard < 10000; ++guard) advance(10);
-    EXPECT_TRUE(V.timeRanUp);
+    for (int guard = 0; !matchState.timeRanUp && guard < 10000; ++guard) advance(10);
+    EXPECT_TRUE(matchState.timeRanUp);
     return loop().now();
   }
   int filledBlank = -1;
@@ -103,7 +104,7 @@ TEST_P(LearningAidsEither, ATapOrEnterCutsTheMomentShort) {
     if (byKey) {
       EXPECT_EQ(driver().key("Enter"), "");
     } else {
-      EXPECT_EQ(driver().tapXY(static_cast<float>(V.MW), static_cast<float>(V.H * 0.3)), "");
+      EXPECT_EQ(driver().tapXY(static_cast<float>(layoutUnits.MW), static_cast<float>(layoutUnits.H * 0.3)), "");
     }
     advance(20);
     EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 1);
@@ -124,7 +125,7 @@ TEST_P(LearningAidsEither, AWrongAnswerMarksTheRightOneForAMomentOnlyWithTheAids
     if (on) {
       const rt::Bounds b = mark->contentBounds();
       const rt::Bounds button =
-          shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(right)]).contentBounds();
+          shown(matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(right)]).contentBounds();
       EXPECT_TRUE(b.xMin < button.xMin && b.xMax > button.xMax && b.yMin < button.yMin && b.yMax > button.yMax);
     }
     advance(kRightAnswerMarkMs);
@@ -144,9 +145,9 @@ TEST_F(LearningAids, TheWrongAnswerThatTakesTheLastLifeShowsTheMissedWordsBefore
   EXPECT_TRUE(missedWordsShowing());
   EXPECT_TRUE(everyOpenWordShownInTheMissedColour());
   EXPECT_EQ(G.lives.number(), 1);
-  const int clock = V.countdownTimer;
+  const int clock = matchState.countdownTimer;
   advance(kMissedWordsMs / 2);
-  EXPECT_EQ(V.countdownTimer, clock) << "the clock is held while the words are shown";
+  EXPECT_EQ(matchState.countdownTimer, clock) << "the clock is held while the words are shown";
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives AddToLives"), 0);
   advance(kMissedWordsMs / 2 + 1500);
   EXPECT_FALSE(missedWordsShowing());
@@ -156,10 +157,11 @@ TEST_F(LearningAids, TheWrongAnswerThatTakesTheLastLifeShowsTheMissedWordsBefore
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Lives AddToLives"), 1);
   // Every verse with a blank still open is kept for review, whether or not lives are bought.
   std::set<int> openVerses;
-  for (int position : V.wordBlankPositionsInLegalWords) {
-    const PassageWord* word = V.passage->wordOfLegal(position);
+  for (int position : matchState.wordBlankPositionsInLegalWords) {
+    const PassageWord* word = matchState.passage->wordOfLegal(position);
     if (word && !word->object.get()->visible) {
-      openVerses.insert(V.passage->firstVerse + V.passage->legalWords[static_cast<std::size_t>(position)].verse);
+      openVerses.insert(matchState.passage->firstVerse +
+                        matchState.passage->legalWords[static_cast<std::size_t>(position)].verse);
     }
   }
   std::set<int> kept;
@@ -183,13 +185,13 @@ TEST_P(LearningAidsEither, PlainAnswersTakeOneColourAndTheBlanksKeepTheirs) {
     const bool plain = GetParam();
     G.plainAnswers = plain ? 1 : 0;
     openMatch();
-    ASSERT_TRUE(V.passage->colourScreen) << "a new player's first passage is a coloured one";
-    for (std::size_t k = 0; k < V.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
-      const rt::Color button = shown(V.wordDisplayTextAsAnswerHilightes_D[k]).fill.color;
-      EXPECT_EQ(button, plain ? V.color0a : V.colorsFilled[k]) << k;
-      const PassageWord* word = V.passage->wordOfLegal(V.wordBlankPositionsInLegalWords[k]);
+    ASSERT_TRUE(matchState.passage->colourScreen) << "a new player's first passage is a coloured one";
+    for (std::size_t k = 0; k < matchState.wordDisplayTextAsAnswerHilightes_D.size(); ++k) {
+      const rt::Color button = shown(matchState.wordDisplayTextAsAnswerHilightes_D[k]).fill.color;
+      EXPECT_EQ(button, plain ? layoutUnits.color0a : matchState.colorsFilled[k]) << k;
+      const PassageWord* word = matchState.passage->wordOfLegal(matchState.wordBlankPositionsInLegalWords[k]);
       ASSERT_NE(word, nullptr);
-      EXPECT_EQ(shown(word->blank).fill.color, V.colorsFilled[k]) << k;
+      EXPECT_EQ(shown(word->blank).fill.color, matchState.colorsFilled[k]) << k;
     }
   }
 }

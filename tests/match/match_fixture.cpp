@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "base/variables.h"
 #include "effects/fireworks.h"
+#include "match/match_state.h"
 #include "screens/match_screen.h"
 #include "state/gamer_fields.h"
+#include "ui/ui_state.h"
 
 namespace tessaly::testing {
 
@@ -23,23 +24,24 @@ void MatchTest::openMatch() {
 }
 
 void MatchTest::tapAnswer(int k) {
-  const auto* button = V.wordDisplayTextAsAnswerHilightes_D.at(static_cast<std::size_t>(k)).get();
+  const auto* button = matchState.wordDisplayTextAsAnswerHilightes_D.at(static_cast<std::size_t>(k)).get();
   ASSERT_NE(button, nullptr);
   const rt::Bounds b = button->contentBounds();
   EXPECT_EQ(driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), "");
 }
 
 int MatchTest::rightAnswer() const {
-  if (!V.currentBlank) return -1;
-  const auto& blanks = V.wordBlankPositionsInLegalWords;
-  const auto it = std::find(blanks.begin(), blanks.end(), *V.currentBlank);
+  if (!matchState.currentBlank) return -1;
+  const auto& blanks = matchState.wordBlankPositionsInLegalWords;
+  const auto it = std::find(blanks.begin(), blanks.end(), *matchState.currentBlank);
   return it == blanks.end() ? -1 : static_cast<int>(it - blanks.begin());
 }
 
 int MatchTest::wrongAnswer() const {
   const int right = rightAnswer();
-  for (int k = 0; k < V.numberOfBlanks; ++k) {
-    if (k != right && shown(V.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(k)]).alpha > 0.99f) return k;
+  for (int k = 0; k < matchState.numberOfBlanks; ++k) {
+    if (k != right && shown(matchState.wordDisplayTextAsAnswerHilightes_D[static_cast<std::size_t>(k)]).alpha > 0.99f)
+      return k;
   }
   return -1;
 }
@@ -55,8 +57,8 @@ void MatchTest::fillEveryBlank(double ms) {
 }
 
 void MatchTest::tapIcon(const char* key) {
-  auto it = V.iconGroups.find(key);
-  ASSERT_NE(it, V.iconGroups.end());
+  auto it = uiState.iconGroups.find(key);
+  ASSERT_NE(it, uiState.iconGroups.end());
   auto* group = it->second.get();
   ASSERT_NE(group, nullptr);
   const rt::Bounds b = group->contentBounds();

@@ -4,40 +4,49 @@
 
 #include <algorithm>
 
-#include "base/variables.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
+#include "economy/economy_state.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "runtime/input/input.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 
 namespace {
 
+using tessaly::economyState;
 using tessaly::G;
-using tessaly::V;
+using tessaly::layoutUnits;
+using tessaly::matchState;
+using tessaly::screenGroups;
+using tessaly::screensState;
 using tessaly::testing::shown;
 
 class MatchScreen : public tessaly::testing::MatchTest {};
 
 TEST_F(MatchScreen, TheAnswerAreaStaysInFrontOfVersesScrolledBeneathIt) {
   openMatch();
-  const auto& children = shown(V.G_match).children();
+  const auto& children = shown(screenGroups.G_match).children();
   const auto at = [&](const tessaly::GroupRef& g) {
     return std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == g.get(); });
   };
-  EXPECT_LT(at(V.G_showVerses), at(V.G_showAnswers));
+  EXPECT_LT(at(matchState.G_showVerses), at(matchState.G_showAnswers));
   // The answers' rows sit above the separator, and the dark area and the bar start below it.
-  const float separator = V.passage->separatorY;
-  for (const auto& button : V.wordDisplayTextAsAnswerHilightes_D)
+  const float separator = matchState.passage->separatorY;
+  for (const auto& button : matchState.wordDisplayTextAsAnswerHilightes_D)
     EXPECT_GT(shown(button).contentBounds().yMin, separator);
-  EXPECT_GT(shown(V.rectBehindButtons_D).contentBounds().yMin, separator);
-  EXPECT_FLOAT_EQ(shown(V.timerRect_D).contentBounds().yMax, static_cast<float>(V.H));
+  EXPECT_GT(shown(matchState.rectBehindButtons_D).contentBounds().yMin, separator);
+  EXPECT_FLOAT_EQ(shown(matchState.timerRect_D).contentBounds().yMax, static_cast<float>(layoutUnits.H));
 }
 
 TEST_F(MatchScreen, DraggingMovesTheVersesButNeverBelowTheirPlace) {
   openMatch();
   auto& input = app().input();
-  rt::Group* verses = V.G_showVerses.get();
-  const rt::Bounds word = shown(V.passage->verses[0][1].object).contentBounds();
+  rt::Group* verses = matchState.G_showVerses.get();
+  const rt::Bounds word = shown(matchState.passage->verses[0][1].object).contentBounds();
   const float x = (word.xMin + word.xMax) / 2, y = (word.yMin + word.yMax) / 2;
   input.touch(rt::TouchPhase::Began, x, y);
   input.touch(rt::TouchPhase::Moved, x, y - 60);
@@ -57,11 +66,11 @@ TEST_F(MatchScreen, DraggingMovesTheVersesButNeverBelowTheirPlace) {
 TEST_F(MatchScreen, TheWheelAndTheKeysScrollTheVersesWhereADragDoes) {
   openMatch();
   auto& input = app().input();
-  rt::Group* verses = V.G_showVerses.get();
-  const float line = static_cast<float>(V.display_lineHeight);
-  const rt::Bounds word = shown(V.passage->verses[0][1].object).contentBounds();
+  rt::Group* verses = matchState.G_showVerses.get();
+  const float line = static_cast<float>(matchState.display_lineHeight);
+  const rt::Bounds word = shown(matchState.passage->verses[0][1].object).contentBounds();
   const rt::Vec2 onVerses{(word.xMin + word.xMax) / 2, (word.yMin + word.yMax) / 2};
-  const rt::Bounds answer = shown(V.wordDisplayTextAsAnswerHilightes_D[0]).contentBounds();
+  const rt::Bounds answer = shown(matchState.wordDisplayTextAsAnswerHilightes_D[0]).contentBounds();
   const rt::Vec2 onAnswer{(answer.xMin + answer.xMax) / 2, (answer.yMin + answer.yMax) / 2};
 
   input.scroll(3, onVerses);
@@ -85,25 +94,26 @@ TEST_F(MatchScreen, TheWarningCirclePulsesOverTheLastTenSeconds) {
   G.hourglassClicks = 3;
   openMatch();
   tapAnswer(rightAnswer());
-  while (V.countdownTimer > 11) advance(100);
-  EXPECT_FALSE(V.timer_C);
+  while (matchState.countdownTimer > 11) advance(100);
+  EXPECT_FALSE(matchState.timer_C);
   advance(1000);
-  ASSERT_EQ(V.countdownTimer, 10);
-  ASSERT_TRUE(V.timer_C);
-  const rt::Bounds circle = shown(V.timer_C).contentBounds(), number = shown(V.timer_D).contentBounds();
+  ASSERT_EQ(matchState.countdownTimer, 10);
+  ASSERT_TRUE(matchState.timer_C);
+  const rt::Bounds circle = shown(matchState.timer_C).contentBounds(),
+                   number = shown(matchState.timer_D).contentBounds();
   EXPECT_NEAR((circle.xMin + circle.xMax) / 2, (number.xMin + number.xMax) / 2, 1);
   advance(500);
-  EXPECT_GT(shown(V.timer_C).alpha, 0.9f);
+  EXPECT_GT(shown(matchState.timer_C).alpha, 0.9f);
   advance(500);
-  EXPECT_LT(shown(V.timer_C).alpha, 0.1f);
+  EXPECT_LT(shown(matchState.timer_C).alpha, 0.1f);
 }
 
 TEST_F(MatchScreen, AFirstRegistrationIsRewardedWhenTheMatchOpens) {
   G.getRewardForRegistration = 1;
   openMatch();
   advance(10000);
-  EXPECT_EQ(G.lives.number(), 7 + V.livesForRegistration);
-  EXPECT_EQ(G.goldCoins.number(), 50 + V.goldForRegistration);
+  EXPECT_EQ(G.lives.number(), 7 + screensState.livesForRegistration);
+  EXPECT_EQ(G.goldCoins.number(), 50 + screensState.goldForRegistration);
   EXPECT_TRUE(G.getRewardForRegistration.absent());
 }
 

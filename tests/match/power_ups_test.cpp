@@ -3,43 +3,49 @@
 
 #include <gtest/gtest.h>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
+#include "economy/economy_state.h"
 #include "match/answer_judging.h"
 #include "match/answer_words.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "match/passage_on_screen.h"
 #include "runtime/native/native.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
+#include "ui/ui_state.h"
 
 namespace {
 
+using tessaly::economyState;
 using tessaly::G;
+using tessaly::matchState;
 using tessaly::P;
-using tessaly::V;
+using tessaly::screenGroups;
+using tessaly::uiState;
 using tessaly::testing::shown;
 
 class PowerUps : public tessaly::testing::MatchTest {
  protected:
   int dimmedAnswers() const {
     int dimmed = 0;
-    for (const auto& button : V.wordDisplayTextAsAnswerHilightes_D) dimmed += shown(button).alpha < 0.99f;
+    for (const auto& button : matchState.wordDisplayTextAsAnswerHilightes_D) dimmed += shown(button).alpha < 0.99f;
     return dimmed;
   }
-  float iconAlpha(const char* key) const { return shown(V.iconGroups.at(key)).alpha; }
+  float iconAlpha(const char* key) const { return shown(uiState.iconGroups.at(key)).alpha; }
   void pressContinue() {
-    ASSERT_TRUE(V.continue_B);
-    const rt::Bounds b = shown(V.continue_B).contentBounds();
+    ASSERT_TRUE(uiState.continue_B);
+    const rt::Bounds b = shown(uiState.continue_B).contentBounds();
     EXPECT_EQ(driver().tapXY((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2), "");
   }
 };
 
 TEST_F(PowerUps, TwoHourglassesAddNinetySecondsForTenGold) {
   openMatch();
-  const int before = V.countdownTimer;
+  const int before = matchState.countdownTimer;
   tapIcon(tessaly::kHourglassIcon);
   tapIcon(tessaly::kHourglassIcon);
-  EXPECT_EQ(V.countdownTimer, before + 90);
+  EXPECT_EQ(matchState.countdownTimer, before + 90);
   EXPECT_EQ(G.hourglassClicks.number(), 3);
   advance(3000);
   EXPECT_EQ(G.goldCoins.number(), 40);
@@ -48,30 +54,30 @@ TEST_F(PowerUps, TwoHourglassesAddNinetySecondsForTenGold) {
 TEST_F(PowerUps, AnAcceptedPaymentIsSpentAtOnceSoItCannotBePaidTwice) {
   G.goldCoins = 5;
   openMatch();
-  const int before = V.countdownTimer;
+  const int before = matchState.countdownTimer;
   tapIcon(tessaly::kHourglassIcon);
   tapIcon(tessaly::kHourglassIcon);  // the five coins of the first are still on their way out
-  EXPECT_EQ(V.countdownTimer, before + 45);
+  EXPECT_EQ(matchState.countdownTimer, before + 45);
   EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
 }
 
 TEST_F(PowerUps, TheBombDimsHalfOfTheOtherAnswersUntilTheNextRightAnswer) {
   openMatch();
-  ASSERT_GE(V.numberOfBlanks, 3);
-  const int others = V.numberOfBlanks - 1;
+  ASSERT_GE(matchState.numberOfBlanks, 3);
+  const int others = matchState.numberOfBlanks - 1;
   tapIcon(tessaly::kBombIcon);
   EXPECT_EQ(dimmedAnswers(), tessaly::bombDimCount(others));
-  EXPECT_EQ(V.howManyToAnswersToDim, tessaly::bombDimCount(others));
+  EXPECT_EQ(matchState.howManyToAnswersToDim, tessaly::bombDimCount(others));
   EXPECT_FLOAT_EQ(iconAlpha(tessaly::kBombIcon), 0.35f);
   advance(3000);
-  EXPECT_EQ(G.goldCoins.number(), 50 - V.costOfBombPowerUp);
+  EXPECT_EQ(G.goldCoins.number(), 50 - matchState.costOfBombPowerUp);
   // Dimmed answers cannot be tapped, and the bomb cannot be used again at this blank.
   const double attempted = G.numberOfBlanksAttempted.number();
-  tapAnswer(V.positionsListToDim.front());
+  tapAnswer(matchState.positionsListToDim.front());
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), attempted);
   tapIcon(tessaly::kBombIcon);
   advance(3000);
-  EXPECT_EQ(G.goldCoins.number(), 50 - V.costOfBombPowerUp);
+  EXPECT_EQ(G.goldCoins.number(), 50 - matchState.costOfBombPowerUp);
 
   tapAnswer(rightAnswer());
   EXPECT_EQ(dimmedAnswers(), 1);  // only the answer just used
@@ -80,13 +86,14 @@ TEST_F(PowerUps, TheBombDimsHalfOfTheOtherAnswersUntilTheNextRightAnswer) {
 
 TEST_F(PowerUps, ABombWithFewerThanTwoOthersBuzzesAndCostsNothing) {
   openMatch();
-  while (V.numberOfBlanks - V.automationBlanksFilled > 0 && dimmedAnswers() < V.numberOfBlanks - 2) {
+  while (matchState.numberOfBlanks - matchState.automationBlanksFilled > 0 &&
+         dimmedAnswers() < matchState.numberOfBlanks - 2) {
     tapAnswer(rightAnswer());
     advance(200);
   }
-  ASSERT_EQ(V.numberOfBlanks - dimmedAnswers(), 2);  // the current blank's answer and one other
+  ASSERT_EQ(matchState.numberOfBlanks - dimmedAnswers(), 2);  // the current blank's answer and one other
   tapIcon(tessaly::kBombIcon);
-  EXPECT_EQ(dimmedAnswers(), V.numberOfBlanks - 2);
+  EXPECT_EQ(dimmedAnswers(), matchState.numberOfBlanks - 2);
   EXPECT_FLOAT_EQ(iconAlpha(tessaly::kBombIcon), 0.35f);
   advance(3000);
   EXPECT_EQ(G.goldCoins.number(), 50);
@@ -112,31 +119,31 @@ TEST_P(Bolt, FillsEveryBlankForTenGoldOrFreeInTheSimulator) {
   tapIcon(tessaly::kBoltIcon);
   advance(3000);
   EXPECT_EQ(G.goldCoins.number(), GetParam().goldAfter);
-  EXPECT_EQ(V.boltClicked, GetParam().struck);
+  EXPECT_EQ(matchState.boltClicked, GetParam().struck);
   if (!GetParam().struck) {
     EXPECT_EQ(traced("screen", "getMoreLivesAndGold Gold addToGold"), 1);
-    EXPECT_FALSE(V.matchScreenEnding);
+    EXPECT_FALSE(matchState.matchScreenEnding);
     return;
   }
-  for (int position : V.wordBlankPositionsInLegalWords) {
-    const auto* word = V.passage->wordOfLegal(position);
+  for (int position : matchState.wordBlankPositionsInLegalWords) {
+    const auto* word = matchState.passage->wordOfLegal(position);
     EXPECT_TRUE(shown(word->object).visible);
     EXPECT_FALSE(shown(word->blank).visible);
   }
-  EXPECT_EQ(dimmedAnswers(), V.numberOfBlanks);
-  EXPECT_TRUE(V.iconGroups.empty());
+  EXPECT_EQ(dimmedAnswers(), matchState.numberOfBlanks);
+  EXPECT_TRUE(uiState.iconGroups.empty());
   EXPECT_EQ(G.score.number(), score);
   EXPECT_EQ(G.numberOfBlanksAttempted.number(), 0);
   // The countdown has stopped; continuing completes the passage.
-  const int left = V.countdownTimer;
+  const int left = matchState.countdownTimer;
   advance(5000);
-  EXPECT_EQ(V.countdownTimer, left);
+  EXPECT_EQ(matchState.countdownTimer, left);
   writeShot("bolt.png");
-  const int last = V.endingVerse;
+  const int last = matchState.endingVerse;
   pressContinue();
   EXPECT_EQ(P.size(), static_cast<std::size_t>(last));
   advance(200);
-  EXPECT_EQ(V.passage->firstVerse, last + 1);
+  EXPECT_EQ(matchState.passage->firstVerse, last + 1);
 }
 
 TEST_F(PowerUps, NothingIsSoldOnceThePassageIsOver) {
@@ -144,9 +151,9 @@ TEST_F(PowerUps, NothingIsSoldOnceThePassageIsOver) {
   tapIcon(tessaly::kHourglassIcon);
   fillEveryBlank(200);
   // The icons fade away with the finish; a late tap on where they stood buys nothing.
-  EXPECT_TRUE(V.iconGroups.empty());
+  EXPECT_TRUE(uiState.iconGroups.empty());
   advance(3000);
-  EXPECT_EQ(G.goldCoins.number(), 50 - V.costOfTimePowerUp);
+  EXPECT_EQ(G.goldCoins.number(), 50 - matchState.costOfTimePowerUp);
 }
 
 struct PassageEnd {
@@ -175,8 +182,8 @@ TEST_P(EndOfBook, TheLastPassageOfABookLeadsToTheNextOrBackToGenesis) {
   EXPECT_EQ(G.bookNumber.number(), c.nextBook);
   EXPECT_EQ(G.chapter.number(), c.nextChapter);
   EXPECT_EQ(G.verse.number(), c.nextVerse);
-  EXPECT_EQ(V.passage->book, c.nextBook);
-  EXPECT_EQ(V.passage->firstVerse, c.nextVerse);
+  EXPECT_EQ(matchState.passage->book, c.nextBook);
+  EXPECT_EQ(matchState.passage->firstVerse, c.nextVerse);
 }
 
 }  // namespace
@@ -209,8 +216,8 @@ TEST_P(PowerUpIcons, PricesAreReadableInTheirCoinsAndCirclesStayApart) {
   advance(3000);
   std::vector<const rt::Node*> circles;
   for (const char* key : {tessaly::kBibleIcon, tessaly::kHourglassIcon, tessaly::kBombIcon, tessaly::kBoltIcon}) {
-    ASSERT_TRUE(V.iconGroups.contains(key)) << key;
-    const rt::Group& icon = shown(V.iconGroups.at(key));
+    ASSERT_TRUE(uiState.iconGroups.contains(key)) << key;
+    const rt::Group& icon = shown(uiState.iconGroups.at(key));
     std::vector<const rt::Node*> labels, coins;
     collectNamed(icon, "cost", labels);
     collectNamed(icon, "costCoin", coins);
@@ -245,12 +252,12 @@ TEST_F(PowerUps, TheReadingOfALongPassageEndsAboveTheContinueButton) {
   openMatch();
   tapIcon(tessaly::kBibleIcon);
   advance(1500);
-  ASSERT_TRUE(V.G_read);
+  ASSERT_TRUE(screenGroups.G_read);
   std::vector<const rt::Node*> texts;
-  collectNamed(shown(V.G_read), "readingText", texts);
+  collectNamed(shown(screenGroups.G_read), "readingText", texts);
   ASSERT_EQ(texts.size(), 1u);
-  ASSERT_TRUE(V.continue_B);
-  EXPECT_LE(texts[0]->contentBounds().yMax, shown(V.continue_B).contentBounds().yMin);
+  ASSERT_TRUE(uiState.continue_B);
+  EXPECT_LE(texts[0]->contentBounds().yMax, shown(uiState.continue_B).contentBounds().yMin);
 }
 
 }  // namespace

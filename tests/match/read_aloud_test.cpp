@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
-#include "base/variables.h"
 #include "match/match_fixture.h"
 #include "match/read_passage_aloud.h"
 #include "runtime/audio/audio.h"
@@ -61,7 +61,7 @@ TEST_F(ReadAloud, TheFirstPassageIsSaidVerseByVerseWithItsBlanks) {
           std::find(kFirstPassage.begin(), kFirstPassage.end(), name) != kFirstPassage.end())
         heard.push_back(name);
     }
-    if (heard.size() == kFirstPassage.size() && V.speechChannel == 0) break;
+    if (heard.size() == kFirstPassage.size() && audioState.speechChannel == 0) break;
     advance(50);
   }
   EXPECT_EQ(traced("speak"), kFirstPassage);
@@ -81,11 +81,11 @@ TEST_F(ReadAloud, TheFirstPassageIsSaidVerseByVerseWithItsBlanks) {
 TEST_F(ReadAloud, MusicIsLoweredWhileSpeechPlays) {
   G.readAloud = 1;
   openMatch();
-  ASSERT_NE(V.speechChannel, 0);
-  const double under = app().audio().volume(V.musicChannel);
+  ASSERT_NE(audioState.speechChannel, 0);
+  const double under = app().audio().volume(audioState.musicChannel);
   readAloud("x");
   stopReadingAloud();
-  EXPECT_GT(app().audio().volume(V.musicChannel), under);
+  EXPECT_GT(app().audio().volume(audioState.musicChannel), under);
 }
 
 TEST_F(ReadAloud, AnswersAndAlertsAreSaid) {
@@ -120,7 +120,7 @@ TEST_F(ReadAloud, NothingIsSaidWithTheSettingOff) {
   tapAnswer(rightAnswer());
   advance(3000);
   EXPECT_TRUE(traced("speak").empty());
-  EXPECT_EQ(V.speechChannel, 0);
+  EXPECT_EQ(audioState.speechChannel, 0);
 }
 
 TEST(SpokenReference, SaysTheVersesAsWords) {

@@ -4,12 +4,14 @@
 
 #include <string>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "match/match_fixture.h"
 #include "match/match_keys.h"
+#include "match/match_state.h"
 #include "match/power_ups.h"
 #include "state/gamer_record.h"
 #include "ui/keyboard_play.h"
+#include "ui/ui_state.h"
 
 namespace tessaly::testing {
 namespace {
@@ -25,7 +27,7 @@ class ReadingOverlayKeys : public MatchTest {
   // The badges of the answers: "1" to "9" in the keyboard's layer.
   int answerBadges() {
     int n = 0;
-    if (const rt::Group* layer = V.G_keyboard.get()) {
+    if (const rt::Group* layer = uiState.G_keyboard.get()) {
       for (const auto& child : layer->children()) {
         if (child->kind() != rt::NodeKind::Text) continue;
         const std::string& text = static_cast<const rt::Text&>(*child).text();
@@ -39,11 +41,11 @@ class ReadingOverlayKeys : public MatchTest {
 TEST_F(ReadingOverlayKeys, NoAnswerBadgeWhileTheReadingIsUp) {
   openMatch();
   key("Tab");
-  ASSERT_EQ(answerBadges(), V.numberOfBlanks);
+  ASSERT_EQ(answerBadges(), matchState.numberOfBlanks);
   key("F1");  // the Bible reading
   advance(3000);
-  ASSERT_TRUE(V.readMode);
-  ASSERT_NE(V.G_read.get(), nullptr);
+  ASSERT_TRUE(matchState.readMode);
+  ASSERT_NE(screenGroups.G_read.get(), nullptr);
   key("Tab");
   EXPECT_EQ(answerBadges(), 0);
   EXPECT_EQ(find("F2"), nullptr);  // nor the badges of the power-ups the reading covers
@@ -55,9 +57,9 @@ TEST_F(ReadingOverlayKeys, NoAnswerBadgeWhileTheReadingIsUp) {
 
   ASSERT_EQ(tap("name:continue"), "");
   advance(1000);
-  ASSERT_FALSE(V.readMode);
+  ASSERT_FALSE(matchState.readMode);
   key("Tab");
-  EXPECT_EQ(answerBadges(), V.numberOfBlanks);
+  EXPECT_EQ(answerBadges(), matchState.numberOfBlanks);
 }
 
 }  // namespace

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "match/learning_aids.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "runtime/core/loop.h"
 #include "state/gamer_record.h"
 #include "state/verse_reviews.h"
+#include "ui/ui_state.h"
 
 namespace tessaly::testing {
 namespace {
@@ -62,7 +64,7 @@ class ReviewRound : public MatchTest {
 TEST_F(ReviewRound, MissesInTwoPassagesPutTheirVersesOnTheProgressScreen) {
   openMatch();
   missOnceAndFill();
-  ASSERT_TRUE(V.G_match) << "the second passage follows";
+  ASSERT_TRUE(screenGroups.G_match) << "the second passage follows";
   missOnceAndFill();
   const std::size_t due = loadVerseReviews().dueOn(today()).size();
   ASSERT_GE(due, 2u);
@@ -93,12 +95,12 @@ TEST_F(ReviewRound, PlaysEachDueVerseAndTouchesNothingOfTheGame) {
   ASSERT_EQ(driver().tap("name:reviewButton"), "");
   advance(1500);
   EXPECT_EQ(traced("screen", "reviewRound 43:1:1"), 1) << "Bible order among verses due the same day";
-  ASSERT_TRUE(V.G_match);
-  EXPECT_EQ(V.currentVersesTitleText, "Review: John 1:1");
-  EXPECT_EQ(V.iconGroups.size(), 0u) << "no power-ups: they cost gold";
+  ASSERT_TRUE(screenGroups.G_match);
+  EXPECT_EQ(matchState.currentVersesTitleText, "Review: John 1:1");
+  EXPECT_EQ(uiState.iconGroups.size(), 0u) << "no power-ups: they cost gold";
   missOnceAndFill();
   EXPECT_EQ(traced("screen", "reviewRound 43:1:3"), 1);
-  EXPECT_EQ(V.currentVersesTitleText, "Review: John 1:3");
+  EXPECT_EQ(matchState.currentVersesTitleText, "Review: John 1:3");
   fillEveryBlank();
   advance(2500);
   EXPECT_EQ(traced("screen", "progressAndRankingScreen"), 2) << "back where the round began";
@@ -123,8 +125,8 @@ TEST_F(ReviewRound, TheReviewsTimeOutTakesNoLifeAndShowsTheMissedWords) {
   const Standing before = standing();
   openScreen("reviewRound", {"43:1:1"});
   advance(800);
-  for (int guard = 0; !V.timeRanUp && guard < 10000; ++guard) advance(10);
-  ASSERT_TRUE(V.timeRanUp);
+  for (int guard = 0; !matchState.timeRanUp && guard < 10000; ++guard) advance(10);
+  ASSERT_TRUE(matchState.timeRanUp);
   advance(2010);
   EXPECT_TRUE(missedWordsShowing());
   advance(kMissedWordsMs + 2000);

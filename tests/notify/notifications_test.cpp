@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
 #include "economy/daily_lives.h"
 #include "flow/startup.h"
 #include "notify/reminder_series.h"
@@ -20,7 +20,6 @@ namespace {
 
 using tessaly::G;
 using tessaly::processFlags;
-using tessaly::V;
 
 constexpr double kHour = 3600, kDay = 86400;
 

@@ -8,6 +8,7 @@
 
 #include "base/settings.h"
 #include "online/db_commands.h"
+#include "online/online_state.h"
 #include "online/statements.h"
 #include "online/url_encode.h"
 #include "online_fixture.h"
@@ -52,7 +53,7 @@ TEST_F(AccessDB, TheHostFollowsTheSettingsAndStartGamesPrefix) {
   settings().set("serverPrefix", "http://");
   send("reportSession");
   EXPECT_TRUE(url(0).starts_with("http://127.0.0.1:8080/accessTessaly/accessDatabase.php?q=")) << url(0);
-  V.serverPrefix = "api.";  // a prefix without a scheme is reached over HTTPS
+  onlineState.serverPrefix = "api.";  // a prefix without a scheme is reached over HTTPS
   settings().set("serverDomain", "tessaly.example");
   send("reportSession");
   EXPECT_TRUE(url(1).starts_with("https://api.tessaly.example/")) << url(1);
@@ -77,8 +78,8 @@ TEST_F(AccessDB, CommandsThatCannotBeSentSendNothing) {
   const auto unknown = dbParams("getEverything");
   accessDB(unknown);
   EXPECT_EQ(sent(), 0u);
-  EXPECT_EQ(V.lastParams.get(), unknown.get());  // the guard still took its time and record
-  EXPECT_EQ(V.lastTimeAccessedDatabase, loop().now());
+  EXPECT_EQ(onlineState.lastParams.get(), unknown.get());  // the guard still took its time and record
+  EXPECT_EQ(onlineState.lastTimeAccessedDatabase, loop().now());
   accessDB(dbParams(""));  // the unused positions have no name to be reached by
 
   G.DB_id = "0";
@@ -89,7 +90,7 @@ TEST_F(AccessDB, CommandsThatCannotBeSentSendNothing) {
     EXPECT_EQ(*calls, 0) << command;
   }
   EXPECT_EQ(sent(), 0u);
-  EXPECT_TRUE(V.afterAccessingDBgoHere.empty());
+  EXPECT_TRUE(onlineState.afterAccessingDBgoHere.empty());
 
   send("updateMainGameVariables");  // not marked: sent, naming record 0
   ASSERT_EQ(sent(), 1u);
@@ -110,38 +111,38 @@ TEST_F(AccessDB, SendTimeEffects) {
   EXPECT_NE(driver().find("Restoring Game..."), nullptr);
 
   send("updateMainGameVariables");
-  EXPECT_EQ(V.gettingRanking, "");  // only for a registered player
+  EXPECT_EQ(onlineState.gettingRanking, "");  // only for a registered player
   G.registration = 1;
   send("updateMainGameVariables");
-  EXPECT_EQ(V.gettingRanking, "preparingforbusy");
+  EXPECT_EQ(onlineState.gettingRanking, "preparingforbusy");
   send("getTopPlayerFromCronRank");
-  EXPECT_EQ(V.gettingRanking, "busy");
-  V.gettingRanking = "";
+  EXPECT_EQ(onlineState.gettingRanking, "busy");
+  onlineState.gettingRanking = "";
   G.DB_id = "5";
   send("rankPlayersAndGetRange");
-  EXPECT_EQ(V.gettingRanking, "busy");
+  EXPECT_EQ(onlineState.gettingRanking, "busy");
 }
 
 TEST_F(AccessDB, WithoutConnectionTheAnswerHandlerRunsBlankAfter70ms) {
   http().online = false;
-  V.noDBrecordYet = "";
+  onlineState.noDBrecordYet = "";
   const auto calls = send("reportProgress");
   EXPECT_EQ(sent(), 0u);
-  EXPECT_EQ(V.webListenerString, "No Network Connection");
+  EXPECT_EQ(onlineState.webListenerString, "No Network Connection");
   advance(69);
   EXPECT_EQ(*calls, 0);
-  EXPECT_EQ(V.noInternet, 1);
+  EXPECT_EQ(onlineState.noInternet, 1);
   advance(1);
   EXPECT_EQ(*calls, 1);
-  EXPECT_EQ(V.dbWebListenerString, " ");
+  EXPECT_EQ(onlineState.dbWebListenerString, " ");
   advance(2000);
   EXPECT_EQ(sent(), 0u);  // no branch ran: reportProgress would have sent the record update
   EXPECT_EQ(*calls, 1);
 
   http().online = true;
   send("reportSession");
-  EXPECT_EQ(V.webListenerString, " ");
-  EXPECT_EQ(V.noInternet, 1);  // stays for the run
+  EXPECT_EQ(onlineState.webListenerString, " ");
+  EXPECT_EQ(onlineState.noInternet, 1);  // stays for the run
 }
 
 TEST_F(AccessDB, AnswersThatRunNoBranchStillRunTheCompletion) {
@@ -167,7 +168,7 @@ TEST_F(AccessDB, AnswersThatRunNoBranchStillRunTheCompletion) {
     advance(10);
     EXPECT_EQ(*calls, 1) << c.what;
     EXPECT_EQ(sent(), before + 1) << c.what;  // reportProgress's branch would send an update
-    EXPECT_EQ(V.dbWebListenerString, c.body) << c.what;
+    EXPECT_EQ(onlineState.dbWebListenerString, c.body) << c.what;
   }
 }
 
@@ -208,14 +209,15 @@ TEST_F(AccessDB, BranchesOfTheProtocolStartTheNextCommand) {
 TEST_F(AccessDB, TheAddressAnswerUpdatesTheRecordOnlyOutsideTheRecordFlows) {
   const char* flags[][2] = {{"YES", "0"}, {"", "1"}, {"", "0"}};
   for (const auto& [noRecord, noPrompt] : flags) {
-    V.noDBrecordYet = noRecord;
-    V.noPromptToRestore = std::stoi(noPrompt);
+    onlineState.noDBrecordYet = noRecord;
+    onlineState.noPromptToRestore = std::stoi(noPrompt);
     const std::size_t before = sent();
     send("sendIPandCountry");
     http().answer(before, kWritten);
     advance(1);
     advance(10);
-    EXPECT_EQ(sent(), before + (V.noDBrecordYet.empty() && V.noPromptToRestore == 0 ? 2 : 1)) << noRecord << noPrompt;
+    EXPECT_EQ(sent(), before + (onlineState.noDBrecordYet.empty() && onlineState.noPromptToRestore == 0 ? 2 : 1))
+        << noRecord << noPrompt;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "base/process_flags.h"
 #include "online/access_db.h"
 #include "online/game_on_a_server.h"
 #include "server/sqlite_database.h"

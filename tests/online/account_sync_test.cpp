@@ -6,15 +6,18 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
 #include "online/access_db.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/location.h"
+#include "online/online_state.h"
 #include "online_fixture.h"
 #include "runtime/core/off_loop.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 namespace tessaly::testing {
@@ -35,7 +38,7 @@ class AccountSync : public OnlineTest {
   void SetUp() override {
     OnlineTest::SetUp();
     G.deviceID = "dev-1";
-    V.isAndroid = 0;
+    effectsState.isAndroid = 0;
     processFlags.finallyFinishedInit = true;
   }
   // The command of request i, from its statement (or the location path).
@@ -173,7 +176,7 @@ TEST_F(AccountSync, WithoutGameCenterTheRecordIsCreatedAfterSevenChecksASecondAp
   EXPECT_EQ(commandsFrom(1), std::vector<std::string>{});
   advance(30);
   EXPECT_EQ(commandsFrom(1), std::vector<std::string>{"createRecord"});
-  EXPECT_EQ(V.noDBrecordYet, "YES");
+  EXPECT_EQ(onlineState.noDBrecordYet, "YES");
 }
 
 // Game Center's "none" means nobody is signed in; looking records up by it would offer this
@@ -195,7 +198,7 @@ TEST_F(AccountSync, AGameCenterPlayerWithARecordElsewhereIsAskedToRestore) {
   EXPECT_EQ(G.DB_id.text(), "0");
   ASSERT_TRUE(app().native().alertShowing());
   EXPECT_EQ(app().native().topAlertTitle(), "New Game");
-  EXPECT_EQ(V.noPromptToRestore, 1);
+  EXPECT_EQ(onlineState.noPromptToRestore, 1);
   ASSERT_EQ(driver().answer("Start Over"), "");
   advance(2);
   ASSERT_EQ(driver().answer("No"), "");  // "No" restores after all
@@ -209,7 +212,7 @@ TEST_F(AccountSync, AnAnswerThatSaysNothingAboutTheRowsCreatesNoSecondRecord) {
   for (const std::string& body : {std::string(R"({"success":false,"error":"the statement did not run"})"),
                                   std::string(R"({"success":true})"), std::string("not json")}) {
     const std::size_t before = sent();
-    V.isAndroid = 1;
+    effectsState.isAndroid = 1;
     accessDB(dbParams("getDB_id"));
     answerLast(body);
     advance(10);
@@ -229,7 +232,7 @@ TEST_F(AccountSync, RestoredProgressAddsVersesNotYetListedAndCountsTheWholeList)
   EXPECT_EQ(P.entries(), (std::vector<std::string>{"43:3:16", "1:1:1"}));
   EXPECT_EQ(C[43], 1) << "a verse listed before the restore still counts";
   EXPECT_EQ(C[1], 1);
-  EXPECT_EQ(V.countedVerses, 2);
+  EXPECT_EQ(recordsState.countedVerses, 2);
 }
 
 // A restore that brings nothing back must leave the server's game as it is: no update is
@@ -271,7 +274,7 @@ TEST_F(AccountSync, AnAnswerNestedTooDeepIsRefusedWithoutACrash) {
   const std::size_t before = sent();
   answerLast(R"({"success": true, "result": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
   EXPECT_EQ(sent(), before);
-  EXPECT_EQ(V.dbWebListenerString.size(), 200000u + 29);
+  EXPECT_EQ(onlineState.dbWebListenerString.size(), 200000u + 29);
 }
 
 TEST_F(AccountSync, ARestoreBringsBackTheAccuracyWithItsBlanks) {
@@ -288,7 +291,7 @@ TEST_F(AccountSync, ARestoreBringsBackTheAccuracyWithItsBlanks) {
 // The id of a row this device created got lost on the way: the next start finds the row and
 // fills it as a new one instead of offering to restore an empty game.
 TEST_F(AccountSync, ARowCreatedByThisDeviceIsNotOfferedForRestoreLater) {
-  V.isAndroid = 1;
+  effectsState.isAndroid = 1;
   accessDB(dbParams("getDB_id"));
   answerLast(ok(table({{"id", "email"}})));
   ASSERT_EQ(command(sent() - 1), "createRecord");
@@ -299,7 +302,7 @@ TEST_F(AccountSync, ARowCreatedByThisDeviceIsNotOfferedForRestoreLater) {
   EXPECT_EQ(G.DB_id.text(), "0");
 
   // The next start.
-  V.noDBrecordYet.clear();
+  onlineState.noDBrecordYet.clear();
   processFlags.newRecordCreated = false;
   saveGame();
   loadGame();
@@ -313,7 +316,7 @@ TEST_F(AccountSync, ARowCreatedByThisDeviceIsNotOfferedForRestoreLater) {
 
 // A database that does not yet show the row it created must not make the device create more.
 TEST_F(AccountSync, ARowNotYetVisibleIsLookedForAgainWithGrowingPausesNotCreatedAgain) {
-  V.isAndroid = 1;
+  effectsState.isAndroid = 1;
   accessDB(dbParams("getDB_id"));
   answerLast(ok(table({{"id", "email"}})));
   answerLast(ok(json::array({1})));  // createRecord
@@ -365,10 +368,10 @@ TEST_F(AccountSync, TheLocationTakesWhatItIsToldAndWritesTheRowOnlyWhenThereIsOn
   answerLast(ok({{"ip", "198.51.100.7"}, {"cityAndState", "Springfield, Illinois"}, {"latitude", "39.8"}}));
   EXPECT_EQ(G.cityAndState.text(), "Springfield, Illinois");
   ASSERT_EQ(command(sent() - 1), "sendLocation");
-  V.noPromptToRestore = 1;  // the restore question sends its own update
+  onlineState.noPromptToRestore = 1;  // the restore question sends its own update
   answerLast(ok(json::array({1})));
   EXPECT_EQ(command(sent() - 1), "sendLocation");
-  V.noPromptToRestore = 0;
+  onlineState.noPromptToRestore = 0;
   accessDB(dbParams("sendLocation"));
   answerLast(ok(json::array({1})));
   EXPECT_EQ(command(sent() - 1), "updateMainGameVariables");

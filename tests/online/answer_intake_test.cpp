@@ -13,6 +13,7 @@
 #include "runtime/core/off_loop.h"
 #include "state/book_counters.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/verse_text.h"
 
 namespace tessaly::testing {
@@ -69,7 +70,7 @@ TEST_F(AnswerIntake, AWholeBibleRestoredIsReadOffTheLoopAndTakenWhole) {
   http().answer(0, answer);
   readEverything();
   EXPECT_EQ(P.size(), 31102u);
-  EXPECT_EQ(V.countedVerses, 31102);
+  EXPECT_EQ(recordsState.countedVerses, 31102);
 }
 
 TEST_F(AnswerIntake, AnAnswerThatComesWhileALongOneIsReadIsHandledAfterIt) {

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "base/variables.h"
 #include "online/access_db.h"
 #include "online/db_request.h"
+#include "online/online_state.h"
 #include "online/server_origin.h"
 #include "online/url_encode.h"
 #include "online_fixture.h"
@@ -51,7 +51,7 @@ TEST_F(AccountsDeviceSecret, ASecretHandedOutIsKeptPrivateAndSentWithEveryLaterR
   EXPECT_EQ(lastHeader("X-Tessaly-Device-Secret"), std::nullopt);
 
   exchange("createRecord", R"({"success":true,"result":[1],"deviceSecret":")" + kSecret + R"("})");
-  EXPECT_EQ(V.dbWebListenerString.find(kSecret), std::string::npos) << "the secret is kept out of sight";
+  EXPECT_EQ(onlineState.dbWebListenerString.find(kSecret), std::string::npos) << "the secret is kept out of sight";
   struct stat info {};
   ASSERT_EQ(::stat(secretFile().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

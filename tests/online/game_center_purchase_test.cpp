@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
 #include "economy/store.h"
 #include "online/game_on_a_server.h"
 #include "runtime/platform/device.h"

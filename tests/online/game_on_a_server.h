@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "base/variables.h"
 #include "flow/startup.h"
 #include "online/device_secret.h"
 #include "runtime/display/display.h"

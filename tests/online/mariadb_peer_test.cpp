@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
 #include "mariadb_server.h"
 #include "online/access_db.h"
 #include "online/db_answer.h"
 #include "online/db_commands.h"
 #include "online/db_text.h"
+#include "online/online_state.h"
 #include "online/sql_escape.h"
 #include "online/statements.h"
 #include "online_fixture.h"
@@ -135,7 +137,10 @@ class MariaDbPeer : public OnlineTest {
   // Sends the command through accessDB, lets the peer answer it and hands the answer back.
   json exchange(const std::string& command) {
     const std::size_t request = sent();
-    accessDB(dbParams(command));
+    auto params = std::make_shared<DBParams>();
+    params->command = command;
+    params->inputs.progress = progress_;  // reportProgress's verse, as the verse reports hand it in
+    accessDB(params);
     EXPECT_EQ(sent(), request + 1) << command << " was not sent";
     if (sent() != request + 1) return {};
     const json answer = serve(http().requests()[request]);
@@ -143,7 +148,7 @@ class MariaDbPeer : public OnlineTest {
     advance(1);
     app().offLoop().waitForRunning();  // a long answer is read off the loop
     advance(0);
-    EXPECT_EQ(V.dbWebListenerString, answer.dump());
+    EXPECT_EQ(onlineState.dbWebListenerString, answer.dump());
     EXPECT_TRUE(answer.value("success", false)) << command << ": " << answer.dump() << "\n"
                                                 << statement_.substr(0, 600);
     return answer;
@@ -238,12 +243,12 @@ class MariaDbPeer : public OnlineTest {
     G.bestFinishedAccuracy = 91.25;
     G.page = 14;
     G.amountSpent = 2.97;
-    V.price = "€1,234.50 '\\";
-    V.itemPurchased = hostile(0) + hostile(5);
-    V.howManyPurchased = "20:50";
-    V.numberOfLivesReceivedForTradingGold = 3;
-    V.numberOfGoldTradedForLives = 30;
-    V.newProgressReport = hostile(6) + "43:3:16";
+    onlineState.price = "€1,234.50 '\\";
+    onlineState.itemPurchased = hostile(0) + hostile(5);
+    onlineState.howManyPurchased = "20:50";
+    onlineState.numberOfLivesReceivedForTradingGold = 3;
+    onlineState.numberOfGoldTradedForLives = 30;
+    progress_ = hostile(6) + "43:3:16";
   }
 
   std::map<std::string, std::string> deviceColumns() const {
@@ -256,6 +261,7 @@ class MariaDbPeer : public OnlineTest {
 
   static inline std::unique_ptr<MariaDbServer> server_;
   std::string statement_;
+  std::string progress_;  // the verse reportProgress sends
 };
 
 TEST_F(MariaDbPeer, OurEscapingIsTheServersOwn) {
@@ -289,7 +295,7 @@ TEST_F(MariaDbPeer, WritingCommandsStoreTheRecordByteForByte) {
   expectColumns(row, {{"deviceArchitecture", G.deviceArchitecture.text()},
                       {"deviceManufacturer", G.deviceManufacturer.text()},
                       {"deviceModel", G.deviceModel.text()},
-                      {"gameVersion", V.gameVersion},
+                      {"gameVersion", onlineState.gameVersion},
                       {"store", G.store.text()},
                       {"emailValidationCode", "0"},
                       {"localTimeLastPlayed", localTimeLastPlayed()}});
@@ -387,9 +393,9 @@ TEST_F(MariaDbPeer, ReportingCommandsAddOneRowEach) {
        "purchases",
        {{"deviceID", G.deviceID.text()},
         {"iOSplayerID", G.iOSplayerID.text()},
-        {"price", V.price},
+        {"price", onlineState.price},
         {"amount", "1234.50"},
-        {"itemPurchased", V.itemPurchased},
+        {"itemPurchased", onlineState.itemPurchased},
         {"howManyPurchased", "20:50"},
         {"devicePlatform", G.platform.text()},
         {"devicePlatformVersion", G.platformVersion.text()},
@@ -399,7 +405,7 @@ TEST_F(MariaDbPeer, ReportingCommandsAddOneRowEach) {
         {"IPaddress", G.ipAddress.text()},
         {"IPcountry", G.ipCountry.text()},
         {"store", G.store.text()},
-        {"gameVersion", V.gameVersion},
+        {"gameVersion", onlineState.gameVersion},
         {"level", "12"},
         {"lives", "6"},
         {"goldCoins", "41"}},
@@ -409,7 +415,7 @@ TEST_F(MariaDbPeer, ReportingCommandsAddOneRowEach) {
        {{"deviceID", G.deviceID.text()}, {"lives", "3"}, {"gold", "30"}},
        {"dateTraded"}},
       {"reportSession", "sessions", {{"deviceID", G.deviceID.text()}}, {"serverDateOfSession"}},
-      {"reportProgress", "verse_progress", {{"deviceID", G.deviceID.text()}, {"progress", V.newProgressReport}}, {}},
+      {"reportProgress", "verse_progress", {{"deviceID", G.deviceID.text()}, {"progress", progress_}}, {}},
       {"reportInternalAdClick", "reports", {{"deviceID", G.deviceID.text()}, {"clickedUVAd", "YES"}}, {"serverDate"}},
   };
   for (const auto& c : cases) {
@@ -458,21 +464,21 @@ TEST_F(MariaDbPeer, ReadingCommandsAnswerWithTheColumnNamesFirst) {
   EXPECT_EQ(none, table({{"sum(amount)"}, {nullptr}}));
   EXPECT_FALSE(getDBfieldResponse("sum(amount)", none));
   for (const char* price : {"$0.99", "$1.99"}) {
-    V.price = price;
+    onlineState.price = price;
     exchange("reportPurchase");
   }
-  V.isAndroid = 0;
+  effectsState.isAndroid = 0;
   G.iOSplayerID = "G:" + G.iOSplayerID.text();  // long enough to be summed by player
-  V.price = "$5.00";
+  onlineState.price = "$5.00";
   exchange("reportPurchase");
   EXPECT_EQ(exchange("sumTotalPurchase")["result"], table({{"sum(amount)"}, {"5.00"}}));
-  V.isAndroid = 1;
+  effectsState.isAndroid = 1;
   EXPECT_EQ(exchange("sumTotalPurchase")["result"], table({{"sum(amount)"}, {"7.98"}}));
 
   exchange("reportProgress");
   const json progress = exchange("restoreProgress")["result"];
   ASSERT_EQ(progress.size(), 2u);
-  EXPECT_EQ(getDBfieldResponse("progress", progress), json(V.newProgressReport));
+  EXPECT_EQ(getDBfieldResponse("progress", progress), json(progress_));
 
   G.deviceID = "a device without a record";
   EXPECT_EQ(exchange("getDB_id")["result"], table({{"id", "email"}}));
@@ -554,8 +560,8 @@ TEST_F(Ranking, TheClientsOwnRankingCountsRegisteredPlayersByLevelThenAccuracy) 
   EXPECT_EQ(ranks(exchange("getTopPlayer")), std::vector<int>{1});
   G.rank = std::to_string(kMine);
   EXPECT_EQ(ranks(exchange("get6playersAbove")), span(kMine - 1, kMine - 6));
-  V.totalNumberOfRankingsWeHaveRoomToDisplay = 10;
-  V.DB_rankList = {"1", "19", "20", "21", "22", "23", "24"};
+  onlineState.totalNumberOfRankingsWeHaveRoomToDisplay = 10;
+  onlineState.DB_rankList = {"1", "19", "20", "21", "22", "23", "24"};
   EXPECT_EQ(ranks(exchange("get2playersBelow")), span(kMine, kMine + 2));
   G.rank = "5";
   EXPECT_EQ(ranks(exchange("get6playersAbove")), span(4, 2));  // rank 1 is never among them

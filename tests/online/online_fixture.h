@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "base/variables.h"
 #include "runtime/http/fake_http.h"
 #include "state/gamer_fields.h"
 #include "support/game_fixture.h"

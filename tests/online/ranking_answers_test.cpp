@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "online/online_state.h"
 #include "online/ranking_list.h"
 #include "online_fixture.h"
 #include "state/gamer_record.h"
@@ -75,13 +75,13 @@ TEST_F(RankingAnswers, TheTableIsTheWindowAroundThePlayer) {
       {2, ranks(1, 6)},
   };
   for (const Case& c : cases) {
-    V.gettingRanking = "busy";
+    onlineState.gettingRanking = "busy";
     fetch(c.rank, 60);
-    EXPECT_EQ(V.DB_rankList, c.shown) << "ranked " << c.rank;
-    EXPECT_EQ(V.DB_levelList.size(), c.shown.size());
-    EXPECT_EQ(V.DB_nickNameList.size(), c.shown.size());
+    EXPECT_EQ(onlineState.DB_rankList, c.shown) << "ranked " << c.rank;
+    EXPECT_EQ(onlineState.DB_levelList.size(), c.shown.size());
+    EXPECT_EQ(onlineState.DB_nickNameList.size(), c.shown.size());
     EXPECT_EQ(G.rank.text(), std::to_string(c.rank)) << "the own row gives the rank to mark";
-    EXPECT_EQ(V.gettingRanking, "");
+    EXPECT_EQ(onlineState.gettingRanking, "");
   }
 }
 
@@ -100,31 +100,31 @@ TEST_F(RankingAnswers, RowsThatAreNotPlayersAreLeftOutAndNamesAreKeptAsTheyCome)
   result.push_back(json::array({"10", "5", "80", "Unknowns", "none", "123456789", "none", ""}));
   result.push_back(rankRow(1));  // a rank listed already
   for (int row = 2; row <= static_cast<int>(result.size()); ++row) addToRankingList(result, row);
-  EXPECT_EQ(V.DB_rankList, (std::vector<std::string>{"1", "6", "7", "8", "9", "10"}));
-  EXPECT_EQ(V.DB_nickNameList[1].size(), longName.size());
-  EXPECT_EQ(V.DB_accuracyList[1], "80.5");
-  EXPECT_EQ(V.DB_locationList[1], "");
-  EXPECT_EQ(V.DB_facebook_IDlist[1], "0");
-  EXPECT_EQ(V.DB_nickNameList[2], "שלום עולם");
-  EXPECT_EQ(V.DB_nickNameList[3], "GC Player");  // a Facebook player shows the player name
-  EXPECT_EQ(V.DB_facebook_IDlist[3], "123456789");
-  EXPECT_EQ(V.DB_nickNameList[4], "ShortFb");
-  EXPECT_EQ(V.DB_facebook_IDlist[4], "0");
+  EXPECT_EQ(onlineState.DB_rankList, (std::vector<std::string>{"1", "6", "7", "8", "9", "10"}));
+  EXPECT_EQ(onlineState.DB_nickNameList[1].size(), longName.size());
+  EXPECT_EQ(onlineState.DB_accuracyList[1], "80.5");
+  EXPECT_EQ(onlineState.DB_locationList[1], "");
+  EXPECT_EQ(onlineState.DB_facebook_IDlist[1], "0");
+  EXPECT_EQ(onlineState.DB_nickNameList[2], "שלום עולם");
+  EXPECT_EQ(onlineState.DB_nickNameList[3], "GC Player");  // a Facebook player shows the player name
+  EXPECT_EQ(onlineState.DB_facebook_IDlist[3], "123456789");
+  EXPECT_EQ(onlineState.DB_nickNameList[4], "ShortFb");
+  EXPECT_EQ(onlineState.DB_facebook_IDlist[4], "0");
   // "none" is the record's mark of a text never known: no location, and the nickname
-  EXPECT_EQ(V.DB_locationList[5], "");
-  EXPECT_EQ(V.DB_nickNameList[5], "Unknowns");
-  EXPECT_EQ(V.DB_facebook_IDlist[5], "123456789");
+  EXPECT_EQ(onlineState.DB_locationList[5], "");
+  EXPECT_EQ(onlineState.DB_nickNameList[5], "Unknowns");
+  EXPECT_EQ(onlineState.DB_facebook_IDlist[5], "123456789");
 }
 
 TEST_F(RankingAnswers, AnAnswerWithoutResultClearsTheFlagAndKeepsTheLists) {
   fetch(30, 60);
-  const auto before = V.DB_rankList;
-  V.gettingRanking = "busy";
+  const auto before = onlineState.DB_rankList;
+  onlineState.gettingRanking = "busy";
   getTopPlayerFromCronRankAnswer({false, nullptr});
-  EXPECT_EQ(V.gettingRanking, "busy");  // the range read never went; the flag stays
+  EXPECT_EQ(onlineState.gettingRanking, "busy");  // the range read never went; the flag stays
   rankPlayersAndGetRangeAnswer({false, nullptr});
-  EXPECT_EQ(V.gettingRanking, "");
-  EXPECT_EQ(V.DB_rankList, before);
+  EXPECT_EQ(onlineState.gettingRanking, "");
+  EXPECT_EQ(onlineState.DB_rankList, before);
 }
 
 TEST_F(RankingAnswers, TheLiveChainListsThePlayersAboveInRisingOrderThenThoseBelow) {
@@ -134,12 +134,12 @@ TEST_F(RankingAnswers, TheLiveChainListsThePlayersAboveInRisingOrderThenThoseBel
   json above = json::array({kColumns});
   for (int r = 11; r >= 6; --r) above.push_back(rankRow(r));
   get6playersAboveAnswer({true, above});
-  V.gettingRanking = "busy";
+  onlineState.gettingRanking = "busy";
   get2playersBelowAnswer({true, json::array({kColumns, rankRow(12, true), rankRow(13)})});
   std::vector<std::string> expected = ranks(6, 13);
   expected.insert(expected.begin(), "1");
-  EXPECT_EQ(V.DB_rankList, expected);
-  EXPECT_EQ(V.gettingRanking, "");
+  EXPECT_EQ(onlineState.DB_rankList, expected);
+  EXPECT_EQ(onlineState.gettingRanking, "");
 }
 
 }  // namespace

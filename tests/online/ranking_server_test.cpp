@@ -10,16 +10,19 @@
 #include <thread>
 #include <vector>
 
+#include "base/layout_units.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "online/access_db.h"
+#include "online/online_state.h"
 #include "runtime/http/curl_http.h"
+#include "screens/screens_state.h"
 #include "server/backend_fixture.h"
 #include "server/running_server.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
+#include "ui/ui_state.h"
 
 namespace tessaly::testing {
 namespace {
@@ -86,7 +89,7 @@ class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface
   // The ranks the table shows, top to bottom, and the rank of the row marked as the player's.
   std::vector<std::string> drawnRanks(std::string& marked) {
     std::vector<std::string> ranks;
-    const rt::Group* rows = V.G_rankingRows.get();
+    const rt::Group* rows = screensState.G_rankingRows.get();
     if (!rows) return ranks;
     float ownY = -1;
     for (const auto& child : rows->children()) {
@@ -96,7 +99,7 @@ class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface
       if (child->name != "rankCell") continue;
       const auto& text = static_cast<const rt::Text&>(*child).text();
       ranks.push_back(text);
-      if (ownY >= 0 && child->y >= ownY && child->y < ownY + 2 * V.mainFontSize * 0.5) marked = text;
+      if (ownY >= 0 && child->y >= ownY && child->y < ownY + 2 * layoutUnits.mainFontSize * 0.5) marked = text;
     }
     return ranks;
   }
@@ -124,12 +127,12 @@ TEST_P(RankingOnTheServer, TheTableIsTheWindowAroundThePlayer) {
     G.DB_id = idOf(c.player);
     G.deviceID = "device-" + std::to_string(c.player);
     G.rank = "0";
-    V.totalNumberOfRankingsWeHaveRoomToDisplay.reset();
-    V.lastDisplayedRanking.reset();
+    onlineState.totalNumberOfRankingsWeHaveRoomToDisplay.reset();
+    screensState.lastDisplayedRanking.reset();
     accessDB(dbParams("getTopPlayerFromCronRank"));
-    ASSERT_EQ(V.gettingRanking, "busy");
-    ASSERT_TRUE(runUntil([] { return V.gettingRanking.empty(); })) << server_->log();
-    EXPECT_EQ(V.DB_rankList, c.shown) << "player ranked " << c.player;
+    ASSERT_EQ(onlineState.gettingRanking, "busy");
+    ASSERT_TRUE(runUntil([] { return onlineState.gettingRanking.empty(); })) << server_->log();
+    EXPECT_EQ(onlineState.DB_rankList, c.shown) << "player ranked " << c.player;
 
     openScreen("progressAndRankingScreen");
     std::string marked;
@@ -138,8 +141,8 @@ TEST_P(RankingOnTheServer, TheTableIsTheWindowAroundThePlayer) {
     loop().timers().clear();
     loop().transitions().clear();
   }
-  EXPECT_EQ(V.DB_nickNameList.at(2), "🙏 Grace 😀");  // ranks 1 … 6: the emoji name as stored
-  EXPECT_EQ(V.DB_nickNameList.at(3), "שלום");
+  EXPECT_EQ(onlineState.DB_nickNameList.at(2), "🙏 Grace 😀");  // ranks 1 … 6: the emoji name as stored
+  EXPECT_EQ(onlineState.DB_nickNameList.at(3), "שלום");
 }
 
 TEST_P(RankingOnTheServer, AServerThatStopsAnsweringLeavesThePreviousTableAndTheSpinner) {
@@ -147,7 +150,7 @@ TEST_P(RankingOnTheServer, AServerThatStopsAnsweringLeavesThePreviousTableAndThe
   G.DB_id = idOf(30);
   G.deviceID = "device-30";
   accessDB(dbParams("getTopPlayerFromCronRank"));
-  ASSERT_TRUE(runUntil([] { return V.gettingRanking.empty(); }));
+  ASSERT_TRUE(runUntil([] { return onlineState.gettingRanking.empty(); }));
   openScreen("progressAndRankingScreen");
   std::string marked;
   const auto before = drawnRanks(marked);
@@ -157,11 +160,11 @@ TEST_P(RankingOnTheServer, AServerThatStopsAnsweringLeavesThePreviousTableAndThe
   accessDB(dbParams("getTopPlayerFromCronRank"));
   openScreen("progressAndRankingScreen");
   EXPECT_EQ(drawnRanks(marked), before);
-  EXPECT_TRUE(V.thinking_D);
+  EXPECT_TRUE(screensState.thinking_D);
   advance(1000);  // four refresh checks
-  EXPECT_TRUE(V.thinking_D);
-  EXPECT_TRUE(V.continue_B);
-  EXPECT_TRUE(V.continue_B.get()->enabled);
+  EXPECT_TRUE(screensState.thinking_D);
+  EXPECT_TRUE(uiState.continue_B);
+  EXPECT_TRUE(uiState.continue_B.get()->enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RankingOnTheServer, ::testing::Values(Backend::Sqlite, Backend::MariaDb), backendName);

@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "effects/effects_state.h"
 #include "online/db_commands.h"
+#include "online/online_state.h"
 #include "online/url_encode.h"
 #include "online_fixture.h"
 
@@ -58,13 +62,12 @@ class Statements : public OnlineTest {
     G.verse = 16;
     G.screensPlayed = 9;
     G.rank = "30";
-    V.price = "$0.99";
-    V.itemPurchased = "lives7";
-    V.howManyPurchased = "1";
-    V.numberOfLivesReceivedForTradingGold = 3;
-    V.numberOfGoldTradedForLives = 30;
-    V.newProgressReport = "43:3:16";
-    V.isAndroid = 1;
+    onlineState.price = "$0.99";
+    onlineState.itemPurchased = "lives7";
+    onlineState.howManyPurchased = "1";
+    onlineState.numberOfLivesReceivedForTradingGold = 3;
+    onlineState.numberOfGoldTradedForLives = 30;
+    effectsState.isAndroid = 1;
   }
 
   static std::string lastPlayed() {
@@ -77,7 +80,7 @@ class Statements : public OnlineTest {
   static std::string statement(std::string_view command) {
     const auto position = findDBCommand(command);
     if (!position) return "<no such command>";
-    return buildStatement(*position).value_or("<none>");
+    return buildStatement(*position, {.progress = "43:3:16"}).value_or("<none>");
   }
   // The full list of updateMainGameVariables around its two optional parts.
   static std::string update(const std::string& facebook, const std::string& supportUs) {
@@ -186,7 +189,7 @@ TEST_F(Statements, PurchasesAreSummedByPlayerOnlyForALongGameCenterIdOffAndroid)
       {0, "ÄÖÜß", "deviceID='dev-1'"},
   };
   for (const auto& c : cases) {
-    V.isAndroid = c.android;
+    effectsState.isAndroid = c.android;
     G.iOSplayerID = c.playerID;
     EXPECT_EQ(statement("sumTotalPurchase"),
               std::string("SELECT SUM(amount) AS `sum(amount)` FROM purchases WHERE ") + c.where)
@@ -201,14 +204,16 @@ TEST_F(Statements, RankingBoundsComeFromTheRankAndTheRoomOnScreen) {
   };
   EXPECT_EQ(tail("get6playersAbove"), " WHERE s.`rank` <> 1 AND s.`rank` < '30' ORDER BY s.`rank` DESC LIMIT 6");
   // 540 × 960 with the room not known: M = ⌊0.675 × H ÷ h⌋ minus the players listed.
-  const int below = static_cast<int>(0.675 * V.H / (V.mainFontSize * std::max(1.0, 2.166667 / (V.H / V.W) * 0.8)));
+  const int below =
+      static_cast<int>(0.675 * layoutUnits.H /
+                       (layoutUnits.mainFontSize * std::max(1.0, 2.166667 / (layoutUnits.H / layoutUnits.W) * 0.8)));
   EXPECT_EQ(tail("get2playersBelow"), " WHERE s.`rank` >= '30' ORDER BY s.`rank` LIMIT " + std::to_string(below));
   G.rank = "not ranked";
-  V.totalNumberOfRankingsWeHaveRoomToDisplay = 9;
-  V.DB_rankList = {"1", "2", "3"};
+  onlineState.totalNumberOfRankingsWeHaveRoomToDisplay = 9;
+  onlineState.DB_rankList = {"1", "2", "3"};
   EXPECT_EQ(tail("get6playersAbove"), " WHERE s.`rank` <> 1 AND s.`rank` < '25000' ORDER BY s.`rank` DESC LIMIT 5");
   EXPECT_EQ(tail("get2playersBelow"), " WHERE s.`rank` >= '25000' ORDER BY s.`rank` LIMIT 6");
-  V.totalNumberOfRankingsWeHaveRoomToDisplay = 2;
+  onlineState.totalNumberOfRankingsWeHaveRoomToDisplay = 2;
   G.rank = 7;
   EXPECT_EQ(tail("get6playersAbove"), " WHERE s.`rank` <> 1 AND s.`rank` < '7' ORDER BY s.`rank` DESC LIMIT 1");
   EXPECT_EQ(tail("get2playersBelow"), " WHERE s.`rank` >= '7' ORDER BY s.`rank` LIMIT 1");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_on_a_server.h"
+#include "online/online_state.h"
 #include "online_fixture.h"
 #include "runtime/core/files.h"
 #include "runtime/http/curl_http.h"
@@ -169,7 +170,7 @@ class VerseReportsOnTheServer : public GameOnAServer, public ::testing::WithPara
     app().setHttp(std::make_unique<rt::CurlHttp>(loop(), rt::CurlHttp::kDefaultTimeout, 100));
   }
 
-  bool noneOnTheirWay() const { return V.verseReportsOnTheirWay.empty(); }
+  bool noneOnTheirWay() const { return onlineState.verseReportsOnTheirWay.empty(); }
   TableRows stored() {
     return connection_->run("SELECT deviceID, progress FROM verse_progress ORDER BY progress", {}).rows;
   }

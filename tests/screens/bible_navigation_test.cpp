@@ -4,20 +4,28 @@
 
 #include <string>
 
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "bible/book_data.h"
+#include "economy/economy_state.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "runtime/display/display.h"
 #include "screens/bible_pickers.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "state/progress_list.h"
+#include "ui/ui_state.h"
 
 namespace {
 
+using tessaly::economyState;
 using tessaly::G;
+using tessaly::matchState;
 using tessaly::P;
-using tessaly::V;
+using tessaly::screenGroups;
+using tessaly::screensState;
+using tessaly::uiState;
 
 class BibleNavigation : public tessaly::testing::MatchTest {
  protected:
@@ -67,13 +75,13 @@ TEST(PickerGrid, SizeFollowsTheNumberOfItems) {
 
 TEST_F(BibleNavigation, TheBookPickerShowsAllBooksInOrder) {
   openBooks();
-  EXPECT_EQ(count(V.G_navigateBible, "book"), 66);
-  const rt::Bounds genesis = child(V.G_navigateBible, "book1")->contentBounds();
-  const rt::Bounds exodus = child(V.G_navigateBible, "book2")->contentBounds();
-  const rt::Bounds judges = child(V.G_navigateBible, "book7")->contentBounds();
+  EXPECT_EQ(count(screenGroups.G_navigateBible, "book"), 66);
+  const rt::Bounds genesis = child(screenGroups.G_navigateBible, "book1")->contentBounds();
+  const rt::Bounds exodus = child(screenGroups.G_navigateBible, "book2")->contentBounds();
+  const rt::Bounds judges = child(screenGroups.G_navigateBible, "book7")->contentBounds();
   EXPECT_LT(genesis.xMax, exodus.xMin);
   EXPECT_LT(genesis.yMax, judges.yMin);
-  EXPECT_LE(child(V.G_navigateBible, "book66")->contentBounds().yMax, display().height());
+  EXPECT_LE(child(screenGroups.G_navigateBible, "book66")->contentBounds().yMax, display().height());
 }
 
 TEST_F(BibleNavigation, ChapterTilesFollowTheBook) {
@@ -83,8 +91,8 @@ TEST_F(BibleNavigation, ChapterTilesFollowTheBook) {
   for (const Case c : {Case{1, 50, 6}, Case{8, 4, 4}, Case{19, 150, 10}, Case{23, 66, 8}}) {
     tessaly::openScreen("chooseChapter", {std::to_string(c.book)});
     advance(600);
-    EXPECT_EQ(count(V.G_navigateChapter, "tile"), c.tiles) << c.book;
-    EXPECT_EQ(V.chooserLeftRight, c.columns) << c.book;
+    EXPECT_EQ(count(screenGroups.G_navigateChapter, "tile"), c.tiles) << c.book;
+    EXPECT_EQ(screensState.chooserLeftRight, c.columns) << c.book;
   }
 }
 
@@ -94,48 +102,48 @@ TEST_F(BibleNavigation, AStarMarksACompletedChapterOnly) {
   P.add("19:118:1");
   tessaly::openScreen("chooseChapter", {"19"});
   advance(600);
-  EXPECT_EQ(stars(V.G_navigateChapter), 1);  // Psalm 117 (2 verses) only; 118 lacks 28 verses
+  EXPECT_EQ(stars(screenGroups.G_navigateChapter), 1);  // Psalm 117 (2 verses) only; 118 lacks 28 verses
   tessaly::openScreen("chooseVerse", {"19", "118"});
   advance(600);
-  EXPECT_EQ(stars(V.G_navigateVerse), 1);
+  EXPECT_EQ(stars(screenGroups.G_navigateVerse), 1);
 }
 
 TEST_F(BibleNavigation, OnlyTheFirstTapOfAPickerCounts) {
   openBooks();
-  tapNode(child(V.G_navigateBible, "book19"));
-  tapNode(child(V.G_navigateBible, "book20"));
+  tapNode(child(screenGroups.G_navigateBible, "book19"));
+  tapNode(child(screenGroups.G_navigateBible, "book20"));
   advance(600);
-  EXPECT_EQ(V.chosenBook, 19);
-  EXPECT_EQ(count(V.G_navigateChapter, "tile"), 150);
+  EXPECT_EQ(screensState.chosenBook, 19);
+  EXPECT_EQ(count(screenGroups.G_navigateChapter, "tile"), 150);
 }
 
 TEST_F(BibleNavigation, Psalm119PastVerse150IsReachedOnASecondPage) {
   openBooks();
-  tapTile(V.G_navigateBible, "book19");
-  tapTile(V.G_navigateChapter, "tile119");
-  EXPECT_EQ(count(V.G_navigateVerse, "tile"), 150);
-  EXPECT_EQ(child(V.G_navigateVerse, "tile151"), nullptr);
-  tapTile(V.G_navigateVerse, "versePageBar");
-  EXPECT_EQ(count(V.G_navigateVerse, "tile"), 26);
-  EXPECT_EQ(child(V.G_navigateVerse, "tile150"), nullptr);
-  EXPECT_NE(child(V.G_navigateVerse, "tile176"), nullptr);
-  tapTile(V.G_navigateVerse, "tile160");
+  tapTile(screenGroups.G_navigateBible, "book19");
+  tapTile(screenGroups.G_navigateChapter, "tile119");
+  EXPECT_EQ(count(screenGroups.G_navigateVerse, "tile"), 150);
+  EXPECT_EQ(child(screenGroups.G_navigateVerse, "tile151"), nullptr);
+  tapTile(screenGroups.G_navigateVerse, "versePageBar");
+  EXPECT_EQ(count(screenGroups.G_navigateVerse, "tile"), 26);
+  EXPECT_EQ(child(screenGroups.G_navigateVerse, "tile150"), nullptr);
+  EXPECT_NE(child(screenGroups.G_navigateVerse, "tile176"), nullptr);
+  tapTile(screenGroups.G_navigateVerse, "tile160");
   advance(1000);
   EXPECT_EQ(G.bookNumber.number(), 19);
   EXPECT_EQ(G.chapter.number(), 119);
   EXPECT_EQ(G.verse.number(), 160);
-  EXPECT_TRUE(V.G_match.present());
-  EXPECT_FALSE(V.G_navigateVerse.present());
-  EXPECT_EQ(V.currentVersesTitleText.rfind("Psalms 119:160", 0), 0u) << V.currentVersesTitleText;
+  EXPECT_TRUE(screenGroups.G_match.present());
+  EXPECT_FALSE(screenGroups.G_navigateVerse.present());
+  EXPECT_EQ(matchState.currentVersesTitleText.rfind("Psalms 119:160", 0), 0u) << matchState.currentVersesTitleText;
 }
 
 TEST_F(BibleNavigation, ClosingAPickerTakesThePickersDown) {
   openBooks();
-  tapTile(V.G_navigateBible, "book43");
-  tapNode(V.close_D.get());
+  tapTile(screenGroups.G_navigateBible, "book43");
+  tapNode(uiState.close_D.get());
   advance(600);
-  EXPECT_FALSE(V.G_navigateBible.present());
-  EXPECT_FALSE(V.G_navigateChapter.present());
+  EXPECT_FALSE(screenGroups.G_navigateBible.present());
+  EXPECT_FALSE(screenGroups.G_navigateChapter.present());
 }
 
 TEST_F(BibleNavigation, EveryBooksLastVerseOpensAMatchThereInBothTranslations) {
@@ -145,22 +153,22 @@ TEST_F(BibleNavigation, EveryBooksLastVerseOpensAMatchThereInBothTranslations) {
       const int chapter = tessaly::chaptersInBook(book);
       const int verse = tessaly::versesInChapter(book, chapter);
       // Navigation starts from the title screen, where no match counts down beneath it.
-      loop().cancel(V.countdownTimerCallHandle);
-      V.G_match.remove();
+      loop().cancel(matchState.countdownTimerCallHandle);
+      screenGroups.G_match.remove();
       openBooks();
       // A one-verse passage's short countdown brings the hourglass hint at once.
       while (app().native().alertShowing()) driver().answer(app().native().topAlertButtons().back());
-      tapTile(V.G_navigateBible, "book" + std::to_string(book));
-      tapTile(V.G_navigateChapter, "tile" + std::to_string(chapter));
-      tapTile(V.G_navigateVerse, "tile" + std::to_string(verse));
+      tapTile(screenGroups.G_navigateBible, "book" + std::to_string(book));
+      tapTile(screenGroups.G_navigateChapter, "tile" + std::to_string(chapter));
+      tapTile(screenGroups.G_navigateVerse, "tile" + std::to_string(verse));
       advance(1000);
       ASSERT_EQ(G.bookNumber.number(), book) << translation;
       ASSERT_EQ(G.chapter.number(), chapter) << translation << " book " << book;
       ASSERT_EQ(G.verse.number(), verse) << translation << " book " << book;
-      ASSERT_TRUE(V.G_match.present()) << translation << " book " << book;
+      ASSERT_TRUE(screenGroups.G_match.present()) << translation << " book " << book;
       const std::string title =
           std::string(tessaly::bookDisplayName(book)) + " " + std::to_string(chapter) + ":" + std::to_string(verse);
-      EXPECT_EQ(V.currentVersesTitleText.rfind(title, 0), 0u) << V.currentVersesTitleText;
+      EXPECT_EQ(matchState.currentVersesTitleText.rfind(title, 0), 0u) << matchState.currentVersesTitleText;
       EXPECT_EQ(driver().dumpJson().dump().find("ERROR"), std::string::npos) << translation << " book " << book;
     }
   }

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "flow/startup.h"
 #include "runtime/services/store.h"
@@ -18,6 +21,7 @@
 #include "support/available_services.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
+#include "ui/ui_state.h"
 
 namespace tessaly::testing {
 namespace {
@@ -54,7 +58,7 @@ class StartedGame : public GameTest {
   }
 
   void expectNoProblems(const rt::Group& group, const std::string& what) {
-    const auto problems = layoutProblems(group, static_cast<float>(V.W), static_cast<float>(V.H));
+    const auto problems = layoutProblems(group, static_cast<float>(layoutUnits.W), static_cast<float>(layoutUnits.H));
     EXPECT_TRUE(problems.empty()) << what << " (" << group.name << "):\n  " << ::testing::PrintToString(problems);
   }
 };
@@ -77,8 +81,8 @@ TEST_P(EveryScreen, StaysOnScreenWithNothingCoveredAndEveryTextInItsBox) {
   useFacebook(app());
   openScreen(entry->name, ScreenArgs(entry->sampleArgs));
   advance(3000);  // every transition and fly-in has ended
-  for (GroupRef Variables::*member : entry->groups) {
-    rt::Group* group = (V.*member).get();
+  for (const GroupRef* field : entry->groups) {
+    rt::Group* group = field->get();
     ASSERT_NE(group, nullptr) << entry->name << " does not show one of its groups";
     expectNoProblems(*group, entry->name);
   }
@@ -147,14 +151,14 @@ TEST_P(EveryMessageWindow, LaysItselfOutFromItsOwnContent) {
   if (form.afterProgress) {
     openScreen("progressAndRankingScreen");
     advance(3000);
-    ASSERT_TRUE(V.yAfterShowingTotals.has_value());
+    ASSERT_TRUE(uiState.yAfterShowingTotals.has_value());
   }
   G.goldCoins = form.gold;
   G.lives = form.lives;
   G.registration = form.registered;
   openScreen("getMoreLivesAndGold", {form.item, "test", form.support ? "1" : "0"});
   advance(3000);
-  const rt::Group* window = V.G_message.get();
+  const rt::Group* window = screenGroups.G_message.get();
   ASSERT_NE(window, nullptr);
   expectNoProblems(*window, form.name);
 }

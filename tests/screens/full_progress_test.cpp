@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/layout_units.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "state/gamer_fields.h"
 #include "state/gamer_record.h"
 #include "support/game_fixture.h"
@@ -50,7 +51,7 @@ TEST_P(FullProgress, TheRowsEndAboveTheRingsOfTheRoundButtons) {
   G.bibleNavigationUnlocked = 2;  // the Bible button stands beside continue, with its own ring
   openScreen("fullProgressScreen");
   advance(3000);
-  const rt::Group* view = V.G_fullProgress.get();
+  const rt::Group* view = screenGroups.G_fullProgress.get();
   ASSERT_NE(view, nullptr);
 
   std::vector<const rt::Node*> rings, rows;
@@ -65,7 +66,7 @@ TEST_P(FullProgress, TheRowsEndAboveTheRingsOfTheRoundButtons) {
     EXPECT_LE(row->contentBounds().yMax + outline, ringsTop);
   }
 
-  const auto problems = layoutProblems(*view, static_cast<float>(V.W), static_cast<float>(V.H));
+  const auto problems = layoutProblems(*view, static_cast<float>(layoutUnits.W), static_cast<float>(layoutUnits.H));
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "match/match_fixture.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
+#include "ui/ui_state.h"
 
 namespace {
 
 using tessaly::G;
-using tessaly::V;
+using tessaly::screenGroups;
+using tessaly::screensState;
+using tessaly::uiState;
 using tessaly::testing::shown;
 
 class LevelUps : public tessaly::testing::MatchTest {
@@ -28,25 +32,25 @@ class LevelUps : public tessaly::testing::MatchTest {
   }
   // Plays passages on the open match screen until the progress screen is up.
   void playOnToTheProgressScreen() {
-    for (int passage = 0; passage < 3 && !V.G_progress; ++passage) {
+    for (int passage = 0; passage < 3 && !screenGroups.G_progress; ++passage) {
       fillEveryBlank(200);
       advance(2500);
     }
-    ASSERT_TRUE(V.G_progress);
+    ASSERT_TRUE(screenGroups.G_progress);
   }
   void continueThroughBothProgressScreens() {
-    tapMiddleOf(shown(V.continue_B));  // to the full progress view
+    tapMiddleOf(shown(uiState.continue_B));  // to the full progress view
     advance(1500);
-    ASSERT_TRUE(V.G_fullProgress);
-    tapMiddleOf(shown(V.continue_B));
+    ASSERT_TRUE(screenGroups.G_fullProgress);
+    tapMiddleOf(shown(uiState.continue_B));
     advance(1500);
   }
   // On the level-up screen: Great!, then a spin, until the wheel has paid and the game moved on.
   void celebrateAndSpin() {
     ASSERT_EQ(tap("Great!"), "");
     advance(1000);
-    ASSERT_TRUE(V.G_spin);
-    tapMiddleOf(shown(V.wheel_D));
+    ASSERT_TRUE(screenGroups.G_spin);
+    tapMiddleOf(shown(screensState.wheel_D));
     advance(4000);
   }
   // The screens opened from the level-up path on, in order.
@@ -67,12 +71,12 @@ TEST_F(LevelUps, AProgressScreenClosedOnTheWayLeavesItsLevelDueForItsOwnCelebrat
   playOnToTheProgressScreen();  // the ninth screen earns level 3
   ASSERT_EQ(tap("name:closeButton"), "");
   advance(1500);
-  ASSERT_TRUE(V.G_title);
+  ASSERT_TRUE(screenGroups.G_title);
   EXPECT_EQ(G.level.number(), 2);
 
   ASSERT_EQ(tap("Play!"), "");
   advance(1500);
-  ASSERT_TRUE(V.G_match);
+  ASSERT_TRUE(screenGroups.G_match);
   playOnToTheProgressScreen();  // the twelfth earns level 4
   EXPECT_EQ(G.screensPlayed.number(), 12);
   const std::size_t before = celebrations().size();
@@ -102,7 +106,7 @@ TEST_F(LevelUps, OneEarnedLevelIsOneCelebrationAndThenPlay) {
   const auto all = celebrations();
   EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
             (std::vector<std::string>{"levelUpScreen 3", "spinScreen", "matchScreen"}));
-  EXPECT_FALSE(V.G_spin);
+  EXPECT_FALSE(screenGroups.G_spin);
 }
 
 }  // namespace

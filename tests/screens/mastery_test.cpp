@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "runtime/display/display.h"
 #include "screens/screen_fixture.h"
 #include "state/book_counters.h"
@@ -34,7 +34,7 @@ class Mastery : public ScreenTest {
   }
   std::vector<std::string> shares() {
     std::vector<std::string> out;
-    collect(*V.G_fullProgress.get(), out);
+    collect(*screenGroups.G_fullProgress.get(), out);
     return out;
   }
   static void collect(const rt::Group& group, std::vector<std::string>& out) {

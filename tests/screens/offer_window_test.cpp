@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "economy/daily_lives.h"
 #include "match/match_fixture.h"
 #include "match/power_ups.h"
 #include "online/online_fixture.h"
+#include "online/online_state.h"
 #include "online/url_encode.h"
 #include "screens/more_lives_and_gold.h"
 #include "state/gamer_record.h"
@@ -82,7 +83,7 @@ TEST_F(OfferWindow, NoPurchaseNowOnlyClosesWithoutAPlaceToGoOn) {
   openScreen("getMoreLivesAndGold", {"Gold", "addToGold"});
   ASSERT_EQ(driver().tap("No Purchase Now"), "");
   advance(10);
-  EXPECT_FALSE(V.G_message);
+  EXPECT_FALSE(screenGroups.G_message);
   EXPECT_EQ(G.goldCoins.number(), 3);
 }
 
@@ -98,8 +99,8 @@ TEST_F(OfferWindow, ATradePaysOnceAddsTheLivesAndIsReported) {
   advance(10000);
   EXPECT_EQ(G.goldCoins.number(), 20);
   EXPECT_EQ(G.lives.number(), 11);
-  EXPECT_EQ(V.numberOfLivesReceivedForTradingGold, 11);
-  EXPECT_EQ(V.numberOfGoldTradedForLives, 100);
+  EXPECT_EQ(onlineState.numberOfLivesReceivedForTradingGold, 11);
+  EXPECT_EQ(onlineState.numberOfGoldTradedForLives, 100);
   EXPECT_EQ(tradesReported(), 1);
 }
 

@@ -6,22 +6,28 @@
 #include <memory>
 #include <string>
 
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "match/match_fixture.h"
+#include "match/match_state.h"
 #include "match/rating_and_share_prompts.h"
 #include "match/sharing.h"
 #include "runtime/native/native.h"
 #include "runtime/services/rate_dialog.h"
 #include "runtime/services/share_sheet.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "support/available_services.h"
+#include "ui/ui_state.h"
 
 namespace {
 
 using tessaly::G;
-using tessaly::V;
+using tessaly::matchState;
+using tessaly::screenGroups;
+using tessaly::screensState;
+using tessaly::uiState;
 
 class Prompts : public tessaly::testing::MatchTest {
  protected:
@@ -57,10 +63,10 @@ TEST_F(Prompts, WhichPromptAMatchScreenBrings) {
   };
   for (const Case c : {Case{20, ""}, Case{21, "Game Rating"}, Case{22, ""}, Case{5, "Share with Friends"},
                        Case{25, "Share with Friends"}, Case{26, ""}, Case{105, "Game Rating"}}) {
-    V.askForRatingNotMoreThanOncePerSession = false;
+    matchState.askForRatingNotMoreThanOncePerSession = false;
     EXPECT_EQ(alertAt(c.screens), c.alert) << c.screens;
     if (app().native().alertShowing()) {
-      EXPECT_TRUE(V.pauseCountdownTimer) << c.screens;
+      EXPECT_TRUE(matchState.pauseCountdownTimer) << c.screens;
       driver().answer(app().native().topAlertButtons().back());
       advance(10);
       EXPECT_FALSE(app().native().alertShowing()) << c.screens << ": one prompt per match screen";
@@ -73,18 +79,18 @@ TEST_F(Prompts, RatingComesOncePerRunAndNeverAgainAfterNo) {
   EXPECT_EQ(alertAt(21), "Game Rating");
   ASSERT_EQ(driver().answer("Yes"), "");
   advance(10);
-  EXPECT_FALSE(V.pauseCountdownTimer);
+  EXPECT_FALSE(matchState.pauseCountdownTimer);
   EXPECT_EQ(G.rating.text(), "Yes");
   ASSERT_EQ(rating->opened.size(), 1u);
   EXPECT_EQ(rating->opened[0].storePage, "https://store.example/tessaly");
   EXPECT_EQ(alertAt(42), "") << "once per run";
 
-  V.askForRatingNotMoreThanOncePerSession = false;  // a later run asks again
+  matchState.askForRatingNotMoreThanOncePerSession = false;  // a later run asks again
   EXPECT_EQ(alertAt(63), "Game Rating");
   ASSERT_EQ(driver().answer("No"), "");
   advance(10);
   EXPECT_EQ(G.rating.text(), "Not again");
-  V.askForRatingNotMoreThanOncePerSession = false;
+  matchState.askForRatingNotMoreThanOncePerSession = false;
   EXPECT_EQ(alertAt(84), "");
 }
 
@@ -116,13 +122,13 @@ TEST_F(Prompts, DeviceShareHandsOverPictureMessageAndLinkAndResumes) {
   ASSERT_EQ(sheet->shares.size(), 1u);
   EXPECT_EQ(sheet->shares[0].message, tessaly::kShareMessage);
   EXPECT_EQ(sheet->shares[0].link, "https://store.example/tessaly");
-  EXPECT_TRUE(V.pauseCountdownTimer);
+  EXPECT_TRUE(matchState.pauseCountdownTimer);
   sheet->finish(false);  // leaving the sheet without sharing resumes like a share
-  EXPECT_FALSE(V.pauseCountdownTimer);
+  EXPECT_FALSE(matchState.pauseCountdownTimer);
 }
 
 TEST_F(Prompts, TheDesktopShareSheetCopiesToTheClipboardAndSaysSo) {
-  V.pauseCountdownTimer = true;
+  matchState.pauseCountdownTimer = true;
   tessaly::doDeviceShare();
   advance(1);
   EXPECT_EQ(app().native().topAlertTitle(), "Copied to the Clipboard");
@@ -131,18 +137,18 @@ TEST_F(Prompts, TheDesktopShareSheetCopiesToTheClipboardAndSaysSo) {
   SDL_free(copied);
   driver().answer("OK");
   advance(1);
-  EXPECT_FALSE(V.pauseCountdownTimer);
+  EXPECT_FALSE(matchState.pauseCountdownTimer);
 }
 
 TEST_F(Prompts, FacebookShareOnThisDesktopSaysItIsNotAvailable) {
-  V.pauseCountdownTimer = true;
+  matchState.pauseCountdownTimer = true;
   tessaly::fbShare();
   advance(1);
   EXPECT_EQ(G.share.text(), "Yes");
   EXPECT_EQ(app().native().topAlertTitle(), "Facebook");
   driver().answer("OK");
   advance(1);
-  EXPECT_FALSE(V.pauseCountdownTimer);
+  EXPECT_FALSE(matchState.pauseCountdownTimer);
   EXPECT_FALSE(app().native().alertShowing()) << "no success alert without a post";
 }
 
@@ -158,8 +164,8 @@ TEST_F(Prompts, TheTutorialListsTheRewardsOrTheRankingsAndFits) {
     const rt::Text* lastLabel = driver().find("LIVES");
     ASSERT_NE(lastLabel, nullptr);
     EXPECT_LE(lastLabel->contentBounds().yMax, 0.88f * display().height());
-    EXPECT_TRUE(V.continue_B.present());
-    EXPECT_EQ(V.cameToTutorialPaneFrom, "Title");
+    EXPECT_TRUE(uiState.continue_B.present());
+    EXPECT_EQ(matchState.cameToTutorialPaneFrom, "Title");
   }
 }
 
@@ -184,10 +190,10 @@ TEST_F(PromptsOnATallPhone, TheTutorialKeepsEachRewardOnItsLine) {
 TEST_F(Prompts, SupportPromptFadesInAndNoContinuesToTheMatch) {
   tessaly::testing::useSellingStore(app());
   G.supportUs = "MAYBE";
-  V.goHereAfterSupportUsScreen = "matchScreen";
+  screensState.goHereAfterSupportUsScreen = "matchScreen";
   tessaly::openScreen("supportUsScreen", {"levelUpScreen"});
   auto alphaOf = [&](const std::string& name) {
-    for (const auto& node : V.G_supportUs.get()->children()) {
+    for (const auto& node : screenGroups.G_supportUs.get()->children()) {
       if (node->name == name) return node->alpha;
     }
     return -1.0f;
@@ -204,20 +210,20 @@ TEST_F(Prompts, SupportPromptFadesInAndNoContinuesToTheMatch) {
   ASSERT_EQ(driver().tap("No"), "");
   advance(800);
   EXPECT_EQ(G.supportUs.text(), "MAYBE") << "an earlier answer stays";
-  EXPECT_TRUE(V.G_match.present());
-  EXPECT_TRUE(V.goHereAfterSupportUsScreen.empty());
+  EXPECT_TRUE(screenGroups.G_match.present());
+  EXPECT_TRUE(screensState.goHereAfterSupportUsScreen.empty());
 }
 
 TEST_F(Prompts, WhereNothingCanBeBoughtTheSupportPromptIsPassedOver) {
-  V.goHereAfterSupportUsScreen = "matchScreen";
+  screensState.goHereAfterSupportUsScreen = "matchScreen";
   tessaly::openScreen("supportUsScreen", {"L_goHereAfterSpin"});
   advance(600);
-  EXPECT_FALSE(V.G_supportUs.present());
+  EXPECT_FALSE(screenGroups.G_supportUs.present());
   EXPECT_EQ(driver().find("Will you consider buying in-game gold to support us?"), nullptr);
   advance(1000);
-  EXPECT_TRUE(V.G_match.present());
+  EXPECT_TRUE(screenGroups.G_match.present());
   EXPECT_EQ(G.supportUs.text(), "") << "nothing was asked, so nothing was answered";
-  EXPECT_TRUE(V.goHereAfterSupportUsScreen.empty());
+  EXPECT_TRUE(screensState.goHereAfterSupportUsScreen.empty());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/read_aloud.h"
-#include "base/variables.h"
+#include "base/screen_groups.h"
 #include "runtime/display/display.h"
 #include "screens/screen_fixture.h"
 #include "state/gamer_record.h"
@@ -34,15 +34,15 @@ TEST_F(SettingsScreen, TheTutorialOpensThemByMouseAndDoneComesBackToIt) {
   open("titleScreen");
   ASSERT_EQ(tapNamed("helpIcon"), "");
   advance(600);
-  ASSERT_TRUE(V.G_tutorial);
+  ASSERT_TRUE(screenGroups.G_tutorial);
   ASSERT_EQ(tapNamed("settingsButton"), "");
   advance(100);
-  ASSERT_TRUE(V.G_settings);
+  ASSERT_TRUE(screenGroups.G_settings);
   EXPECT_EQ(traced("screen", "settingsScreen"), 1);
   ASSERT_EQ(driver().tap("Done"), "");
   advance(100);
-  EXPECT_FALSE(V.G_settings);
-  EXPECT_TRUE(V.G_tutorial);
+  EXPECT_FALSE(screenGroups.G_settings);
+  EXPECT_TRUE(screenGroups.G_tutorial);
   ASSERT_EQ(tapNamed("settingsButton"), "") << "the button opens them again";
   advance(100);
   EXPECT_EQ(traced("screen", "settingsScreen"), 2);
@@ -55,11 +55,11 @@ TEST_F(SettingsScreen, EscapeIsDoneAndLeavesTheScreenBelowOpen) {
   advance(600);
   ASSERT_EQ(tapNamed("settingsButton"), "");
   advance(100);
-  ASSERT_TRUE(V.G_settings);
+  ASSERT_TRUE(screenGroups.G_settings);
   ASSERT_EQ(driver().key("Escape"), "");
   advance(100);
-  EXPECT_FALSE(V.G_settings);
-  EXPECT_TRUE(V.G_tutorial) << "the tutorial's close corner under the settings is not pressed";
+  EXPECT_FALSE(screenGroups.G_settings);
+  EXPECT_TRUE(screenGroups.G_tutorial) << "the tutorial's close corner under the settings is not pressed";
 }
 
 TEST_F(SettingsScreen, EachChoiceSwitchesItsOwnSettingAndKeepsIt) {

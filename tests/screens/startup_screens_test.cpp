@@ -6,22 +6,33 @@
 
 #include <ostream>
 
+#include "audio/audio_state.h"
+#include "base/base_state.h"
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "runtime/input/touch.h"
 #include "runtime/native/native.h"
 #include "screens/ad_screen.h"
 #include "screens/connect_screen.h"
 #include "screens/screen_fixture.h"
+#include "screens/screens_state.h"
 #include "state/gamer_record.h"
 #include "support/available_services.h"
+#include "ui/ui_state.h"
 
 namespace {
 
+using tessaly::audioState;
+using tessaly::baseState;
 using tessaly::G;
+using tessaly::layoutUnits;
 using tessaly::processFlags;
-using tessaly::V;
+using tessaly::screenGroups;
+using tessaly::screensState;
+using tessaly::uiState;
 
 class StartUpScreens : public tessaly::testing::ScreenTest {
  protected:
@@ -30,7 +41,9 @@ class StartUpScreens : public tessaly::testing::ScreenTest {
     tessaly::settings().set("otherGameStoreAddress", "https://apps.zorvani.example/sorrelby");
   }
   void releaseOnAd(double xFraction, double yFraction) {
-    ASSERT_EQ(driver().tapXY(static_cast<float>(xFraction * V.W), static_cast<float>(yFraction * V.H)), "");
+    ASSERT_EQ(
+        driver().tapXY(static_cast<float>(xFraction * layoutUnits.W), static_cast<float>(yFraction * layoutUnits.H)),
+        "");
   }
 };
 
@@ -40,18 +53,18 @@ TEST_F(StartUpScreens, TheAdClosesOnlyByItsTopRightCorner) {
     bool closes;
   } cases[] = {{0.85, 0.05, true}, {0.85, 0.10, false}, {0.75, 0.05, false}, {0.99, 0.07, true}};
   for (const Case& c : cases) {
-    EXPECT_EQ(tessaly::inAdCloseCorner(c.x * V.W, c.y * V.H), c.closes) << c.x << " " << c.y;
+    EXPECT_EQ(tessaly::inAdCloseCorner(c.x * layoutUnits.W, c.y * layoutUnits.H), c.closes) << c.x << " " << c.y;
   }
   tessaly::adScreen();
-  ASSERT_TRUE(V.G_ad);
+  ASSERT_TRUE(screenGroups.G_ad);
   EXPECT_EQ(G.page.number(), 1);
   releaseOnAd(0.85, 0.05);
   advance(5);
-  EXPECT_FALSE(V.G_ad);
-  EXPECT_TRUE(V.G_intro);  // a new player goes on to the intro
+  EXPECT_FALSE(screenGroups.G_ad);
+  EXPECT_TRUE(screenGroups.G_intro);  // a new player goes on to the intro
   EXPECT_EQ(G.clickedAd.text(), "");
   tessaly::adScreen();
-  EXPECT_FALSE(V.G_ad) << "once per run unless forced";
+  EXPECT_FALSE(screenGroups.G_ad) << "once per run unless forced";
 }
 
 struct ScreenSize {
@@ -82,7 +95,7 @@ TEST_P(AdAtSize, TheDrawnCrossIsTheCloseCorner) {
   const rt::Vec2 cross = onPicture(930, 70);
   ASSERT_EQ(driver().tapXY(cross.x, cross.y), "");
   advance(1100);
-  EXPECT_FALSE(V.G_ad);
+  EXPECT_FALSE(screenGroups.G_ad);
   EXPECT_EQ(G.clickedAd.text(), "") << "closing is not a click on the ad";
   EXPECT_FALSE(app().native().alertShowing());
 }
@@ -108,10 +121,10 @@ TEST_F(StartUpScreens, TheFirstTouchElsewhereRecordsItAndTheNoteLeadsToTheStore)
   advance(5);
   ASSERT_EQ(app().native().openedURLs.size(), 1u);
   EXPECT_EQ(app().native().openedURLs[0], "https://apps.zorvani.example/sorrelby");
-  EXPECT_TRUE(V.G_ad);
+  EXPECT_TRUE(screenGroups.G_ad);
   advance(1100);
-  EXPECT_FALSE(V.G_ad);
-  EXPECT_TRUE(V.G_title);
+  EXPECT_FALSE(screenGroups.G_ad);
+  EXPECT_TRUE(screenGroups.G_title);
 }
 
 TEST_F(StartUpScreens, ANoteDismissedBySystemLeavesTheAdTouchable) {
@@ -122,7 +135,7 @@ TEST_F(StartUpScreens, ANoteDismissedBySystemLeavesTheAdTouchable) {
   ASSERT_EQ(app().native().topAlertTitle(), "Please Note");
   ASSERT_EQ(driver().key("Escape"), "");
   advance(5);
-  EXPECT_TRUE(V.G_ad);
+  EXPECT_TRUE(screenGroups.G_ad);
   EXPECT_TRUE(app().native().openedURLs.empty());
   releaseOnAd(0.5, 0.5);
   advance(5);
@@ -131,15 +144,15 @@ TEST_F(StartUpScreens, ANoteDismissedBySystemLeavesTheAdTouchable) {
 
 TEST_F(StartUpScreens, TheIntroBlocksButtonsForThreeSecondsThenOffersContinue) {
   tessaly::openScreen("gameIntro");
-  EXPECT_EQ(V.transitionInStatus, "inProcess");
+  EXPECT_EQ(baseState.transitionInStatus, "inProcess");
   EXPECT_EQ(G.page.number(), 2);
   advance(2990);
-  EXPECT_EQ(V.transitionInStatus, "inProcess");
-  EXPECT_FALSE(V.continue_B);
+  EXPECT_EQ(baseState.transitionInStatus, "inProcess");
+  EXPECT_FALSE(uiState.continue_B);
   advance(20);
-  EXPECT_TRUE(V.transitionInStatus.empty());
-  EXPECT_TRUE(V.continue_B);
-  EXPECT_EQ(V.currentMusic, V.readBibleMusic);
+  EXPECT_TRUE(baseState.transitionInStatus.empty());
+  EXPECT_TRUE(uiState.continue_B);
+  EXPECT_EQ(audioState.currentMusic, audioState.readBibleMusic);
   EXPECT_NE(driver().find("Matthew 6:19-21 (WEB)"), nullptr);
 }
 
@@ -152,9 +165,9 @@ TEST_F(SmallScreenIntro, ThePassageShrinksUntilItsReferenceEndsAboveEightyPercen
   tessaly::openScreen("gameIntro");
   const rt::Node* reference = named("introReference");
   ASSERT_NE(reference, nullptr);
-  EXPECT_LE(reference->contentBounds().yMax, 0.8 * V.H);
+  EXPECT_LE(reference->contentBounds().yMax, 0.8 * layoutUnits.H);
   const auto* passage = static_cast<const rt::Text*>(named("introPassage"));
-  EXPECT_LT(passage->style().size, 1.25 * V.mainFontSize);
+  EXPECT_LT(passage->style().size, 1.25 * layoutUnits.mainFontSize);
 }
 
 TEST_F(StartUpScreens, TheTermsAcceptOnceAndLeadToTheConnectScreen) {
@@ -162,24 +175,24 @@ TEST_F(StartUpScreens, TheTermsAcceptOnceAndLeadToTheConnectScreen) {
   advance(600);
   const rt::Node* link = named("termsLink");
   ASSERT_NE(link, nullptr);
-  EXPECT_LT(link->contentBounds().yMax, 0.885 * V.H);
+  EXPECT_LT(link->contentBounds().yMax, 0.885 * layoutUnits.H);
   EXPECT_LT(link->contentBounds().yMax, named("Accept")->contentBounds().yMin);
   ASSERT_EQ(driver().tap("Accept"), "");
   EXPECT_EQ(G.agreeToTerms.text(), "yes");
   EXPECT_EQ(G.page.number(), 5);
   advance(600);
-  EXPECT_TRUE(V.G_connect);
+  EXPECT_TRUE(screenGroups.G_connect);
 }
 
 TEST_F(StartUpScreens, TwoConnectCallsASecondApartBuildTheScreenOnce) {
   tessaly::connectScreen("first");
-  V.G_connect.get()->name = "built first";
+  screenGroups.G_connect.get()->name = "built first";
   advance(1000);
   tessaly::connectScreen("second");
-  EXPECT_EQ(V.G_connect.get()->name, "built first");
+  EXPECT_EQ(screenGroups.G_connect.get()->name, "built first");
   advance(600);
   tessaly::connectScreen("third");
-  EXPECT_EQ(V.G_connect.get()->name, "G_connect");
+  EXPECT_EQ(screenGroups.G_connect.get()->name, "G_connect");
 }
 
 TEST_F(StartUpScreens, FacebookIsOfferedOnlyWhereALoginCanWorkAndLaterLeadsHome) {
@@ -191,8 +204,8 @@ TEST_F(StartUpScreens, FacebookIsOfferedOnlyWhereALoginCanWorkAndLaterLeadsHome)
   EXPECT_LT(named("benefits")->contentBounds().yMax, driver().find("Connect via Email")->contentBounds().yMin);
   ASSERT_EQ(driver().tap("Later"), "");
   advance(600);
-  EXPECT_TRUE(V.G_title);
-  EXPECT_FALSE(V.G_connect);
+  EXPECT_TRUE(screenGroups.G_title);
+  EXPECT_FALSE(screenGroups.G_connect);
 
   // Where Facebook is, its button stands above the e-mail one and starts a login.
   rt::FakeFacebook& facebook = tessaly::testing::useFacebook(app());
@@ -207,9 +220,9 @@ TEST_F(StartUpScreens, FacebookIsOfferedOnlyWhereALoginCanWorkAndLaterLeadsHome)
   EXPECT_EQ(facebook.count("login"), 1);
   EXPECT_EQ(G.fbLoginAttempts.number(), 1);
   facebook.send({.kind = rt::FacebookEvent::Kind::Session, .phase = "loginCancelled"});
-  EXPECT_TRUE(V.hilightFB_D.get()->enabled);  // usable again
+  EXPECT_TRUE(screensState.hilightFB_D.get()->enabled);  // usable again
   advance(600);
-  EXPECT_TRUE(V.G_title);
+  EXPECT_TRUE(screenGroups.G_title);
 }
 
 TEST_F(StartUpScreens, TheEmailFieldComesAndGoesWithItsScreen) {
@@ -224,7 +237,7 @@ TEST_F(StartUpScreens, TheEmailFieldComesAndGoesWithItsScreen) {
   advance(600);
   EXPECT_TRUE(field->removed());
   EXPECT_EQ(app().native().keyboardFocus(), nullptr);
-  EXPECT_TRUE(V.G_title);
+  EXPECT_TRUE(screenGroups.G_title);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <chrono>
 
+#include "base/layout_units.h"
+#include "base/process_flags.h"
+#include "base/screen_groups.h"
 #include "base/screen_registry.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "economy/daily_lives.h"
 #include "match/match_keys.h"
 #include "runtime/native/native.h"
@@ -21,8 +23,9 @@
 namespace {
 
 using tessaly::G;
+using tessaly::layoutUnits;
 using tessaly::processFlags;
-using tessaly::V;
+using tessaly::screenGroups;
 
 // A phone's title screen: the store sells and Facebook is there.
 class TitleScreen : public tessaly::testing::ScreenTest {
@@ -96,7 +99,7 @@ TEST_F(TitleScreen, TheFacebookIconOfARegisteredPlayerStandsRightOfCentreUnderPl
   const auto* icon = static_cast<const rt::Group*>(named("fbIcon"));
   ASSERT_NE(icon, nullptr);
   const rt::Bounds disc = icon->children().front()->contentBounds();
-  EXPECT_GT(disc.xMin, V.MW);
+  EXPECT_GT(disc.xMin, layoutUnits.MW);
   EXPECT_GT(disc.yMin, named("playButton")->contentBounds().yMax);
 }
 
@@ -106,7 +109,7 @@ TEST_F(TitleScreen, TheCartMovesUpOneSlotWhenTheBibleIconShows) {
   const float without = named("cartIcon")->contentBounds().yMin;
   G.bibleNavigationUnlocked = 2;
   open("titleScreen");
-  EXPECT_NEAR(named("cartIcon")->contentBounds().yMin, without - tessaly::titleIconSize() - V.H02, 1);
+  EXPECT_NEAR(named("cartIcon")->contentBounds().yMin, without - tessaly::titleIconSize() - layoutUnits.H02, 1);
 }
 
 TEST_F(TitleScreen, TwelveTapsOnTheNameRefillElevenDoNothing) {
@@ -139,17 +142,17 @@ TEST_F(TitleScreen, PlayWaitsTwoSecondsAfterHelpAndThenOpensTheMatch) {
   open("titleScreen");
   ASSERT_EQ(tapNamed("helpIcon"), "");
   advance(600);
-  ASSERT_TRUE(V.G_tutorial);
+  ASSERT_TRUE(screenGroups.G_tutorial);
   ASSERT_EQ(driver().tap("name:continue"), "");  // straight back to the title screen
   advance(600);
-  ASSERT_TRUE(V.G_title);
+  ASSERT_TRUE(screenGroups.G_title);
   ASSERT_EQ(driver().tap("Play!"), "");
   advance(300);
-  EXPECT_FALSE(V.G_match) << "Play waits two seconds after help";
+  EXPECT_FALSE(screenGroups.G_match) << "Play waits two seconds after help";
   advance(1000);
   ASSERT_EQ(driver().tap("Play!"), "");
   advance(600);
-  EXPECT_TRUE(V.G_match);
+  EXPECT_TRUE(screenGroups.G_match);
   EXPECT_EQ(G.page.number(), 10);
 }
 
@@ -240,25 +243,25 @@ TEST_F(TitleScreenWithoutServices, NoIconOffersWhatCannotWorkAndTheEmailIconStan
   G.auth_type = "";
   open("titleScreen");
   const rt::Bounds email = static_cast<const rt::Group*>(named("emailIcon"))->children().front()->contentBounds();
-  EXPECT_NEAR((email.xMin + email.xMax) / 2, V.MW, 1);
+  EXPECT_NEAR((email.xMin + email.xMax) / 2, layoutUnits.MW, 1);
 }
 
 TEST_F(TitleScreen, ANewPlayersFacebookIconLeadsThroughTheTutorialToOneCountedLogin) {
   open("titleScreen");
   ASSERT_EQ(tapNamed("fbIcon"), "");
   advance(600);
-  ASSERT_TRUE(V.G_tutorial);
+  ASSERT_TRUE(screenGroups.G_tutorial);
   EXPECT_EQ(G.fbLoginAttempts.number(), 0) << "the tutorial comes first";
   ASSERT_EQ(driver().tap("name:continue"), "");
   EXPECT_EQ(facebook->count("login"), 1);
   EXPECT_EQ(G.fbLoginAttempts.number(), 1);
   // Facebook does not answer: the close button still leads home.
   advance(600);
-  ASSERT_TRUE(V.G_tutorial);
+  ASSERT_TRUE(screenGroups.G_tutorial);
   ASSERT_EQ(tapNamed("closeButton"), "");
   advance(600);
-  EXPECT_TRUE(V.G_title);
-  EXPECT_FALSE(V.G_tutorial);
+  EXPECT_TRUE(screenGroups.G_title);
+  EXPECT_FALSE(screenGroups.G_tutorial);
 }
 
 TEST_F(TitleScreenWithoutServices, EveryWayOutOfTheTutorialLeadsHomeWithoutALogin) {
@@ -267,7 +270,7 @@ TEST_F(TitleScreenWithoutServices, EveryWayOutOfTheTutorialLeadsHomeWithoutALogi
     open("titleScreen");
     tessaly::openScreen("tutorialPane", {"FBonTitleScreen"});
     advance(600);
-    ASSERT_TRUE(V.G_tutorial) << way;
+    ASSERT_TRUE(screenGroups.G_tutorial) << way;
     if (way == "continue") {
       ASSERT_EQ(driver().tap("name:continue"), "") << way;
     } else if (way == "close") {
@@ -276,8 +279,8 @@ TEST_F(TitleScreenWithoutServices, EveryWayOutOfTheTutorialLeadsHomeWithoutALogi
       ASSERT_EQ(driver().key("Escape"), "") << way;
     }
     advance(600);
-    EXPECT_FALSE(V.G_tutorial) << way;
-    EXPECT_TRUE(V.G_title) << way;
+    EXPECT_FALSE(screenGroups.G_tutorial) << way;
+    EXPECT_TRUE(screenGroups.G_title) << way;
     EXPECT_FALSE(app().native().alertShowing()) << way;
     EXPECT_EQ(G.fbLoginAttempts.number(), 0) << way;
   }

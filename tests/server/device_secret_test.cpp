@@ -61,7 +61,7 @@ TEST_P(DeviceSecret, WithoutTheRowsSecretNothingOfTheRowIsReadOrChanged) {
       clientStatement("sendLocation", them),
       clientStatement("setBestFinishedAccuracy", them),
       clientStatement("reportPage", them),
-      clientStatement("reportProgress", {{"G.deviceID", "dev-theirs"}, {"V.newProgressReport", "1:1:1"}}),
+      clientStatement("reportProgress", {{"G.deviceID", "dev-theirs"}, {"progress", "1:1:1"}}),
       clientStatement("reportSession", them),
       clientStatement("reportPurchase", them),
       clientStatement("createRecord", them),

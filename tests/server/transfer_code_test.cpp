@@ -101,9 +101,9 @@ class TransferCode : public BackendTest {
 TEST_P(TransferCode, TheGameMovesWithItsProgressAndTheOldDeviceIsTold) {
   const Device old = newDevice("dev-old"), fresh = newDevice("dev-new");
   connection().execute("UPDATE players SET level = 9 WHERE deviceID = 'dev-old'");
-  send(clientStatement("reportProgress", {{"G.deviceID", "dev-old"}, {"V.newProgressReport", "43:3:16"}}), old.who());
-  send(clientStatement("reportProgress", {{"G.deviceID", "dev-old"}, {"V.newProgressReport", "1:1:1"}}), old.who());
-  send(clientStatement("reportProgress", {{"G.deviceID", "dev-new"}, {"V.newProgressReport", "1:1:1"}}), fresh.who());
+  send(clientStatement("reportProgress", {{"G.deviceID", "dev-old"}, {"progress", "43:3:16"}}), old.who());
+  send(clientStatement("reportProgress", {{"G.deviceID", "dev-old"}, {"progress", "1:1:1"}}), old.who());
+  send(clientStatement("reportProgress", {{"G.deviceID", "dev-new"}, {"progress", "1:1:1"}}), fresh.who());
   send(clientStatement("reportPurchase", {{"G.deviceID", "dev-old"}, {"G.iOSplayerID", ""}, {"amount", "4.99"}}),
        old.who());
 

@@ -15,8 +15,7 @@ using nlohmann::json;
 class VerseReport : public ServerOnABackend {
  protected:
   json report(const std::string& device, const std::string& verse) {
-    const std::string sent =
-        clientStatement("reportProgress", {{"G.deviceID", device}, {"V.newProgressReport", verse}});
+    const std::string sent = clientStatement("reportProgress", {{"G.deviceID", device}, {"progress", verse}});
     return json::parse(server_->send(sent), nullptr, false);
   }
 };

@@ -1,6 +1,8 @@
 #include <set>
 
+#include "base/process_flags.h"
 #include "state/gamer_fields.h"
+#include "state/records_state.h"
 #include "state/state_fixture.h"
 
 namespace tessaly::testing {
@@ -94,10 +96,10 @@ struct StartingPair {
 class StartingGoldAndLives : public GamerRecordTest, public ::testing::WithParamInterface<StartingPair> {};
 
 TEST_P(StartingGoldAndLives, ComeFromTheDeviceOrTheSimulatorPair) {
-  V.defaultGold = 11;
-  V.defaultLives = 3;
-  V.defaultGoldSimulator = 99;
-  V.defaultLivesSimulator = 9;
+  recordsState.defaultGold = 11;
+  recordsState.defaultLives = 3;
+  recordsState.defaultGoldSimulator = 99;
+  recordsState.defaultLivesSimulator = 9;
   processFlags.simulator = GetParam().simulator;
   start();
   processFlags.simulator = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/loop.h"
+#include "state/records_state.h"
 #include "state/state_fixture.h"
 
 namespace tessaly::testing {
@@ -36,7 +37,7 @@ TEST_F(SavedFilesTest, FirstStartCreatesAnEmptyListAnd66Zeros) {
   EXPECT_EQ(readDoc("progress.json"), "[]");
   EXPECT_EQ(jsonDoc("counters.json"), zeros());
   EXPECT_TRUE(P.empty());
-  EXPECT_EQ(V.countedVerses, 0);
+  EXPECT_EQ(recordsState.countedVerses, 0);
 }
 
 TEST_F(SavedFilesTest, ProgressAndCountersReadBack) {
@@ -47,14 +48,14 @@ TEST_F(SavedFilesTest, ProgressAndCountersReadBack) {
   EXPECT_EQ(P.entries().front(), "43:3:1");
   EXPECT_TRUE(P.contains("43:3:10"));
   EXPECT_EQ(C[43], 10);
-  EXPECT_EQ(V.countedVerses, 10);
+  EXPECT_EQ(recordsState.countedVerses, 10);
 
   ASSERT_TRUE(P.add("1:1:1"));
   C.add(1);
   ASSERT_TRUE(saveProgress());
   start();
   EXPECT_EQ(P.entries().back(), "1:1:1");
-  EXPECT_EQ(V.countedVerses, 11);
+  EXPECT_EQ(recordsState.countedVerses, 11);
 }
 
 TEST_F(SavedFilesTest, MissingCountersAreRecountedFromTheList) {
@@ -62,7 +63,7 @@ TEST_F(SavedFilesTest, MissingCountersAreRecountedFromTheList) {
   start();
   EXPECT_EQ(P.size(), 10u);
   EXPECT_EQ(C[43], 10);
-  EXPECT_EQ(V.countedVerses, 10);
+  EXPECT_EQ(recordsState.countedVerses, 10);
   EXPECT_EQ(jsonDoc("counters.json"), countersWith(43, 10)) << "written back at once";
 }
 
@@ -110,7 +111,7 @@ TEST_P(BadFiles, AreKeptAsideAndTheGameGoesOn) {
 
   EXPECT_EQ(P.entries(), c.progress);
   EXPECT_EQ(C[43], c.john);
-  EXPECT_EQ(V.countedVerses, C.total());
+  EXPECT_EQ(recordsState.countedVerses, C.total());
   EXPECT_EQ(G.lives, std::string(c.name) == "game.json" ? 7.0 : 3.0);
 
   EXPECT_EQ(jsonDoc("progress.json"), json(c.progress));
@@ -227,7 +228,7 @@ TEST_F(SavedFilesTest, AStartAfterAKillBetweenTheTwoSavesRecountsFromTheList) {
   start();
   EXPECT_EQ(C[43], 2);
   EXPECT_EQ(C[1], 1);
-  EXPECT_EQ(V.countedVerses, 3);
+  EXPECT_EQ(recordsState.countedVerses, 3);
   counts[0] = 1;
   EXPECT_EQ(jsonDoc("counters.json"), counts);
   EXPECT_FALSE(std::filesystem::exists(doc("counters.json.tmp")));
@@ -268,7 +269,7 @@ TEST_F(SavedFilesTest, ARepairThatFindsTheDiskFullLeavesEveryFileForTheNextStart
     }
     EXPECT_EQ(P.size(), 20u);
     EXPECT_EQ(C[43], 20);
-    EXPECT_EQ(V.countedVerses, 20);
+    EXPECT_EQ(recordsState.countedVerses, 20);
     EXPECT_EQ(readDoc("progress.json"), progress) << "start " << full + 1;
     EXPECT_EQ(readDoc("counters.json"), counters) << "start " << full + 1;
     EXPECT_TRUE(keptCopies("progress.json").empty());

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "base/variables.h"
+#include "base/process_flags.h"
 #include "flow/process_reset.h"
 #include "runtime/runtime.h"
 #include "state/gamer_fields.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 
 namespace tessaly {
@@ -64,7 +65,7 @@ class SavedStateTest : public ::testing::Test {
   // The saved-state steps of a start: load, repair, save, load the progress.
   void start() {
     resetSavedState();
-    V.countedVerses = 0;
+    recordsState.countedVerses = 0;
     loadGame();
     setUnsetGamerVariables();
     saveGame();

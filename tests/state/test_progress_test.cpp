@@ -1,5 +1,7 @@
 #include "state/test_progress.h"
 
+#include "state/bible_tables.h"
+#include "state/records_state.h"
 #include "state/state_fixture.h"
 
 namespace tessaly::testing {
@@ -9,7 +11,7 @@ class TestProgressTest : public SavedStateTest {};
 
 TEST_F(TestProgressTest, FillsBooksOneToTwentyInOrderWithoutSaving) {
   // A small verses table: every book has two chapters of 3 and 2 verses.
-  V.versesInBookChapters.assign(67, {0, 3, 2});
+  bibleTables.versesInBookChapters.assign(67, {0, 3, 2});
   P.add("40:1:1");
   saveTestProgress();
   ASSERT_EQ(P.size(), 100u);
@@ -20,12 +22,12 @@ TEST_F(TestProgressTest, FillsBooksOneToTwentyInOrderWithoutSaving) {
   EXPECT_EQ(C[1], 5);
   EXPECT_EQ(C[20], 5);
   EXPECT_EQ(C[21], 0);
-  EXPECT_EQ(V.countedVerses, 100);
+  EXPECT_EQ(recordsState.countedVerses, 100);
   EXPECT_EQ(readDoc("progress.json"), "<missing>");
 }
 
 TEST_F(TestProgressTest, WithoutTheVersesTableNothingChanges) {
-  V.versesInBookChapters.assign(12, {0, 3});
+  bibleTables.versesInBookChapters.assign(12, {0, 3});
   P.add("40:1:1");
   saveTestProgress();
   EXPECT_EQ(P.entries(), std::vector<std::string>{"40:1:1"});

@@ -1,7 +1,6 @@
 #pragma once
 // A headless runtime with the game's records fresh for this start: V filled by
 // initializeVariablesOnce, G, P and C empty, process flags as for a new process.
-#include "base/variables.h"
 #include "support/headless.h"
 
 namespace tessaly::testing {

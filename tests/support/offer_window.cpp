@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/variables.h"
+#include "base/screen_groups.h"
 
 namespace tessaly::testing {
 
@@ -10,7 +10,7 @@ namespace {
 
 std::vector<const rt::Text*> texts() {
   std::vector<const rt::Text*> out;
-  const rt::Group* window = V.G_message.get();
+  const rt::Group* window = screenGroups.G_message.get();
   if (!window) return out;
   for (const auto& child : window->children()) {
     if (child->kind() == rt::NodeKind::Text) out.push_back(static_cast<const rt::Text*>(child.get()));

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/layout_units.h"
+#include "base/process_flags.h"
 #include "base/screen_registry.h"
-#include "base/variables.h"
 #include "flow/startup.h"
 #include "runtime/input/input.h"
 #include "runtime/native/native.h"
@@ -21,6 +22,7 @@
 #include "support/game_fixture.h"
 #include "ui/buttons.h"
 #include "ui/keyboard_play.h"
+#include "ui/ui_state.h"
 
 namespace tessaly::testing {
 namespace {
@@ -147,10 +149,10 @@ TEST_F(KeyboardFocus, AWindowOverTheFocusTakesTheRingUntilItCloses) {
 // What is read aloud for a target is what it shows: its label, not a line of text that lies
 // under it (a verse scrolled beneath the answers, another screen's footer) nor its key hint.
 TEST_F(KeyboardFocus, ATargetSaysOnlyTheTextDrawnOnIt) {
-  auto footer = display().newText(nullptr, "All rights reserved.", 0, 410, {V.fonts[2], 20});
+  auto footer = display().newText(nullptr, "All rights reserved.", 0, 410, {layoutUnits.fonts[2], 20});
   int pressed = 0;
   auto bar = button(20, 400, pressed);
-  auto label = display().newText(nullptr, "same", 30, 405, {V.fonts[2], 20});
+  auto label = display().newText(nullptr, "same", 30, 405, {layoutUnits.fonts[2], 20});
   EXPECT_EQ(spokenText(*bar), "same");
   label->removeSelf();
   EXPECT_EQ(spokenText(*bar), "button");
@@ -284,7 +286,7 @@ TEST_P(EveryScreenByKeyboard, TabStartsOnTheMainActionEndsOnCloseAndEnterSpendsN
   openAfterTheStart(*screen);
   const std::vector<rt::Node*> targets = keyboardTargets();
   if (targets.empty()) GTEST_SKIP() << GetParam() << " shows no touch target of its own (an alert)";
-  std::shared_ptr<rt::Node> close = V.close_D.lock();
+  std::shared_ptr<rt::Node> close = uiState.close_D.lock();
   const bool closeShown = close && std::find(targets.begin(), targets.end(), close.get()) != targets.end();
   if (closeShown && targets.size() > 1) {
     EXPECT_NE(targets.front(), close.get()) << GetParam();

@@ -8,7 +8,6 @@
 
 #include "base/command_line.h"
 #include "base/settings.h"
-#include "base/variables.h"
 #include "flow/initialize_variables.h"
 #include "flow/process_reset.h"
 #include "runtime/platform/folder_lock.h"

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "app/dev/dev_commands.h"
-#include "base/variables.h"
 #include "state/progress_list.h"
+#include "state/records_state.h"
 #include "state/saved_files.h"
 #include "state/test_progress.h"
 
@@ -22,8 +22,8 @@ int testProgress(const Folders& folders) {
     std::cerr << "tessaly-dev test-progress: cannot write the progress files\n";
     return 1;
   }
-  std::cout << V.countedVerses << " verses of books 1 to 20 written to " << runtime->files().documents().string()
-            << "\n";
+  std::cout << recordsState.countedVerses << " verses of books 1 to 20 written to "
+            << runtime->files().documents().string() << "\n";
   return 0;
 }
 

@@ -1,8 +1,7 @@
-#include "base/variables.h"
+#include "base/process_flags.h"
 
 namespace tessaly {
 
-Variables V;
 ProcessFlags processFlags;
 
 }  // namespace tessaly

@@ -1,0 +1,9 @@
+#include "flow/flow_state.h"
+
+namespace tessaly {
+
+FlowState flowState;
+
+void resetFlowState() { flowState = FlowState{}; }
+
+}  // namespace tessaly

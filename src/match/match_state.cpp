@@ -1,0 +1,9 @@
+#include "match/match_state.h"
+
+namespace tessaly {
+
+MatchState matchState;
+
+void resetMatchState() { matchState = MatchState{}; }
+
+}  // namespace tessaly

@@ -1,0 +1,9 @@
+#include "screens/screens_state.h"
+
+namespace tessaly {
+
+ScreensState screensState;
+
+void resetScreensState() { screensState = ScreensState{}; }
+
+}  // namespace tessaly

@@ -1,0 +1,9 @@
+#include "ui/ui_state.h"
+
+namespace tessaly {
+
+UiState uiState;
+
+void resetUiState() { uiState = UiState{}; }
+
+}  // namespace tessaly
