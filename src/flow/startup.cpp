@@ -54,7 +54,7 @@ void entry() {
     processFlags.startGameFromHere = true;
     processFlags.startTime = app.loop().now();
     zprint('a', "VERY, VERY FIRST startGame");
-    app.loop().after(1, startGame);
+    app.loop().after(1, firstStartGame);
   }
 }
 
@@ -69,6 +69,19 @@ void clearPreviouslyDisplayedScreens() {
 }
 
 void startGame() {
+  showTheSplash();
+  finishTheStart();
+}
+
+void firstStartGame() {
+  showTheSplash();
+  // Nothing of what follows is on the splash: it waits until the splash is on the screen.
+  // Every request of the start is sent from there, after the saved progress and verse reports
+  // are read, so no answer can meet them unread.
+  rt::app().loop().afterPresent(finishTheStart);
+}
+
+void showTheSplash() {
   zprint('T', "******************** startGame");
   clearPreviouslyDisplayedScreens();
   rt::app().audio().stopAll();
@@ -77,16 +90,24 @@ void startGame() {
   initializeVariablesOnce();
   loadGame();
   setUnsetGamerVariables();
+  system_initialize();
+  setMusicVolume(G.musicOn.number() * V.defaultMusicLevel);  // the splash may start the music
+  processFlags.startupBackground.remove();
+  splashScreen();
+}
+
+void finishTheStart() {
   saveGame();
   loadProgress();
   loadWaitingVerseReports();
-  system_initialize();
+  saveGame();
+  findRecordAtStart();
   if (!processFlags.sharedCodeLoaded) {
     processFlags.sharedCodeLoaded = true;
     sizeFireworksForDevice();
     copySharePicture();
   }
-  initSoundAndMusic();
+  loadSoundEffects();
   installKeyboardPlay();
   installMatchKeys();
   if (!processFlags.facebookStarted) {
@@ -99,8 +120,6 @@ void startGame() {
     notificationListener(*launched);
   }
   products_init();
-  processFlags.startupBackground.remove();
-  splashScreen();
   initIOSgameCenter("startGame", continueGame);
 }
 
@@ -152,8 +171,6 @@ void system_initialize() {
   zprint('Y', "System Language:", G.systemLocaleLanguage.text());
   zprint('Y', "DeviceID:", G.deviceID.text());
   zprint('Y', "Store:", G.store.text());
-  saveGame();
-  findRecordAtStart();
   if (V.H / V.W > 16.0 / 9.0 || G.phoneHasNotch == "YES") V.mainFontSize *= 0.84;
 }
 
