@@ -21,4 +21,6 @@ find_package(Threads REQUIRED)
 
 add_library(tessaly_deps INTERFACE)
 target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::JPEG PkgConfig::SYSTEMD PkgConfig::LIBNOTIFY PkgConfig::LIBSECRET
-                      PkgConfig::ALSA CLI11::CLI11 nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)
+                      PkgConfig::ALSA CLI11::CLI11 nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
+# libcurl is opened at the first request (src/runtime/http/curl_library.h): its headers only.
+target_include_directories(tessaly_deps INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
