@@ -53,16 +53,19 @@ TEST_F(FirstFrame, TheWindowsFirstFrameIsTheSplashAndTheRestWaitsBehindIt) {
     presented = true;
     splashShown = find("name:G_splash") != nullptr;
     blueShown = find("name:startupBackground") != nullptr;
-    newPlayerSaved = std::filesystem::exists(documents() / "progress.json");
+    newPlayerSaved =
+        std::filesystem::exists(documents() / "game.json") || std::filesystem::exists(documents() / "progress.json");
     sentBeforeShown = http().requests().size();
   });
   ASSERT_TRUE(presented);
   EXPECT_TRUE(splashShown);
   EXPECT_FALSE(blueShown) << "the start-up background is never the frame shown";
-  EXPECT_FALSE(newPlayerSaved) << "the new player's progress waits until the splash is on the screen";
+  EXPECT_FALSE(newPlayerSaved) << "a new player's files wait until the splash is on the screen";
   EXPECT_EQ(sentBeforeShown, 0u);
   // Once shown, the start went on within the same frame, before any later input or answer.
-  EXPECT_TRUE(std::filesystem::exists(documents() / "progress.json"));
+  for (const char* file : {"game.json", "progress.json", "counters.json"}) {
+    EXPECT_TRUE(std::filesystem::exists(documents() / file)) << file;
+  }
   EXPECT_FALSE(http().requests().empty());
 }
 
