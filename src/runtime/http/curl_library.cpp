@@ -12,7 +12,7 @@ namespace {
 template <typename Function>
 void lookUp(void* handle, const char* name, Function& into, std::string& missing) {
   into = reinterpret_cast<Function>(dlsym(handle, name));
-  if (!into && missing.empty()) missing = std::string("it has no ") + name + " (libcurl 7.66 or later is needed)";
+  if (!into && missing.empty()) missing = std::string("it has no ") + name + " (libcurl 7.66 or later has it)";
 }
 
 }  // namespace
