@@ -20,5 +20,11 @@ find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(tessaly_deps INTERFACE)
-target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::JPEG PkgConfig::SYSTEMD PkgConfig::LIBNOTIFY PkgConfig::LIBSECRET
-                      PkgConfig::ALSA CLI11::CLI11 nlohmann_json::nlohmann_json CURL::libcurl Threads::Threads)
+target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::JPEG PkgConfig::SYSTEMD
+                      PkgConfig::ALSA CLI11::CLI11 nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
+# libcurl, libsecret and libnotify are opened when first used (src/runtime/http/curl_library.h,
+# src/runtime/platform/lazy_library.h): their headers only.
+target_include_directories(tessaly_deps INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>
+                           $<TARGET_PROPERTY:PkgConfig::LIBNOTIFY,INTERFACE_INCLUDE_DIRECTORIES>
+                           $<TARGET_PROPERTY:PkgConfig::LIBSECRET,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(tessaly_deps INTERFACE $<TARGET_PROPERTY:PkgConfig::LIBSECRET,INTERFACE_COMPILE_OPTIONS>)

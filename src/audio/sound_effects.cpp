@@ -50,6 +50,10 @@ void start(const rt::SoundRef& sound, double volume) {
 
 void initSoundAndMusic() {
   setMusicVolume(G.musicOn.number() * audioState.defaultMusicLevel);
+  loadSoundEffects();
+}
+
+void loadSoundEffects() {
   audioState.s_newselection = load("sounds/newselection2.mp3");
   audioState.s_rightAnswer = load("sounds/m1199_11.mp3");
   audioState.s_wrongAnswerMusic = load("sounds/wronganswermusic.mp3");

@@ -10,6 +10,7 @@ inline constexpr int kFirstSoundChannel = 4, kLastSoundChannel = 32;
 
 // Sets the music channels to G.musicOn × the music level and loads every effect (once per start).
 void initSoundAndMusic();
+void loadSoundEffects();             // the effects alone
 void setMusicVolume(double volume);  // channels 1–3
 void setSoundVolume(double volume);  // channels 4–32
 // Plays a loaded effect once at 0.85 × factor, when sound is on.

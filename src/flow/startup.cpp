@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "audio/audio_state.h"
 #include "audio/sound_effects.h"
 #include "base/base_state.h"
 #include "base/diagnostics.h"
@@ -62,7 +63,7 @@ void entry() {
     processFlags.startGameFromHere = true;
     processFlags.startTime = app.loop().now();
     zprint('a', "VERY, VERY FIRST startGame");
-    app.loop().after(1, startGame);
+    app.loop().after(1, firstStartGame);
   }
 }
 
@@ -78,6 +79,19 @@ void clearPreviouslyDisplayedScreens() {
 }
 
 void startGame() {
+  showTheSplash();
+  finishTheStart();
+}
+
+void firstStartGame() {
+  showTheSplash();
+  // Nothing of what follows is on the splash: it waits until the splash is on the screen.
+  // Every request of the start is sent from there, after the saved progress and verse reports
+  // are read, so no answer can meet them unread.
+  rt::app().loop().afterPresent(finishTheStart);
+}
+
+void showTheSplash() {
   zprint('T', "******************** startGame");
   clearPreviouslyDisplayedScreens();
   rt::app().audio().stopAll();
@@ -86,16 +100,24 @@ void startGame() {
   initializeVariablesOnce();
   loadGame();
   setUnsetGamerVariables();
+  system_initialize();
+  setMusicVolume(G.musicOn.number() * audioState.defaultMusicLevel);  // the splash may start the music
+  processFlags.startupBackground.remove();
+  splashScreen();
+}
+
+void finishTheStart() {
   saveGame();
   loadProgress();
   loadWaitingVerseReports();
-  system_initialize();
+  saveGame();
+  findRecordAtStart();
   if (!processFlags.sharedCodeLoaded) {
     processFlags.sharedCodeLoaded = true;
     sizeFireworksForDevice();
     copySharePicture();
   }
-  initSoundAndMusic();
+  loadSoundEffects();
   installKeyboardPlay();
   installMatchKeys();
   if (!processFlags.facebookStarted) {
@@ -108,8 +130,6 @@ void startGame() {
     notificationListener(*launched);
   }
   products_init();
-  processFlags.startupBackground.remove();
-  splashScreen();
   initIOSgameCenter("startGame", continueGame);
 }
 
@@ -161,8 +181,6 @@ void system_initialize() {
   zprint('Y', "System Language:", G.systemLocaleLanguage.text());
   zprint('Y', "DeviceID:", G.deviceID.text());
   zprint('Y', "Store:", G.store.text());
-  saveGame();
-  findRecordAtStart();
   if (layoutUnits.H / layoutUnits.W > 16.0 / 9.0 || G.phoneHasNotch == "YES") layoutUnits.mainFontSize *= 0.84;
 }
 

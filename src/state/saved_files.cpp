@@ -136,10 +136,9 @@ void removeLeftoverSaves() {
 void loadGame() {
   removeLeftoverSaves();
   const SavedText file = readSaved(kGameFile);
-  if (file.state == SavedText::State::Missing) {
-    saveGame();
-    return;
-  }
+  // A new player's record is written by the next save, once its unset fields are filled: the
+  // start makes that save only after the splash is on the screen.
+  if (file.state == SavedText::State::Missing) return;
   const nlohmann::json parsed = parsedOf(file);
   if (parsed.is_object()) {
     G = gamerRecordFromJson(parsed);

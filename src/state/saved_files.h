@@ -27,7 +27,7 @@ inline constexpr const char* kGameFile = "game.json";
 inline constexpr const char* kProgressFile = "progress.json";
 inline constexpr const char* kCountersFile = "counters.json";
 
-// Reads game.json into G; when there is none, saves the current G, which creates it.
+// Reads game.json into G; when there is none, G stays as it is and the next save creates it.
 void loadGame();
 // Writes G whole to game.json; false (logged, old file intact) when it cannot be written.
 bool saveGame();

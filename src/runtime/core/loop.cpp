@@ -9,11 +9,23 @@ void Loop::addFrameHook(std::function<void()> hook, Stage stage) {
   hooks_.insert(after, {stage, std::move(hook)});
 }
 
-void Loop::runFrame(Millis now) {
+void Loop::runFrame(Millis now, const std::function<void()>& present) {
   now_ = std::max(now_, now);
   for (auto& [stage, hook] : hooks_) hook();
   timers_.runDue(now_);
   transitions_.step(now_);
+  if (present) present();
+  if (quit_) return;
+  // Work queued by this work waits for the next frame.
+  std::vector<std::function<void()>> work;
+  work.swap(afterPresent_);
+  for (auto& w : work) w();
+}
+
+Millis Loop::firstFrameAt() const {
+  Millis due = 0;
+  if (timers_.nextDue(due) && due > now_ && due <= now_ + kFrame) return due;
+  return now_;
 }
 
 void Loop::advance(Millis ms) {

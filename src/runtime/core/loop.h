@@ -40,8 +40,17 @@ class Loop {
   enum class Stage { Input, Network, Other };
   void addFrameHook(std::function<void()> hook, Stage stage = Stage::Other);
 
-  // One frame at clock time `now` (never moves the clock backwards).
-  void runFrame(Millis now);
+  // Work that waits until the frame being made has been shown (windowed runs; headless ones
+  // run it as the frame ends, at the same clock time): what a first frame does not show need
+  // not hold it back. It runs before the next frame's hooks, so no input or answer comes
+  // first; a quit asked for in the frame drops it.
+  void afterPresent(std::function<void()> work) { afterPresent_.push_back(std::move(work)); }
+  // One frame at clock time `now` (never moves the clock backwards); `present` shows it.
+  void runFrame(Millis now, const std::function<void()>& present = {});
+  // When a window's first frame runs: at the first timer set before the loop when that falls
+  // within one frame (the game's start, a millisecond on), so that the first frame shown is
+  // the start's and not the one before it.
+  Millis firstFrameAt() const;
   // Virtual clock: moves the clock forward by `ms`, running every timer when it falls due
   // and frames of 1/60 s while transitions run, so each step happens at its own time.
   void advance(Millis ms);
@@ -61,6 +70,7 @@ class Loop {
   Timers timers_;
   Transitions transitions_;
   std::vector<std::pair<Stage, std::function<void()>>> hooks_;  // kept in stage order
+  std::vector<std::function<void()>> afterPresent_;
   std::optional<std::chrono::system_clock::time_point> wallBase_;
   Millis wallBaseAt_ = 0;
   bool quit_ = false;

@@ -1,15 +1,13 @@
 #include "runtime/http/curl_http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "runtime/core/loop.h"
+#include "runtime/http/curl_library.h"
 #include "runtime/http/network_status.h"
 #include "runtime/http/url_policy.h"
 
@@ -23,6 +21,8 @@ constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
 using Deadline = std::chrono::steady_clock::time_point;
 
 struct Transfer {
+  explicit Transfer(const CurlLibrary& library) : curl(library) {}
+  const CurlLibrary& curl;
   CURL* easy = nullptr;
   HttpListener listener;
   std::string url;
@@ -37,8 +37,8 @@ struct Transfer {
   Deadline deadline;  // the whole request's, every hop included
   char error[CURL_ERROR_SIZE] = {};
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    if (easy) curl.easy_cleanup(easy);
+    curl.slist_free_all(headers);
   }
 };
 
@@ -61,9 +61,9 @@ bool isRedirect(long status) {
 std::optional<std::string> redirectTarget(Transfer& transfer, CURLcode code) {
   if (code != CURLE_OK || transfer.redirectsAllowed == 0) return std::nullopt;
   long status = 0;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  transfer.curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   char* location = nullptr;  // curl resolves a relative Location against the request's address
-  if (!isRedirect(status) || curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+  if (!isRedirect(status) || transfer.curl.easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
       !location) {
     return std::nullopt;
   }
@@ -74,7 +74,7 @@ HttpResponse outcome(Transfer& transfer, CURLcode code, Millis timeout) {
   HttpResponse response;
   if (code == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     response.body = std::move(transfer.body);
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -82,7 +82,7 @@ HttpResponse outcome(Transfer& transfer, CURLcode code, Millis timeout) {
   } else if (transfer.tooLarge) {
     response.error = "answer larger than " + std::to_string(transfer.maxBody) + " bytes";
   } else {
-    response.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+    response.error = transfer.error[0] ? transfer.error : transfer.curl.easy_strerror(code);
   }
   return response;
 }
@@ -90,11 +90,21 @@ HttpResponse outcome(Transfer& transfer, CURLcode code, Millis timeout) {
 }  // namespace
 
 struct CurlHttp::Transfers {
+  explicit Transfers(CurlLibraryLoader& loader) : library(loader) {}
+  CurlLibraryLoader& library;
+  const CurlLibrary* curl = nullptr;  // once the library is open
   CURLM* multi = nullptr;
   Millis timeout = 0;
   std::map<CURL*, std::unique_ptr<Transfer>> running;
   // Outcomes known before any transfer (refused addresses), told in the next frame.
   std::vector<std::pair<HttpListener, HttpResponse>> refused;
+  // Requests sent while the library was still opening, with the time each was sent.
+  struct Waiting {
+    HttpRequest request;
+    HttpListener listener;
+    std::chrono::steady_clock::time_point sent;
+  };
+  std::vector<Waiting> waiting;
 
   Millis waitPerFrame = 0;
 
@@ -103,14 +113,14 @@ struct CurlHttp::Transfers {
   void collect(std::vector<std::pair<HttpListener, HttpResponse>>& done) {
     std::vector<std::unique_ptr<Transfer>> redirected;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       auto found = running.find(message->easy_handle);
       if (found == running.end()) continue;
       const CURLcode code = message->data.result;  // the message goes with the handle's removal
       std::unique_ptr<Transfer> transfer = std::move(found->second);
       running.erase(found);
-      curl_multi_remove_handle(multi, transfer->easy);
+      curl->multi_remove_handle(multi, transfer->easy);
       if (auto target = redirectTarget(*transfer, code)) {
         transfer->url = std::move(*target);
         redirected.push_back(std::move(transfer));
@@ -125,7 +135,7 @@ struct CurlHttp::Transfers {
   // none of the request's headers, within what is left of the request's time.
   void follow(Transfer& from, std::vector<std::pair<HttpListener, HttpResponse>>& done) {
     const char* previous = nullptr;
-    curl_easy_getinfo(from.easy, CURLINFO_EFFECTIVE_URL, &previous);
+    curl->easy_getinfo(from.easy, CURLINFO_EFFECTIVE_URL, &previous);
     HttpResponse stopped;
     if (from.redirectsLeft == 0) {
       stopped.error = "more than " + std::to_string(from.redirectsAllowed) + " redirects";
@@ -136,7 +146,7 @@ struct CurlHttp::Transfers {
       done.emplace_back(std::move(from.listener), std::move(stopped));
       return;
     }
-    auto next = std::make_unique<Transfer>();
+    auto next = std::make_unique<Transfer>(*curl);
     next->listener = std::move(from.listener);
     next->url = from.url;
     next->maxBody = from.maxBody;
@@ -148,54 +158,92 @@ struct CurlHttp::Transfers {
 
   // Sets up and adds a transfer whose address, body, headers and limits are filled in.
   void start(std::unique_ptr<Transfer> transfer, std::vector<std::pair<HttpListener, HttpResponse>>& failed) {
-    startCurl();
-    CURL* easy = transfer->easy = curl_easy_init();
+    if (!multi) multi = curl->multi_init();
+    CURL* easy = transfer->easy = curl->easy_init();
     if (!easy || !multi) {
       failed.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
       return;
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(transfer->deadline - std::chrono::steady_clock::now());
-    curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+    curl->easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
     if (transfer->post) {
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->formBody.size()));
+      curl->easy_setopt(easy, CURLOPT_POST, 1L);
+      curl->easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->formBody.c_str());
+      curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->formBody.size()));
     } else {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // hops are followed here, each one checked
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(left.count())));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tessaly");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-    curl_multi_add_handle(multi, easy);
+    if (transfer->headers) curl->easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // hops are followed here, each one checked
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(left.count())));
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl->easy_setopt(easy, CURLOPT_USERAGENT, "Tessaly");
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl->multi_add_handle(multi, easy);
     running.emplace(easy, std::move(transfer));
   }
 
-  // libcurl starts its TLS stack (and the memory that takes) with the first request, not with
-  // the game: the start-up has no request to make before its first screen.
-  void startCurl() {
-    if (multi) return;
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi = curl_multi_init();
+  // A request as sent, its address checked and its transfer started; the library is open.
+  void begin(Waiting sent) {
+    if (std::string reason = refuseUrl(sent.request.url); !reason.empty()) {
+      refused.emplace_back(std::move(sent.listener), HttpResponse{.error = std::move(reason)});
+      return;
+    }
+    HttpRequest& request = sent.request;
+    auto transfer = std::make_unique<Transfer>(*curl);
+    transfer->listener = std::move(sent.listener);
+    transfer->url = std::move(request.url);
+    transfer->deadline = sent.sent + std::chrono::milliseconds(static_cast<long long>(timeout));
+    if (request.maxBodyBytes > 0) transfer->maxBody = std::min(request.maxBodyBytes, kMaxBody);
+    if (request.formBody) {
+      transfer->post = true;
+      transfer->formBody = std::move(*request.formBody);
+      request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    } else {
+      transfer->redirectsAllowed = transfer->redirectsLeft = std::max(0, request.followRedirects);
+    }
+    for (const auto& [name, value] : request.headers) {
+      curl_slist* more = curl->slist_append(transfer->headers, (name + ": " + value).c_str());
+      if (!more) {
+        refused.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
+        return;
+      }
+      transfer->headers = more;
+    }
+    start(std::move(transfer), refused);
+  }
+
+  // Once the library is open (or has failed to), the requests that waited for it go.
+  void beginWaiting(Millis wait) {
+    if (waiting.empty() || !library.waitFor(wait)) return;
+    curl = library.get();
+    std::vector<Waiting> ready;
+    ready.swap(waiting);
+    for (auto& sent : ready) {
+      if (curl) {
+        begin(std::move(sent));
+      } else {
+        refused.emplace_back(std::move(sent.listener),
+                             HttpResponse{.error = "no requests can be made: " + library.problem()});
+      }
+    }
   }
 
   ~Transfers() {
-    for (auto& [easy, transfer] : running) curl_multi_remove_handle(multi, easy);
+    for (auto& [easy, transfer] : running) curl->multi_remove_handle(multi, easy);
     running.clear();
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) curl->multi_cleanup(multi);
   }
 
   void poll() {
+    beginWaiting(waitPerFrame);
     std::vector<std::pair<HttpListener, HttpResponse>> done;
     done.swap(refused);
     if (!running.empty()) {
@@ -204,13 +252,13 @@ struct CurlHttp::Transfers {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(waitPerFrame);
       for (;;) {
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curl->multi_perform(multi, &stillRunning);
         collect(done);
         if (!done.empty() || running.empty() || waitPerFrame <= 0) break;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(left.count()), nullptr);
+        curl->multi_poll(multi, nullptr, 0, static_cast<int>(left.count()), nullptr);
       }
     }
     // Listeners run last: they may start new requests.
@@ -220,7 +268,11 @@ struct CurlHttp::Transfers {
   }
 };
 
-CurlHttp::CurlHttp(Loop& loop, Millis timeout, Millis waitPerFrame) : transfers_(std::make_shared<Transfers>()) {
+CurlHttp::CurlHttp(Loop& loop, Millis timeout, Millis waitPerFrame)
+    : CurlHttp(loop, timeout, waitPerFrame, processCurl()) {}
+
+CurlHttp::CurlHttp(Loop& loop, Millis timeout, Millis waitPerFrame, CurlLibraryLoader& library)
+    : transfers_(std::make_shared<Transfers>(library)) {
   transfers_->timeout = timeout;
   transfers_->waitPerFrame = waitPerFrame;
   loop.addFrameHook(
@@ -234,35 +286,19 @@ CurlHttp::~CurlHttp() = default;
 
 bool CurlHttp::networkAvailable() { return hasNetworkInterface(); }
 
-bool CurlHttp::networkAvailableFor(const std::string& url) { return isLoopbackUrl(url) || networkAvailable(); }
+// The address is read (by libcurl) only when there is no network to say yes.
+bool CurlHttp::networkAvailableFor(const std::string& url) { return networkAvailable() || isLoopbackUrl(url); }
 
 void CurlHttp::send(HttpRequest request, HttpListener listener) {
   auto& t = *transfers_;
-  if (std::string reason = refuseUrl(request.url); !reason.empty()) {
-    t.refused.emplace_back(std::move(listener), HttpResponse{.error = std::move(reason)});
+  Transfers::Waiting sent{std::move(request), std::move(listener), std::chrono::steady_clock::now()};
+  // The first request opens the library; until it is open, requests wait in order.
+  if (!t.curl && (!t.waiting.empty() || !t.library.done() || !t.library.get())) {
+    t.waiting.push_back(std::move(sent));
     return;
   }
-  auto transfer = std::make_unique<Transfer>();
-  transfer->listener = std::move(listener);
-  transfer->url = std::move(request.url);
-  transfer->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(t.timeout));
-  if (request.maxBodyBytes > 0) transfer->maxBody = std::min(request.maxBodyBytes, kMaxBody);
-  if (request.formBody) {
-    transfer->post = true;
-    transfer->formBody = std::move(*request.formBody);
-    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-  } else {
-    transfer->redirectsAllowed = transfer->redirectsLeft = std::max(0, request.followRedirects);
-  }
-  for (const auto& [name, value] : request.headers) {
-    curl_slist* more = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
-    if (!more) {
-      t.refused.emplace_back(std::move(transfer->listener), HttpResponse{.error = "cannot start a request"});
-      return;
-    }
-    transfer->headers = more;
-  }
-  t.start(std::move(transfer), t.refused);
+  t.curl = t.library.get();
+  t.begin(std::move(sent));
 }
 
 }  // namespace rt

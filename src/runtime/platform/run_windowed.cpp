@@ -54,8 +54,7 @@ int Runtime::runWindowed() {
   const char* notBefore = std::getenv("TESSALY_QUIT_NOT_BEFORE");
   const double quitNotBefore = notBefore ? std::atof(notBefore) : 0;
   bool iconShown = false;
-  while (!loop_->quitRequested()) {
-    loop_->runFrame(static_cast<Millis>(SDL_GetTicks64() - started));
+  const auto present = [&] {
     render();
     if (!iconShown && loop_->now() >= kWindowIconAfter) {
       iconShown = true;
@@ -68,8 +67,13 @@ int Runtime::runWindowed() {
       std::printf("shown %lld %ld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, resident,
                   peak);
       std::fflush(stdout);
-      return 0;
+      loop_->requestQuit();
     }
+  };
+  const Millis firstAt = loop_->firstFrameAt();
+  while (!loop_->quitRequested()) {
+    const auto elapsed = static_cast<Millis>(SDL_GetTicks64() - started);
+    loop_->runFrame(std::max(elapsed, firstAt), present);
     if (sdl_->vsync) continue;  // presenting waited for the display already
     const Uint64 spent = SDL_GetTicks64() - started;
     const double frameEnd = std::ceil(static_cast<double>(spent) / Loop::kFrame) * Loop::kFrame;

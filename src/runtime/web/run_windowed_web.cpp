@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -18,14 +19,15 @@ namespace {
 struct PageLoop {
   Runtime* runtime;
   Uint64 started;
+  Millis firstAt = 0;
   bool firstFrameTold = false;
 };
 
 void frame(void* state) {
   auto& page = *static_cast<PageLoop*>(state);
   try {
-    page.runtime->loop().runFrame(static_cast<Millis>(SDL_GetTicks64() - page.started));
-    page.runtime->render();
+    const auto elapsed = static_cast<Millis>(SDL_GetTicks64() - page.started);
+    page.runtime->loop().runFrame(std::max(elapsed, page.firstAt), [&page] { page.runtime->render(); });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tessaly: %s\n", e.what());
     emscripten_cancel_main_loop();
@@ -49,7 +51,7 @@ int Runtime::runWindowed() {
         if (tessaly_play_texts_ready()) pumpEvents();
       },
       Loop::Stage::Input);
-  auto* page = new PageLoop{this, SDL_GetTicks64()};  // as long as the page
+  auto* page = new PageLoop{this, SDL_GetTicks64(), loop_->firstFrameAt()};  // as long as the page
   // Paced by the page's animation frames; the call does not return.
   emscripten_set_main_loop_arg(&frame, page, 0, 1);
   return 0;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "runtime/core/loop.h"
+#include "runtime/http/curl_library.h"
 #include "runtime/http/fake_http.h"
 #include "runtime/http/url_policy.h"
 #include "support/local_http_server.h"
@@ -128,6 +129,7 @@ TEST(CurlHttp, ARequestWithoutAnswerEndsWithATransportError) {
 TEST(CurlHttp, RefusedAddressesAreToldInTheNextFrameWithoutARequest) {
   Loop loop;
   CurlHttp http(loop);
+  ASSERT_NE(processCurl().get(), nullptr);  // once the library is open, as it is after the first request
   std::optional<HttpResponse> answer;
   http.get("http://tessaly.example/accessTessaly/accessDatabase.php?q=x", [&](const HttpResponse& r) { answer = r; });
   EXPECT_FALSE(answer);
@@ -275,6 +277,30 @@ TEST(UrlPolicy, AServerOnThisMachineNeedsNoNetwork) {
   for (const char* away : {"https://www.tessaly.example/x", "http://127.0.0.1.tessaly.example/x", "not an address"}) {
     EXPECT_FALSE(isLoopbackUrl(away)) << away;
   }
+}
+
+TEST(CurlHttp, WithoutLibcurlEveryRequestFailsNamingItAndTheLoopGoesOn) {
+  CurlLibraryLoader missing("libcurl-not-installed.so.4");
+  Loop loop;
+  CurlHttp http(loop, CurlHttp::kDefaultTimeout, 100, missing);
+  std::vector<std::string> errors;
+  for (const char* path : {"/first", "/second"}) {
+    http.get(std::string("https://tessaly.example") + path, [&](const HttpResponse& r) {
+      EXPECT_EQ(r.status, 0);
+      errors.push_back(r.error);
+    });
+  }
+  for (int frame = 1; frame <= 50 && errors.size() < 2; ++frame) loop.runFrame(frame);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const auto& error : errors) {
+    EXPECT_NE(error.find("no requests can be made: cannot open libcurl-not-installed.so.4"), std::string::npos)
+        << error;
+  }
+  // A request sent once the library is known to be missing fails the same way, in the next frame.
+  http.get("https://tessaly.example/third", [&](const HttpResponse& r) { errors.push_back(r.error); });
+  loop.runFrame(100);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[2].find("libcurl-not-installed.so.4"), std::string::npos) << errors[2];
 }
 
 TEST(CurlHttp, PendingListenersGoWithTheBackend) {
