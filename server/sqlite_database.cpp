@@ -34,7 +34,8 @@ std::string realText(double value) {
 
 class SqliteConnection final : public Connection {
  public:
-  SqliteConnection(const std::filesystem::path& file, int busyTimeoutMs, bool checkpointsElsewhere) {
+  SqliteConnection(const std::filesystem::path& file, const std::filesystem::path& rankingFile, int busyTimeoutMs,
+                   bool checkpointsElsewhere) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -64,6 +65,9 @@ class SqliteConnection final : public Connection {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     if (checkpointsElsewhere) execute("PRAGMA wal_autocheckpoint=0");
+    run("ATTACH DATABASE ? AS ranking", {rankingFile.string()});
+    execute("PRAGMA ranking.journal_mode=WAL");
+    execute("PRAGMA ranking.synchronous=NORMAL");
   }
 
   ~SqliteConnection() override {
@@ -154,10 +158,41 @@ class SqliteConnection final : public Connection {
   std::map<std::string, sqlite3_stmt*> prepared_;
 };
 
+// The ranking's tables in its file, made once. A database from before the ranking had a file
+// of its own hands over the ranking it has, so the game reads no empty ranking until the next
+// rebuild.
+void prepareRankingFile(Connection& db) {
+  db.begin();
+  try {
+    const bool fresh = db.run("SELECT 1 FROM ranking.sqlite_master WHERE name = 'sortedplayers_cron'", {}).rows.empty();
+    for (const char* table : {"sortedplayers_cron", "sortedplayers_cron_spare"}) {
+      const std::string name = table;
+      db.execute("CREATE TABLE IF NOT EXISTS ranking." + name + " (id INTEGER PRIMARY KEY, `rank` INTEGER)");
+      db.execute("CREATE INDEX IF NOT EXISTS ranking." + name + "_rank ON " + name + " (`rank`)");
+    }
+    const bool earlier =
+        !db.run("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'sortedplayers_cron'", {})
+             .rows.empty();
+    if (fresh && earlier) {
+      db.execute("INSERT INTO ranking.sortedplayers_cron (id, `rank`) SELECT id, `rank` FROM main.sortedplayers_cron");
+    }
+    db.commit();
+  } catch (...) {
+    db.rollback();
+    throw;
+  }
+}
+
 }  // namespace
 
+std::filesystem::path rankingFileBeside(const std::filesystem::path& file) {
+  std::filesystem::path ranking = file;
+  ranking.replace_filename(file.stem().string() + ".ranking" + file.extension().string());
+  return ranking;
+}
+
 SqliteDatabase::SqliteDatabase(std::filesystem::path file, int busyTimeoutMs)
-    : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
+    : file_(std::move(file)), rankingFile_(rankingFileBeside(file_)), busyTimeoutMs_(busyTimeoutMs) {}
 
 SqliteDatabase::~SqliteDatabase() {
   {
@@ -169,7 +204,9 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 std::unique_ptr<Connection> SqliteDatabase::connect() {
-  return std::make_unique<SqliteConnection>(file_, busyTimeoutMs_, backgroundCheckpoints_);
+  auto connection = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_);
+  std::call_once(rankingReady_, [&] { prepareRankingFile(*connection); });  // again after a failure
+  return connection;
 }
 
 void SqliteDatabase::checkpointInTheBackground() {
@@ -180,8 +217,8 @@ void SqliteDatabase::checkpointInTheBackground() {
     while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
       lock.unlock();
       try {
-        if (!own) own = std::make_unique<SqliteConnection>(file_, busyTimeoutMs_, true);
-        own->execute("PRAGMA wal_checkpoint(PASSIVE)");  // never waits for readers or writers
+        if (!own) own = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, true);
+        own->execute("PRAGMA wal_checkpoint(PASSIVE)");  // both files; never waits for readers or writers
       } catch (const DatabaseError&) {
         own.reset();  // tried again in a second
       }

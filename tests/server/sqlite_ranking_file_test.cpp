@@ -1,0 +1,92 @@
+// SQLite keeps the server's ranking in a file of its own, so that the rebuild and the game's
+// updates of players never wait for each other's lock (SQLite has one writer per file).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "server/ranking_refresher.h"
+#include "server/sqlite_database.h"
+#include "support/headless.h"
+
+namespace tessaly::testing {
+namespace {
+
+using server::Cell;
+using TableRows = std::vector<std::vector<Cell>>;
+
+class SqliteRankingFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeDatabase();
+    auto db = database_->connect();
+    for (int i = 1; i <= 3; ++i) {
+      db->run("INSERT INTO players (email, level, accuracy) VALUES ('a@x', ?, 50)", {std::int64_t(i)});
+    }
+    server::rebuildRanking(*db);
+  }
+
+  // No busy wait at all: a statement that meets another writer's lock fails at once.
+  void makeDatabase() {
+    database_ = std::make_unique<server::SqliteDatabase>(file(), 0);
+    database_->createSchema();
+  }
+  std::filesystem::path file() const { return folder_.path() / "tessaly.sqlite"; }
+
+  TempFolder folder_;
+  std::unique_ptr<server::SqliteDatabase> database_;
+};
+
+TEST_F(SqliteRankingFile, TheRankingIsRebuiltWhileAnUpdateOfPlayersHoldsItsLock) {
+  auto game = database_->connect();
+  game->execute("BEGIN");
+  game->run("UPDATE players SET level = 9 WHERE id = 1", {});  // the writer's lock of players, held
+
+  auto refresh = database_->connect();
+  EXPECT_NO_THROW(server::rebuildRanking(*refresh));
+  game->commit();
+  EXPECT_EQ(refresh->run("SELECT id FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
+            (TableRows{{"3"}, {"2"}, {"1"}}));  // read before the update committed
+}
+
+TEST_F(SqliteRankingFile, UpdatesAndTheirReadsGoOnWhileARebuildWritesTheRanking) {
+  auto refresh = database_->connect();
+  refresh->execute("BEGIN");
+  refresh->execute("DELETE FROM ranking.sortedplayers_cron_spare");  // as a rebuild's copy does
+
+  auto game = database_->connect();
+  EXPECT_EQ(game->run("UPDATE players SET level = 9 WHERE id = 1", {}).changed, 1u);
+  EXPECT_EQ(game->run("SELECT id FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
+            (TableRows{{"3"}, {"2"}, {"1"}}));
+  refresh->rollback();
+  server::rebuildRanking(*refresh);
+  EXPECT_EQ(game->run("SELECT id FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
+            (TableRows{{"1"}, {"3"}, {"2"}}));
+}
+
+// A database whose ranking is still among its own tables (before the ranking had a file of its
+// own) hands that ranking over, so the game does not read an empty one until the next rebuild.
+TEST_F(SqliteRankingFile, ARankingKeptInTheDatabaseItselfIsHandedOverOnce) {
+  database_->connect()->execute("INSERT INTO main.sortedplayers_cron (id, `rank`) VALUES (2, 1), (1, 2)");
+  database_.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::remove(server::rankingFileBeside(file()).string() + suffix);
+  }
+  makeDatabase();
+  EXPECT_EQ(database_->connect()->run("SELECT id, `rank` FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
+            (TableRows{{"2", "1"}, {"1", "2"}}));
+  // Once the file has its ranking, the database's old one is left where it is.
+  database_.reset();
+  makeDatabase();
+  auto db = database_->connect();
+  server::rebuildRanking(*db);
+  EXPECT_EQ(db->run("SELECT id FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
+            (TableRows{{"3"}, {"2"}, {"1"}}));
+}
+
+TEST(SqliteRankingFileName, StandsBesideTheDatabase) {
+  EXPECT_EQ(server::rankingFileBeside("/srv/data/tessaly.sqlite"), "/srv/data/tessaly.ranking.sqlite");
+  EXPECT_EQ(server::rankingFileBeside("/srv/data/game"), "/srv/data/game.ranking");
+}
+
+}  // namespace
+}  // namespace tessaly::testing
