@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/server_log.h"
+#include "server/sqlite_database.h"
 
 namespace tessaly::server {
 
@@ -104,10 +105,19 @@ std::string thisProcess() {
 void rebuildRanking(Connection& db) {
   if (db.dialect() == Dialect::MariaDb) {
     fillSpareOnMariaDb(db);
-  } else {
-    fillSpareOnSqlite(db);
+    return swapTables(db);
   }
-  swapTables(db);
+  attachRanking(db, true);
+  std::exception_ptr failed;
+  try {
+    fillSpareOnSqlite(db);
+    swapTables(db);
+  } catch (const DatabaseError&) {
+    failed = std::current_exception();
+    db.rollback();
+  }
+  attachRanking(db, false);
+  if (failed) std::rethrow_exception(failed);
 }
 
 double refreshRankingOnce(Connection& connection) {

@@ -32,12 +32,38 @@ std::string realText(double value) {
   return text;
 }
 
+// A file as an SQLite URI ("file:/path", with '%', '?' and '#' escaped), read-only when asked.
+std::string fileUri(const std::filesystem::path& file, bool readOnly) {
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(file).string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte > 0x7e) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return readOnly ? uri + "?mode=ro" : uri;
+}
+
+// The ranking's file, attached as `ranking`. Only the rebuild writes it; everywhere else it is
+// attached read-only, so that a write transaction (BEGIN IMMEDIATE takes the lock of every file
+// it may write) never waits for a rebuild that is writing the ranking.
+void attachRankingFile(Connection& db, const std::filesystem::path& file, bool writable) {
+  db.run("ATTACH DATABASE ? AS ranking", {fileUri(file, !writable)});
+  if (!writable) return;
+  db.execute("PRAGMA ranking.journal_mode=WAL");
+  db.execute("PRAGMA ranking.synchronous=NORMAL");
+}
+
 class SqliteConnection final : public Connection {
  public:
   SqliteConnection(const std::filesystem::path& file, const std::filesystem::path& rankingFile, int busyTimeoutMs,
-                   bool checkpointsElsewhere) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+                   bool checkpointsElsewhere, bool rankingWritable) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    if (sqlite3_open_v2(fileUri(file, false).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       db_ = nullptr;
@@ -65,9 +91,7 @@ class SqliteConnection final : public Connection {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     if (checkpointsElsewhere) execute("PRAGMA wal_autocheckpoint=0");
-    run("ATTACH DATABASE ? AS ranking", {rankingFile.string()});
-    execute("PRAGMA ranking.journal_mode=WAL");
-    execute("PRAGMA ranking.synchronous=NORMAL");
+    attachRankingFile(*this, rankingFile, rankingWritable);
   }
 
   ~SqliteConnection() override {
@@ -204,9 +228,18 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 std::unique_ptr<Connection> SqliteDatabase::connect() {
-  auto connection = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_);
-  std::call_once(rankingReady_, [&] { prepareRankingFile(*connection); });  // again after a failure
-  return connection;
+  std::call_once(rankingReady_, [this] {  // tried again after a failure
+    SqliteConnection maker(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, true);
+    prepareRankingFile(maker);
+  });
+  return std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, false);
+}
+
+void attachRanking(Connection& db, bool writable) {
+  const ResultRows found = db.run("SELECT file FROM pragma_database_list WHERE name = 'ranking'", {});
+  const std::filesystem::path file = found.rows.at(0).at(0).value_or("");
+  db.execute("DETACH DATABASE ranking");
+  attachRankingFile(db, file, writable);
 }
 
 void SqliteDatabase::checkpointInTheBackground() {
@@ -217,7 +250,7 @@ void SqliteDatabase::checkpointInTheBackground() {
     while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
       lock.unlock();
       try {
-        if (!own) own = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, true);
+        if (!own) own = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, true, true);
         own->execute("PRAGMA wal_checkpoint(PASSIVE)");  // both files; never waits for readers or writers
       } catch (const DatabaseError&) {
         own.reset();  // tried again in a second

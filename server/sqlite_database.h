@@ -41,6 +41,10 @@ class SqliteDatabase final : public Database {
   std::thread checkpointer_;
 };
 
+// A connection attaches the ranking read-only; the rebuild makes its own connection write it
+// for a while (`writable`) and gives it back read-only afterwards.
+void attachRanking(Connection& db, bool writable);
+
 // "tessaly.sqlite" → "tessaly.ranking.sqlite", in the same folder.
 std::filesystem::path rankingFileBeside(const std::filesystem::path& file);
 

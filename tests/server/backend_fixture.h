@@ -29,7 +29,7 @@ inline const std::vector<std::string> kServerTables = {
     "reports", "sortedplayers", "sortedplayers_cron", "player_secrets", "transfer_codes"};
 
 // Where a test finds `table`: on SQLite the server's ranking lives in a file of its own,
-// attached to every connection as `ranking`.
+// attached to every connection as `ranking` (the test's own connection may write it).
 inline std::string tableOn(Backend backend, const std::string& table) {
   return backend == Backend::Sqlite && table == "sortedplayers_cron" ? "ranking." + table : table;
 }
@@ -73,6 +73,8 @@ inline BackendStorage openBackend(Backend backend, const std::filesystem::path& 
   }
   storage.database->createSchema();
   storage.connection = storage.database->connect();
+  // The tests set the ranking up themselves, where only a rebuild writes it in the server.
+  if (backend == Backend::Sqlite) server::attachRanking(*storage.connection, true);
   return storage;
 }
 

@@ -48,16 +48,22 @@ TEST_F(SqliteRankingFile, TheRankingIsRebuiltWhileAnUpdateOfPlayersHoldsItsLock)
             (TableRows{{"3"}, {"2"}, {"1"}}));  // read before the update committed
 }
 
-TEST_F(SqliteRankingFile, UpdatesAndTheirReadsGoOnWhileARebuildWritesTheRanking) {
+TEST_F(SqliteRankingFile, UpdatesTransactionsAndReadsGoOnWhileARebuildWritesTheRanking) {
   auto refresh = database_->connect();
+  server::attachRanking(*refresh, true);
   refresh->execute("BEGIN");
   refresh->execute("DELETE FROM ranking.sortedplayers_cron_spare");  // as a rebuild's copy does
 
   auto game = database_->connect();
   EXPECT_EQ(game->run("UPDATE players SET level = 9 WHERE id = 1", {}).changed, 1u);
+  ASSERT_NO_THROW(game->begin());  // a transaction of several statements
+  game->run("UPDATE players SET accuracy = 60 WHERE id = 2", {});
+  game->commit();
   EXPECT_EQ(game->run("SELECT id FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
             (TableRows{{"3"}, {"2"}, {"1"}}));
+  EXPECT_THROW(game->run("DELETE FROM ranking.sortedplayers_cron", {}), server::DatabaseError);  // only the rebuild
   refresh->rollback();
+  server::attachRanking(*refresh, false);
   server::rebuildRanking(*refresh);
   EXPECT_EQ(game->run("SELECT id FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
             (TableRows{{"1"}, {"3"}, {"2"}}));
