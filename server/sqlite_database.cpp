@@ -61,7 +61,8 @@ void attachRankingFile(Connection& db, const std::filesystem::path& file, bool w
 class SqliteConnection final : public Connection {
  public:
   SqliteConnection(const std::filesystem::path& file, const std::filesystem::path& rankingFile, int busyTimeoutMs,
-                   bool checkpointsElsewhere, bool rankingWritable) {
+                   bool checkpointsElsewhere, bool rankingWritable, std::mutex& writeGate)
+      : writeGate_(writeGate) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(fileUri(file, false).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -69,9 +70,10 @@ class SqliteConnection final : public Connection {
       db_ = nullptr;
       throw DatabaseError("cannot open " + file.string() + ": " + why);
     }
+    // A writer of another process (or one begun without the write gate) is waited for here.
     // SQLite's own busy wait sleeps longer and longer between looks, up to 100 ms, so a writer
-    // waiting behind a run of short transactions (the ranking refresh's batches) may look only
-    // when the lock is taken again. This one looks every millisecond.
+    // waiting behind a run of short transactions may look only when the lock is taken again.
+    // This one looks every millisecond.
     busyTimeoutMs_ = busyTimeoutMs;
     sqlite3_busy_handler(
         db_,
@@ -101,6 +103,8 @@ class SqliteConnection final : public Connection {
 
   ResultRows run(const std::string& sql, const std::vector<BoundValue>& values) override {
     sqlite3_stmt* statement = prepare(sql);
+    std::unique_lock<std::mutex> turn;  // a write of its own: after the writers before it
+    if (!sqlite3_stmt_readonly(statement) && sqlite3_get_autocommit(db_)) turn = std::unique_lock(writeGate_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -153,9 +157,22 @@ class SqliteConnection final : public Connection {
   }
 
   // A writer takes the lock at once, so a transaction never fails half-way for another writer.
-  void begin() override { execute("BEGIN IMMEDIATE"); }
+  void begin() override {
+    if (!gateHeld_.owns_lock()) gateHeld_ = std::unique_lock(writeGate_);
+    try {
+      execute("BEGIN IMMEDIATE");
+    } catch (...) {
+      gateHeld_ = {};
+      throw;
+    }
+  }
+  void commit() override {
+    execute("COMMIT");
+    if (sqlite3_get_autocommit(db_)) gateHeld_ = {};
+  }
   void rollback() override {
     if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
+    gateHeld_ = {};
   }
 
   Dialect dialect() const override { return Dialect::Sqlite; }
@@ -179,6 +196,11 @@ class SqliteConnection final : public Connection {
 
   sqlite3* db_ = nullptr;
   int busyTimeoutMs_ = 0;
+  // The writers of this process take turns here, each woken as the one before it finishes,
+  // rather than each looking for SQLite's lock once a millisecond. SQLite's lock still decides
+  // among processes (and for a transaction begun without it, the rebuild's).
+  std::mutex& writeGate_;
+  std::unique_lock<std::mutex> gateHeld_;  // from begin() to the end of its transaction
   std::map<std::string, sqlite3_stmt*> prepared_;
 };
 
@@ -229,10 +251,11 @@ SqliteDatabase::~SqliteDatabase() {
 
 std::unique_ptr<Connection> SqliteDatabase::connect() {
   std::call_once(rankingReady_, [this] {  // tried again after a failure
-    SqliteConnection maker(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, true);
+    SqliteConnection maker(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, true, writeGate_);
     prepareRankingFile(maker);
   });
-  return std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, false);
+  return std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, false,
+                                            writeGate_);
 }
 
 void attachRanking(Connection& db, bool writable) {
@@ -250,7 +273,7 @@ void SqliteDatabase::checkpointInTheBackground() {
     while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
       lock.unlock();
       try {
-        if (!own) own = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, true, true);
+        if (!own) own = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, true, true, writeGate_);
         own->execute("PRAGMA wal_checkpoint(PASSIVE)");  // both files; never waits for readers or writers
       } catch (const DatabaseError&) {
         own.reset();  // tried again in a second

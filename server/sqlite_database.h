@@ -35,6 +35,7 @@ class SqliteDatabase final : public Database {
   int busyTimeoutMs_;
   std::atomic<bool> backgroundCheckpoints_{false};
   std::once_flag rankingReady_;
+  std::mutex writeGate_;  // this process's writers, one after another
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;

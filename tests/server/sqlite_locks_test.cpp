@@ -1,8 +1,11 @@
-// SQLite keeps the server's ranking in a file of its own, so that the rebuild and the game's
-// updates of players never wait for each other's lock (SQLite has one writer per file).
+// Which SQLite lock each of the server's writers waits for. The ranking has a file of its own,
+// so that the rebuild and the game's updates of players never wait for each other (SQLite has
+// one writer per file); the writers of one process take turns among themselves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "server/ranking_refresher.h"
 #include "server/sqlite_database.h"
@@ -14,7 +17,7 @@ namespace {
 using server::Cell;
 using TableRows = std::vector<std::vector<Cell>>;
 
-class SqliteRankingFile : public ::testing::Test {
+class SqliteLocks : public ::testing::Test {
  protected:
   void SetUp() override {
     makeDatabase();
@@ -36,7 +39,7 @@ class SqliteRankingFile : public ::testing::Test {
   std::unique_ptr<server::SqliteDatabase> database_;
 };
 
-TEST_F(SqliteRankingFile, TheRankingIsRebuiltWhileAnUpdateOfPlayersHoldsItsLock) {
+TEST_F(SqliteLocks, TheRankingIsRebuiltWhileAnUpdateOfPlayersHoldsItsLock) {
   auto game = database_->connect();
   game->execute("BEGIN");
   game->run("UPDATE players SET level = 9 WHERE id = 1", {});  // the writer's lock of players, held
@@ -48,7 +51,7 @@ TEST_F(SqliteRankingFile, TheRankingIsRebuiltWhileAnUpdateOfPlayersHoldsItsLock)
             (TableRows{{"3"}, {"2"}, {"1"}}));  // read before the update committed
 }
 
-TEST_F(SqliteRankingFile, UpdatesTransactionsAndReadsGoOnWhileARebuildWritesTheRanking) {
+TEST_F(SqliteLocks, UpdatesTransactionsAndReadsGoOnWhileARebuildWritesTheRanking) {
   auto refresh = database_->connect();
   server::attachRanking(*refresh, true);
   refresh->execute("BEGIN");
@@ -71,7 +74,7 @@ TEST_F(SqliteRankingFile, UpdatesTransactionsAndReadsGoOnWhileARebuildWritesTheR
 
 // A database whose ranking is still among its own tables (before the ranking had a file of its
 // own) hands that ranking over, so the game does not read an empty one until the next rebuild.
-TEST_F(SqliteRankingFile, ARankingKeptInTheDatabaseItselfIsHandedOverOnce) {
+TEST_F(SqliteLocks, ARankingKeptInTheDatabaseItselfIsHandedOverOnce) {
   database_->connect()->execute("INSERT INTO main.sortedplayers_cron (id, `rank`) VALUES (2, 1), (1, 2)");
   database_.reset();
   for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -87,6 +90,20 @@ TEST_F(SqliteRankingFile, ARankingKeptInTheDatabaseItselfIsHandedOverOnce) {
   server::rebuildRanking(*db);
   EXPECT_EQ(db->run("SELECT id FROM ranking.sortedplayers_cron ORDER BY `rank`", {}).rows,
             (TableRows{{"3"}, {"2"}, {"1"}}));
+}
+
+// The writers of one server process take turns rather than fail for each other, however short
+// the wait for another process's writer is set.
+TEST_F(SqliteLocks, AWriterOfTheSameProcessWaitsItsTurnInsteadOfFailing) {
+  auto first = database_->connect(), second = database_->connect();
+  first->begin();
+  std::optional<std::uint64_t> changed;
+  std::thread other([&] { changed = second->run("UPDATE players SET level = 8 WHERE id = 2", {}).changed; });
+  first->run("UPDATE players SET level = 9 WHERE id = 1", {});
+  first->commit();
+  other.join();
+  EXPECT_EQ(changed, 1u);
+  EXPECT_EQ(first->run("SELECT level FROM players WHERE id <= 2 ORDER BY id", {}).rows, (TableRows{{"9"}, {"8"}}));
 }
 
 TEST(SqliteRankingFileName, StandsBesideTheDatabase) {
