@@ -9,19 +9,14 @@
 #include <string>
 
 #include "server/server_log.h"
+#include "server/sqlite_database.h"
 
 namespace tessaly::server {
 
 namespace {
 
-// SQLite has one writer at a time, so there the spare table is filled in a few batches, each
-// a short write, and the refresh steps aside after each one: the game's writers, which wait
-// for the lock, get it before the next batch does. Fewer, larger batches cost less in all
-// (each commit writes every page its batch touched), so a refresh writes about this many.
-constexpr std::int64_t kSqliteBatches = 20, kSqliteLeastBatchRows = 50000;
-constexpr auto kSqlitePause = std::chrono::milliseconds(2);
 // The refresh's own page cache while it builds (its connection gives it back afterwards): the
-// spare table's two indexes of 3,000,000 players fit in it, so a batch reads no page back.
+// spare table's two indexes of 3,000,000 players fit in it, so the copy reads no page back.
 constexpr const char* kSqliteBuildCache = "PRAGMA cache_size = -262144";
 
 // The window of the ranking is worked out in a temporary table and sorted: in memory up to
@@ -52,10 +47,10 @@ void fillSpareOnMariaDb(Connection& db) {
   if (failed) std::rethrow_exception(failed);
 }
 
-// SQLite: the ranks are worked out into a table of this connection's own (in memory), which
-// takes no lock on the database file, then copied into the spare table a slice of ranks at a
-// time. Each slice goes in by id, so its rows reach the id tree in one forward pass rather
-// than at random, and the rank index only grows at its end.
+// SQLite: the ranks are worked out into a table of this connection's own (in memory), then
+// copied by id, so that the rows reach the id tree in one forward pass, in one transaction on
+// the ranking's file. That transaction begins deferred: it takes only that file's lock, never
+// the one of players that the game's updates take (BEGIN IMMEDIATE would take both).
 void fillSpareOnSqlite(Connection& db) {
   const ResultRows cache = db.run("PRAGMA cache_size", {});
   db.execute("PRAGMA temp_store = MEMORY");
@@ -65,21 +60,12 @@ void fillSpareOnSqlite(Connection& db) {
     db.execute("DROP TABLE IF EXISTS temp.ranking_order");
     db.execute("CREATE TEMP TABLE ranking_order (`rank` INTEGER PRIMARY KEY, id INTEGER NOT NULL)");
     db.execute(std::string("INSERT INTO temp.ranking_order (id, `rank`) ") + kRankingOrder);
-    const std::int64_t ranked =
-        std::stoll(db.run("SELECT COUNT(*) FROM temp.ranking_order", {}).rows.at(0).at(0).value());
-    db.begin();
-    db.execute("DELETE FROM sortedplayers_cron_spare");
+    db.execute("BEGIN");
+    db.execute("DELETE FROM ranking.sortedplayers_cron_spare");
+    db.execute(
+        "INSERT INTO ranking.sortedplayers_cron_spare (id, `rank`) SELECT id, `rank` FROM temp.ranking_order "
+        "ORDER BY id");
     db.commit();
-    const std::int64_t batch = std::max(kSqliteLeastBatchRows, (ranked + kSqliteBatches - 1) / kSqliteBatches);
-    for (std::int64_t from = 0; from < ranked; from += batch) {
-      db.begin();
-      db.run(
-          "INSERT INTO sortedplayers_cron_spare (id, `rank`) SELECT id, `rank` FROM temp.ranking_order "
-          "WHERE `rank` > ? AND `rank` <= ? ORDER BY id",
-          {from, from + batch});
-      db.commit();
-      std::this_thread::sleep_for(kSqlitePause);
-    }
   } catch (const DatabaseError&) {
     failed = std::current_exception();
     db.rollback();
@@ -95,11 +81,12 @@ void swapTables(Connection& db) {
         "RENAME TABLE sortedplayers_cron TO sortedplayers_cron_old, sortedplayers_cron_spare TO sortedplayers_cron, "
         "sortedplayers_cron_old TO sortedplayers_cron_spare");
   }
-  db.begin();
+  // Deferred, as the copy: only the ranking's file is written.
+  db.execute("BEGIN");
   try {
-    db.execute("ALTER TABLE sortedplayers_cron RENAME TO sortedplayers_cron_old");
-    db.execute("ALTER TABLE sortedplayers_cron_spare RENAME TO sortedplayers_cron");
-    db.execute("ALTER TABLE sortedplayers_cron_old RENAME TO sortedplayers_cron_spare");
+    db.execute("ALTER TABLE ranking.sortedplayers_cron RENAME TO sortedplayers_cron_old");
+    db.execute("ALTER TABLE ranking.sortedplayers_cron_spare RENAME TO sortedplayers_cron");
+    db.execute("ALTER TABLE ranking.sortedplayers_cron_old RENAME TO sortedplayers_cron_spare");
     db.commit();
   } catch (...) {
     db.rollback();
@@ -118,10 +105,19 @@ std::string thisProcess() {
 void rebuildRanking(Connection& db) {
   if (db.dialect() == Dialect::MariaDb) {
     fillSpareOnMariaDb(db);
-  } else {
-    fillSpareOnSqlite(db);
+    return swapTables(db);
   }
-  swapTables(db);
+  attachRanking(db, true);
+  std::exception_ptr failed;
+  try {
+    fillSpareOnSqlite(db);
+    swapTables(db);
+  } catch (const DatabaseError&) {
+    failed = std::current_exception();
+    db.rollback();
+  }
+  attachRanking(db, false);
+  if (failed) std::rethrow_exception(failed);
 }
 
 double refreshRankingOnce(Connection& connection) {

@@ -2,8 +2,9 @@
 // Rebuilds sortedplayers_cron once per period across all server processes on one database:
 // every process wakes a few times a period, and the one that takes the lease row (server_leases)
 // rebuilds. The rebuild reads the new order with a plain read, writes it into the spare table
-// in short batches and swaps the two tables in one step, so the game's readers see the old
-// ranking until the new one is whole and its writers never wait for the rebuild.
+// and swaps the two tables in one step, so the game's readers see the old ranking until the new
+// one is whole and its writers never wait for the rebuild (on SQLite the ranking has a file of
+// its own for that: sqlite_database.h).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>

@@ -32,19 +32,48 @@ std::string realText(double value) {
   return text;
 }
 
+// A file as an SQLite URI ("file:/path", with '%', '?' and '#' escaped), read-only when asked.
+std::string fileUri(const std::filesystem::path& file, bool readOnly) {
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(file).string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte > 0x7e) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return readOnly ? uri + "?mode=ro" : uri;
+}
+
+// The ranking's file, attached as `ranking`. Only the rebuild writes it; everywhere else it is
+// attached read-only, so that a write transaction (BEGIN IMMEDIATE takes the lock of every file
+// it may write) never waits for a rebuild that is writing the ranking.
+void attachRankingFile(Connection& db, const std::filesystem::path& file, bool writable) {
+  db.run("ATTACH DATABASE ? AS ranking", {fileUri(file, !writable)});
+  if (!writable) return;
+  db.execute("PRAGMA ranking.journal_mode=WAL");
+  db.execute("PRAGMA ranking.synchronous=NORMAL");
+}
+
 class SqliteConnection final : public Connection {
  public:
-  SqliteConnection(const std::filesystem::path& file, int busyTimeoutMs, bool checkpointsElsewhere) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  SqliteConnection(const std::filesystem::path& file, const std::filesystem::path& rankingFile, int busyTimeoutMs,
+                   bool checkpointsElsewhere, bool rankingWritable, std::mutex& writeGate)
+      : writeGate_(writeGate) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    if (sqlite3_open_v2(fileUri(file, false).c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       db_ = nullptr;
       throw DatabaseError("cannot open " + file.string() + ": " + why);
     }
+    // A writer of another process (or one begun without the write gate) is waited for here.
     // SQLite's own busy wait sleeps longer and longer between looks, up to 100 ms, so a writer
-    // waiting behind a run of short transactions (the ranking refresh's batches) may look only
-    // when the lock is taken again. This one looks every millisecond.
+    // waiting behind a run of short transactions may look only when the lock is taken again.
+    // This one looks every millisecond.
     busyTimeoutMs_ = busyTimeoutMs;
     sqlite3_busy_handler(
         db_,
@@ -64,6 +93,7 @@ class SqliteConnection final : public Connection {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     if (checkpointsElsewhere) execute("PRAGMA wal_autocheckpoint=0");
+    attachRankingFile(*this, rankingFile, rankingWritable);
   }
 
   ~SqliteConnection() override {
@@ -73,6 +103,8 @@ class SqliteConnection final : public Connection {
 
   ResultRows run(const std::string& sql, const std::vector<BoundValue>& values) override {
     sqlite3_stmt* statement = prepare(sql);
+    std::unique_lock<std::mutex> turn;  // a write of its own: after the writers before it
+    if (!sqlite3_stmt_readonly(statement) && sqlite3_get_autocommit(db_)) turn = std::unique_lock(writeGate_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -144,9 +176,22 @@ class SqliteConnection final : public Connection {
   }
 
   // A writer takes the lock at once, so a transaction never fails half-way for another writer.
-  void begin() override { execute("BEGIN IMMEDIATE"); }
+  void begin() override {
+    if (!gateHeld_.owns_lock()) gateHeld_ = std::unique_lock(writeGate_);
+    try {
+      execute("BEGIN IMMEDIATE");
+    } catch (...) {
+      gateHeld_ = {};
+      throw;
+    }
+  }
+  void commit() override {
+    execute("COMMIT");
+    if (sqlite3_get_autocommit(db_)) gateHeld_ = {};
+  }
   void rollback() override {
     if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
+    gateHeld_ = {};
   }
 
   Dialect dialect() const override { return Dialect::Sqlite; }
@@ -177,13 +222,49 @@ class SqliteConnection final : public Connection {
 
   sqlite3* db_ = nullptr;
   int busyTimeoutMs_ = 0;
+  // The writers of this process take turns here, each woken as the one before it finishes,
+  // rather than each looking for SQLite's lock once a millisecond. SQLite's lock still decides
+  // among processes (and for a transaction begun without it, the rebuild's).
+  std::mutex& writeGate_;
+  std::unique_lock<std::mutex> gateHeld_;  // from begin() to the end of its transaction
   std::map<std::string, sqlite3_stmt*> prepared_;
 };
 
+// The ranking's tables in its file, made once. A database from before the ranking had a file
+// of its own hands over the ranking it has, so the game reads no empty ranking until the next
+// rebuild.
+void prepareRankingFile(Connection& db) {
+  db.begin();
+  try {
+    const bool fresh = db.run("SELECT 1 FROM ranking.sqlite_master WHERE name = 'sortedplayers_cron'", {}).rows.empty();
+    for (const char* table : {"sortedplayers_cron", "sortedplayers_cron_spare"}) {
+      const std::string name = table;
+      db.execute("CREATE TABLE IF NOT EXISTS ranking." + name + " (id INTEGER PRIMARY KEY, `rank` INTEGER)");
+      db.execute("CREATE INDEX IF NOT EXISTS ranking." + name + "_rank ON " + name + " (`rank`)");
+    }
+    const bool earlier =
+        !db.run("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'sortedplayers_cron'", {})
+             .rows.empty();
+    if (fresh && earlier) {
+      db.execute("INSERT INTO ranking.sortedplayers_cron (id, `rank`) SELECT id, `rank` FROM main.sortedplayers_cron");
+    }
+    db.commit();
+  } catch (...) {
+    db.rollback();
+    throw;
+  }
+}
+
 }  // namespace
 
+std::filesystem::path rankingFileBeside(const std::filesystem::path& file) {
+  std::filesystem::path ranking = file;
+  ranking.replace_filename(file.stem().string() + ".ranking" + file.extension().string());
+  return ranking;
+}
+
 SqliteDatabase::SqliteDatabase(std::filesystem::path file, int busyTimeoutMs)
-    : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
+    : file_(std::move(file)), rankingFile_(rankingFileBeside(file_)), busyTimeoutMs_(busyTimeoutMs) {}
 
 SqliteDatabase::~SqliteDatabase() {
   {
@@ -195,7 +276,19 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 std::unique_ptr<Connection> SqliteDatabase::connect() {
-  return std::make_unique<SqliteConnection>(file_, busyTimeoutMs_, backgroundCheckpoints_);
+  std::call_once(rankingReady_, [this] {  // tried again after a failure
+    SqliteConnection maker(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, true, writeGate_);
+    prepareRankingFile(maker);
+  });
+  return std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, backgroundCheckpoints_, false,
+                                            writeGate_);
+}
+
+void attachRanking(Connection& db, bool writable) {
+  const ResultRows found = db.run("SELECT file FROM pragma_database_list WHERE name = 'ranking'", {});
+  const std::filesystem::path file = found.rows.at(0).at(0).value_or("");
+  db.execute("DETACH DATABASE ranking");
+  attachRankingFile(db, file, writable);
 }
 
 void SqliteDatabase::checkpointInTheBackground() {
@@ -206,8 +299,8 @@ void SqliteDatabase::checkpointInTheBackground() {
     while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
       lock.unlock();
       try {
-        if (!own) own = std::make_unique<SqliteConnection>(file_, busyTimeoutMs_, true);
-        own->execute("PRAGMA wal_checkpoint(PASSIVE)");  // never waits for readers or writers
+        if (!own) own = std::make_unique<SqliteConnection>(file_, rankingFile_, busyTimeoutMs_, true, true, writeGate_);
+        own->execute("PRAGMA wal_checkpoint(PASSIVE)");  // both files; never waits for readers or writers
       } catch (const DatabaseError&) {
         own.reset();  // tried again in a second
       }

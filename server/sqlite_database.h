@@ -1,6 +1,11 @@
 #pragma once
 // SQLite, the embedded default: one file in the data folder, in WAL mode so that readers never
-// wait for the writer, with the two MySQL date functions the statements call.
+// wait for the writer, with the two MySQL date functions the statements call. The ranking the
+// server rebuilds (sortedplayers_cron and its spare) lives in a second file beside it
+// (rankingFileBeside): SQLite has one writer per file, so a rebuild writing the ranking never
+// holds the lock that the game's updates of players wait for. Every connection attaches it as
+// `ranking`, and the server's statements name the ranking there (statement_forms.h); the
+// database's own sortedplayers_cron, where servers before kept the ranking, is no longer read.
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -25,13 +30,22 @@ class SqliteDatabase final : public Database {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  std::filesystem::path file_;
+  std::filesystem::path file_, rankingFile_;
   int busyTimeoutMs_;
   std::atomic<bool> backgroundCheckpoints_{false};
+  std::once_flag rankingReady_;
+  std::mutex writeGate_;  // this process's writers, one after another
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
   std::thread checkpointer_;
 };
+
+// A connection attaches the ranking read-only; the rebuild makes its own connection write it
+// for a while (`writable`) and gives it back read-only afterwards.
+void attachRanking(Connection& db, bool writable);
+
+// "tessaly.sqlite" → "tessaly.ranking.sqlite", in the same folder.
+std::filesystem::path rankingFileBeside(const std::filesystem::path& file);
 
 }  // namespace tessaly::server

@@ -87,6 +87,12 @@ void addDialects(StatementForm& form, std::string part) {
     form.scopedToCaller = true;
   }
   std::string sqlite = part;
+  // SQLite keeps the server's ranking in a file of its own, attached as `ranking`
+  // (sqlite_database.h).
+  for (std::size_t at = sqlite.find("sortedplayers_cron"); at != std::string::npos;
+       at = sqlite.find("sortedplayers_cron", at + 26)) {
+    sqlite.insert(at, "ranking.");
+  }
   for (const RepeatedInsert& repeated : kRepeatedInserts) {
     if (!part.starts_with(repeated.start)) continue;
     // A key column set to itself: the row stays as it is and the answer counts it as the first

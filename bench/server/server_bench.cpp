@@ -86,14 +86,16 @@ std::string query(const std::string& text) {
          "&checksum=" + std::to_string((text.size() + 2) * 7);
 }
 
-// A throw-away MariaDB with a buffer pool that holds the benchmark's tables.
+// A throw-away MariaDB set up as docs/deployment.md asks: a buffer pool that holds the
+// benchmark's tables, and a redo log that holds minutes of writes at this rate (rebuilds
+// included), so commits never wait for InnoDB to make room in it.
 std::unique_ptr<testing::MariaDbServer> startMariaDb(std::string& problem) {
   auto db = std::make_unique<testing::MariaDbServer>();
   if (!db->problem().empty()) {
     problem = db->problem();
     return nullptr;
   }
-  const auto outcome = db->run("SET GLOBAL innodb_buffer_pool_size = 1073741824");
+  const auto outcome = db->run("SET GLOBAL innodb_buffer_pool_size = 1073741824, innodb_log_file_size = 1073741824");
   if (!outcome.error.empty()) problem = outcome.error;
   // Settings under measurement, from the one running the benchmark: "name=value,name=value".
   if (const char* globals = std::getenv("TESSALY_BENCH_MARIADB_GLOBALS"); globals && *globals) {
@@ -171,10 +173,11 @@ long long countRows(server::Connection& db, const std::string& sql) {
   return rows.empty() || rows[0].empty() ? 0 : std::stoll(rows[0][0].value_or("0"));
 }
 
-// InnoDB's writes to its redo log so far (0 on SQLite).
-long long redoLogWrites(server::Connection& db) {
+// A counter of InnoDB's so far (0 on SQLite): Innodb_log_writes, the writes to its redo log;
+// Innodb_lsn_current, the bytes of redo written.
+long long innoDbStatus(server::Connection& db, const char* name) {
   if (db.dialect() != server::Dialect::MariaDb) return 0;
-  const auto rows = db.run("SHOW GLOBAL STATUS LIKE 'Innodb_log_writes'", {}).rows;
+  const auto rows = db.run(std::string("SHOW GLOBAL STATUS LIKE '") + name + "'", {}).rows;
   return rows.empty() || rows[0].size() < 2 ? 0 : std::stoll(rows[0][1].value_or("0"));
 }
 
@@ -236,7 +239,8 @@ void loadRun(benchmark::State& state, const Load& load) {
   generatePlayers(*db, load.players);
   server::rebuildRanking(*db);
 
-  const long long redoWritesBefore = redoLogWrites(*db);
+  const long long redoWritesBefore = innoDbStatus(*db, "Innodb_log_writes");
+  const long long redoBytesBefore = innoDbStatus(*db, "Innodb_lsn_current");
 
   Loiterers loiterers(server.port(), load.idle, load.slow);
   std::optional<RefreshLoop> refresh;
@@ -292,7 +296,10 @@ void loadRun(benchmark::State& state, const Load& load) {
       countRows(*db, "SELECT COUNT(*) FROM players WHERE screensPlayed >= " + std::to_string(kFirstStamp));
   state.counters["rows_stamped/statement"] = static_cast<double>(stamped) / statements;
   if (mariadb) {
-    state.counters["redo_writes/statement"] = static_cast<double>(redoLogWrites(*db) - redoWritesBefore) / statements;
+    state.counters["redo_writes/statement"] =
+        static_cast<double>(innoDbStatus(*db, "Innodb_log_writes") - redoWritesBefore) / statements;
+    state.counters["redo_MB/s"] =
+        static_cast<double>(innoDbStatus(*db, "Innodb_lsn_current") - redoBytesBefore) / 1e6 / seconds;
   }
 }
 

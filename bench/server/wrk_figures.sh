@@ -140,7 +140,7 @@ if command -v mariadbd >/dev/null || [ -x /usr/sbin/mariadbd ]; then
   mariadb-install-db --no-defaults --datadir="$db/data" --auth-root-authentication-method=normal --skip-test-db \
     "${user[@]}" >/dev/null 2>&1
   /usr/sbin/mariadbd --no-defaults --datadir="$db/data" --socket="$db/sock" --skip-networking --skip-log-bin \
-    --innodb-buffer-pool-size=1G --character-set-server=utf8mb4 --collation-server=utf8mb4_nopad_bin \
+    --innodb-buffer-pool-size=1G --innodb-log-file-size=1G --character-set-server=utf8mb4 --collation-server=utf8mb4_nopad_bin \
     --log-error="$db/log" "${user[@]}" &
   pids+=($!)
   for _ in $(seq 200); do mariadb --socket="$db/sock" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break; sleep 0.1; done

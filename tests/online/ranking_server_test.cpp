@@ -41,7 +41,7 @@ class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface
     std::vector<std::string> serverSettings = std::move(storage.serverSettings);
     serverSettings.push_back("rankingRefreshSeconds=1");
     for (const char* table : {"players", "sortedplayers", "sortedplayers_cron"}) {
-      connection_->execute(std::string("DELETE FROM ") + table);
+      connection_->execute("DELETE FROM " + tableOn(GetParam(), table));
     }
     registerPlayers();
     server_ = std::make_unique<RunningServer>(serverSettings);
@@ -69,7 +69,9 @@ class RankingOnTheServer : public GameTest, public ::testing::WithParamInterface
                      {std::string("device-unregistered"), std::string("Nobody"), std::int64_t{999}, std::string("99")});
   }
 
-  std::size_t rankedOnTheServer() { return connection_->run("SELECT id FROM sortedplayers_cron", {}).rows.size(); }
+  std::size_t rankedOnTheServer() {
+    return connection_->run("SELECT id FROM " + tableOn(GetParam(), "sortedplayers_cron"), {}).rows.size();
+  }
   std::string idOf(int player) {
     return *connection_->run("SELECT id FROM players WHERE deviceID = ?", {"device-" + std::to_string(player)})
                 .rows.at(0)

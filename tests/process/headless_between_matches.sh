@@ -72,6 +72,8 @@ game = json.load(open(f"{docs}/game.json"))
 game.update(screensPlayed=3, level=1)
 json.dump(game, open(f"{docs}/game.json", "w"))
 c = sqlite3.connect(db)
+# The server keeps its ranking in a file of its own beside the database.
+c.execute("ATTACH DATABASE ? AS ranking", (db.removesuffix(".sqlite") + ".ranking.sqlite",))
 c.execute("UPDATE players SET screensPlayed=3, level=1 WHERE deviceID=?", (device,))
 c.execute("DELETE FROM page_history")
 c.commit()
@@ -79,7 +81,7 @@ c.commit()
 wanted = [n for (n,) in c.execute("SELECT nickName FROM players WHERE email <> ''"
                                   " ORDER BY level DESC, accuracy DESC, id")]
 for _ in range(100):
-    ranked = [n for (n,) in c.execute("SELECT p.nickName FROM sortedplayers_cron s"
+    ranked = [n for (n,) in c.execute("SELECT p.nickName FROM ranking.sortedplayers_cron s"
                                       " JOIN players p ON p.id = s.id ORDER BY s.`rank`")]
     if ranked == wanted:
         break

@@ -76,9 +76,11 @@ PY
   python3 - "$data/tessaly.sqlite" <<'PY'
 import sqlite3, sys, time
 c = sqlite3.connect(sys.argv[1])
+# The server keeps its ranking in a file of its own beside the database.
+c.execute("ATTACH DATABASE ? AS ranking", (sys.argv[1].removesuffix(".sqlite") + ".ranking.sqlite",))
 wanted = ["Deborah", "Boaz", "Lydia", "Sample P", "Jonah", "Tabitha"]
 for _ in range(400):
-    ranked = [n for (n,) in c.execute("SELECT p.nickName FROM sortedplayers_cron s JOIN players p ON p.id = s.id"
+    ranked = [n for (n,) in c.execute("SELECT p.nickName FROM ranking.sortedplayers_cron s JOIN players p ON p.id = s.id"
                                       " ORDER BY s.`rank`")]
     if ranked == wanted:
         break

@@ -28,6 +28,12 @@ inline const std::vector<std::string> kServerTables = {
     "players", "purchases",     "lives_for_gold",     "sessions",       "verse_progress",
     "reports", "sortedplayers", "sortedplayers_cron", "player_secrets", "transfer_codes"};
 
+// Where a test finds `table`: on SQLite the server's ranking lives in a file of its own,
+// attached to every connection as `ranking` (the test's own connection may write it).
+inline std::string tableOn(Backend backend, const std::string& table) {
+  return backend == Backend::Sqlite && table == "sortedplayers_cron" ? "ranking." + table : table;
+}
+
 // The throw-away MariaDB of this test program, started by the first test that needs it.
 inline MariaDbServer& sharedMariaDb() {
   static MariaDbServer server;
@@ -67,6 +73,8 @@ inline BackendStorage openBackend(Backend backend, const std::filesystem::path& 
   }
   storage.database->createSchema();
   storage.connection = storage.database->connect();
+  // The tests set the ranking up themselves, where only a rebuild writes it in the server.
+  if (backend == Backend::Sqlite) server::attachRanking(*storage.connection, true);
   return storage;
 }
 
@@ -82,7 +90,7 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
     database_ = std::move(storage.database);
     connection_ = std::move(storage.connection);
     serverSettings_ = std::move(storage.serverSettings);
-    for (const auto& table : kServerTables) connection_->execute("DELETE FROM " + table);
+    for (const auto& table : kServerTables) connection_->execute("DELETE FROM " + tableOn(GetParam(), table));
     connection_->execute("DELETE FROM server_leases");
   }
 
@@ -95,7 +103,9 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
 
   DatabaseSnapshot snapshot() {
     DatabaseSnapshot all;
-    for (const auto& table : kServerTables) all[table] = rows("SELECT * FROM " + table + " ORDER BY id");
+    for (const auto& table : kServerTables) {
+      all[table] = rows("SELECT * FROM " + tableOn(GetParam(), table) + " ORDER BY id");
+    }
     return all;
   }
 

@@ -124,9 +124,10 @@ TEST_P(Gateway, TheServersRankingCountsRegisteredPlayersByLevelThenAccuracyAndTi
   const std::string d = addPlayer("d", "d@x", 5, 70);
   addPlayer("e", nullptr, 50, 100);
   addPlayer("f", "", 50, 100);
-  connection().execute("INSERT INTO sortedplayers_cron (id, `rank`) VALUES (999, 1)");  // long gone
+  const std::string cron = tableOn(GetParam(), "sortedplayers_cron");
+  connection().execute("INSERT INTO " + cron + " (id, `rank`) VALUES (999, 1)");  // long gone
   ASSERT_GE(server::refreshRankingOnce(connection()), 0);
-  EXPECT_EQ(rows("SELECT id, `rank` FROM sortedplayers_cron ORDER BY `rank`"),
+  EXPECT_EQ(rows("SELECT id, `rank` FROM " + cron + " ORDER BY `rank`"),
             (TableRows{{c, "1"}, {b, "2"}, {a, "3"}, {d, "4"}}));
   const json top =
       send(std::string(kRank) + " FROM sortedplayers_cron s JOIN players p ON p.id = s.id WHERE s.`rank` = 1");
@@ -147,17 +148,19 @@ TEST_P(Gateway, ARankingOfManyPlayersIsWholeAfterEveryRefresh) {
   }
   connection().execute("UPDATE players SET email = '' WHERE id % 1000 = 0");
   const std::string ranked = std::to_string(kMany - kMany / 1000);
+  const std::string cron = tableOn(GetParam(), "sortedplayers_cron");
   for (int refresh = 0; refresh < 2; ++refresh) {
     ASSERT_GE(server::refreshRankingOnce(connection()), 0);
-    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT `rank`), MIN(`rank`), MAX(`rank`) FROM sortedplayers_cron"),
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT `rank`), MIN(`rank`), MAX(`rank`) FROM " + cron),
               (TableRows{{ranked, ranked, "1", ranked}}));
     // Each rank follows the one before it in the ranking's order.
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM sortedplayers_cron a JOIN sortedplayers_cron b ON b.`rank` = a.`rank` + 1 "
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM " + cron + " a JOIN " + cron +
+                   " b ON b.`rank` = a.`rank` + 1 "
                    "JOIN players pa ON pa.id = a.id JOIN players pb ON pb.id = b.id WHERE pa.level < pb.level OR "
                    "(pa.level = pb.level AND (pa.accuracy < pb.accuracy OR (pa.accuracy = pb.accuracy AND pa.id > "
                    "pb.id)))"),
               (TableRows{{"0"}}));
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM sortedplayers_cron s JOIN players p ON p.id = s.id WHERE p.email = ''"),
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM " + cron + " s JOIN players p ON p.id = s.id WHERE p.email = ''"),
               (TableRows{{"0"}}));
   }
 }
@@ -204,7 +207,8 @@ TEST_P(Gateway, TheRefusalCorpusChangesNothing) {
   addPlayer("dev-2", "you@x", 4, 60);
   connection().execute("INSERT INTO verse_progress (deviceID, progress) VALUES ('dev-1', '43:3:16')");
   ASSERT_GE(server::refreshRankingOnce(connection()), 0);
-  connection().execute("INSERT INTO sortedplayers (id, `rank`) SELECT id, `rank` FROM sortedplayers_cron");
+  connection().execute("INSERT INTO sortedplayers (id, `rank`) SELECT id, `rank` FROM " +
+                       tableOn(GetParam(), "sortedplayers_cron"));
 
   RunningServer server(serverSettings());
   ASSERT_TRUE(server.started()) << server.problem();

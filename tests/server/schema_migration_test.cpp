@@ -264,7 +264,7 @@ TEST_P(SchemaMigration, AnOlderDatabaseGetsTheMigrationsItLacksAndServesTheNewPr
   EXPECT_EQ(again["success"], true) << again.dump();
   EXPECT_EQ(db.run("SELECT COUNT(*) FROM verse_progress", {}).rows, (TableRows{{"4"}}));
   EXPECT_GE(server::refreshRankingOnce(db), 0);
-  EXPECT_EQ(db.run("SELECT `rank` FROM sortedplayers_cron", {}).rows, (TableRows{{"1"}}));
+  EXPECT_EQ(db.run("SELECT `rank` FROM " + tableOn(GetParam(), "sortedplayers_cron"), {}).rows, (TableRows{{"1"}}));
 }
 
 TEST_P(SchemaMigration, AFailingMigrationLeavesTheVersionAsItWas) {
