@@ -1,7 +1,8 @@
 // The server's front door: what a request must look like, and a real tessaly-server that keeps
 // answering while idle and slow connections hang on, refuses requests that come a few bytes at a
-// time, binds its port alone, takes long statements in a POST body, caps connections per
-// address and, when full, lets a newcomer in at the expense of the address holding the most.
+// time, answers a refused request at once and then holds its connection unread, binds its port
+// alone, takes long statements in a POST body, caps connections per address and, when full,
+// lets a newcomer in at the expense of the address holding the most.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
