@@ -101,6 +101,7 @@ struct HttpFront::Connection {
   bool keepAlive = true;
   bool hungUp = false;     // seen while a worker had the request: closed when the answer comes
   bool continued = false;  // "100 Continue" sent for the request being read
+  bool refused = false;    // answered for what it sent: held once the answer is out, not closed
 
   ~Connection() {
     if (ssl) SSL_free(ssl);
@@ -449,7 +450,7 @@ void HttpFront::readFrom(Connection& c) {
     c.deadline = Clock::now() + settings_.requestDeadline;
   }
   if (c.state == Connection::State::Idle && c.scan.reads > settings_.limits.freeReads) {
-    return hold(c);  // a TLS handshake that comes in more pieces than any client sends
+    return hold(c, true);  // a TLS handshake that comes in more pieces than any client sends
   }
   takeRequests(c);
 }
@@ -464,13 +465,14 @@ void HttpFront::takeRequests(Connection& c) {
     maybeContinue(c);
     return watch(c);
   }
-  if (outcome.kind == ParseOutcome::Kind::Bad && outcome.status == 408) return hold(c);
+  if (outcome.kind == ParseOutcome::Kind::Bad && outcome.status == 408) return hold(c, true);
   if (outcome.kind == ParseOutcome::Kind::Bad) {
     {
       std::lock_guard lock(mutex_);
       ++counters_.malformed;
     }
     c.in.clear();
+    c.refused = true;
     HttpResponse refusal{outcome.status, "application/json; charset=utf-8",
                          R"({"success":false,"error":"not a request this server takes"})"};
     return startWriting(c, responseText(refusal, false), false);
@@ -509,9 +511,10 @@ void HttpFront::maybeContinue(Connection& c) {
 
 // A request that has used up its reads is read no further: its connection keeps its place, first
 // in line for the eviction, until its deadline answers it 408. What the client goes on sending
-// costs the reader nothing, and a client that reconnects finds its address's places taken.
-void HttpFront::hold(Connection& c) {
-  {
+// costs the reader nothing, and a client that reconnects finds its address's places taken. A
+// refused request's connection comes here once its answer is out, and its deadline only closes it.
+void HttpFront::hold(Connection& c, bool outOfReads) {
+  if (outOfReads) {
     std::lock_guard lock(mutex_);
     ++counters_.timedOut;
   }
@@ -621,6 +624,10 @@ void HttpFront::writeTo(Connection& c) {
 }
 
 void HttpFront::finishedWriting(Connection& c) {
+  if (c.refused) {
+    c.deadline = Clock::now() + settings_.requestDeadline;
+    return hold(c, false);
+  }
   if (!c.keepAlive) return close(c);
   ++c.served;
   c.out.clear();
@@ -684,7 +691,7 @@ void HttpFront::sweep(Reader& r) {
   }
   for (const std::uint64_t id : expired) {
     Connection& c = *r.connections.at(id);
-    if (c.state == Connection::State::Reading || c.state == Connection::State::Held) answerNow(c, 408);
+    if (c.state == Connection::State::Reading || (c.state == Connection::State::Held && !c.refused)) answerNow(c, 408);
     if (c.state == Connection::State::Reading) {
       std::lock_guard lock(mutex_);
       ++counters_.timedOut;

@@ -10,8 +10,12 @@
 // place of the longest-waiting connection of the address that holds the most. A reader
 // reads each ready connection once per turn, and a request that comes in more pieces than its
 // bytes call for is read no further (MessageLimits) and held until its deadline answers it
-// 408, so clients sending small packets cannot keep it from the others. The port is bound exclusively: a second server
-// on the same port fails to start.
+// 408, so clients sending small packets cannot keep it from the others. A request refused for
+// what it sent (too long, malformed) is answered at once and then held the same way, unread,
+// until its deadline closes it: closing at once would free its place for the next connection of
+// a client that sends heads without end, and each new connection costs the server far more
+// than the reads it saves. The port is bound exclusively: a second server on the same port
+// fails to start.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -93,7 +97,7 @@ class HttpFront {
   void readFrom(Connection& c);
   void takeRequests(Connection& c);
   void maybeContinue(Connection& c);
-  void hold(Connection& c);
+  void hold(Connection& c, bool outOfReads);
   void startWriting(Connection& c, std::string bytes, bool keepAlive);
   void writeTo(Connection& c);
   void finishedWriting(Connection& c);

@@ -5,9 +5,11 @@
 # (127.0.0.11-16, 64 connections each: drip, packets100, slowloris, idle, huge-header); then a
 # flood of idle connections from 40 addresses (127.0.0.21-60) while four honest clients open
 # a new connection per request from 127.0.0.2-5. Server, attackers and wrk run on their own
-# cores (taskset).
+# cores (taskset). HONEST=healthz has wrk read /healthz instead, and FRONT=mhd puts
+# libmicrohttpd with the same settings and a handler that answers "ok\n" in the server's place
+# (bench/server/mhd/mhd_front.cpp; the wrk clients then read /healthz).
 #   [SERVER_CPUS=0-3] [ATTACK_CPUS=4-7] [WRK_CPUS=8-9] [SECONDS_EACH=10] [ATTACKS="drip idle"] \
-#     [FLOOD=no] bench/server/front_attack_figures.sh [BUILD_DIR] [--set KEY=VALUE]...
+#     [FLOOD=no] [HONEST=healthz] [FRONT=mhd] bench/server/front_attack_figures.sh [BUILD_DIR] [--set KEY=VALUE]...
 # Goals: under each 6-address attack honest p99 <= 20 ms and >= 50 % of the quiet throughput;
 # under the flood >= 90 % of honest new connections served. Figures only.
 set -euo pipefail
@@ -25,18 +27,24 @@ trap cleanup EXIT
 mkdir -p "$work/data" "$work/docs"
 printf '{"deviceID": "wrk-1", "DB_id": "1", "registration": 1, "email": "p1@x"}' >"$work/docs/game.json"
 q=$("$build/tessaly-dev" statement getTopPlayerFromCronRank --documents "$work/docs" | sed -n 's/^query: *//p')
+honest_path="/accessTessaly/accessDatabase.php?$q"
+[ "${HONEST:-}" = healthz ] || [ "${FRONT:-}" = mhd ] && honest_path=/healthz
 cat >"$work/top.lua" <<LUA
-request = function() return wrk.format("GET", "/accessTessaly/accessDatabase.php?$q") end
+request = function() return wrk.format("GET", "$honest_path") end
 LUA
 
-taskset -c "$server_cpus" "$build/server/tessaly-server" --config server/settings.json --set port=0 \
-  --set "dataFolder=$work/data" --set accessLog=false --set rankingRefreshSeconds=0 "$@" >"$work/out" 2>"$work/log" &
+if [ "${FRONT:-}" = mhd ]; then
+  taskset -c "$server_cpus" "$build/bench/tessaly_front_mhd" >"$work/out" 2>"$work/log" &
+else
+  taskset -c "$server_cpus" "$build/server/tessaly-server" --config server/settings.json --set port=0 \
+    --set "dataFolder=$work/data" --set accessLog=false --set rankingRefreshSeconds=0 "$@" >"$work/out" 2>"$work/log" &
+fi
 server=$!
 pids+=("$server")
 for _ in $(seq 400); do grep -q ' with ' "$work/out" 2>/dev/null && break; sleep 0.05; done
 port=$(sed -n 's/.*:\([0-9]*\) with .*/\1/p' "$work/out")
 [ -n "$port" ] || { echo "the server did not start"; cat "$work/log"; exit 1; }
-sqlite3 "$work/data/tessaly.sqlite" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
+[ "${FRONT:-}" = mhd ] || sqlite3 "$work/data/tessaly.sqlite" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
   INSERT INTO players (deviceID, email, nickName, level, accuracy)
   SELECT 'wrk-' || i, 'p' || i || '@x', 'player ' || i, i % 40 + 1, i % 97 FROM n;
   INSERT INTO sortedplayers_cron (id, rank) SELECT id, id FROM players;" 2>/dev/null || true

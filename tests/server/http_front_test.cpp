@@ -1,7 +1,8 @@
 // The server's front door: what a request must look like, and a real tessaly-server that keeps
 // answering while idle and slow connections hang on, refuses requests that come a few bytes at a
-// time, binds its port alone, takes long statements in a POST body, caps connections per
-// address and, when full, lets a newcomer in at the expense of the address holding the most.
+// time, answers a refused request at once and then holds its connection unread, binds its port
+// alone, takes long statements in a POST body, caps connections per address and, when full,
+// lets a newcomer in at the expense of the address holding the most.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -166,6 +167,20 @@ class RawConnection {
     const long n = recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
   }
+  // One whole answer: its head and the body its Content-Length gives (or what came in 10 s).
+  std::string readAnswer() {
+    std::string all;
+    char buffer[4096];
+    for (long n; (n = recv(fd_, buffer, sizeof buffer, 0)) > 0;) {
+      all.append(buffer, static_cast<std::size_t>(n));
+      const auto headEnd = all.find("\r\n\r\n");
+      const auto length = all.find("Content-Length: ");
+      if (headEnd != std::string::npos && length != std::string::npos &&
+          all.size() >= headEnd + 4 + std::strtoul(all.c_str() + length + 16, nullptr, 10))
+        break;
+    }
+    return all;
+  }
   // What arrives until the server closes (or 10 s pass).
   std::string readToEnd() {
     std::string all;
@@ -249,6 +264,38 @@ TEST(HttpFront, AClientSendingAFewBytesAtATimeIsReadNoFurtherLongBeforeItsLimits
   // on costs the server nothing, and reconnecting finds the place taken.
   EXPECT_TRUE(dripper.send(std::string(1000, 'a')));
   EXPECT_FALSE(dripper.closedByServer());
+}
+
+TEST(HttpFront, ARequestRefusedForWhatItSentIsAnsweredAtOnceThenReadNoFurther) {
+  // Each is answered as soon as its bytes show what it is, and its connection then keeps its
+  // place unread until its deadline, so that a client sending a head without end costs the server
+  // neither more reads nor a new connection a moment later.
+  RunningServer server({"requestTimeoutSeconds=2", "rankingRefreshSeconds=0"});
+  ASSERT_TRUE(server.started()) << server.problem();
+  const struct {
+    std::string sent;
+    const char* status;
+  } cases[] = {
+      {"GET /healthz HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(20000, 'a'), "HTTP/1.1 431 "},
+      {"GET /" + std::string(9000, 'a'), "HTTP/1.1 414 "},
+      {"POST /a HTTP/1.1\r\nContent-Length: 999999\r\n\r\n", "HTTP/1.1 413 "},
+      {"GET a HTTP/1.1\r\n\r\n", "HTTP/1.1 400 "},
+  };
+  std::vector<std::unique_ptr<RawConnection>> refused;
+  for (const auto& c : cases) {
+    refused.push_back(std::make_unique<RawConnection>(server.port()));
+    ASSERT_TRUE(refused.back()->send(c.sent));
+    const std::string answer = refused.back()->readAnswer();
+    EXPECT_EQ(answer.rfind(c.status, 0), 0u) << answer.substr(0, 40);
+    EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << c.status;
+  }
+  for (auto& r : refused) {
+    EXPECT_TRUE(r->send(std::string(16384, 'b')));  // into the kernel's buffer, read by nobody
+    EXPECT_FALSE(r->closedByServer());
+  }
+  EXPECT_EQ(healthz(server.port()), "ok\n");
+  // At the deadline each is closed with nothing more said: it has had its answer.
+  for (auto& r : refused) EXPECT_EQ(r->readToEnd(), "");
 }
 
 TEST(HttpFront, WhenFullTheAddressHoldingTheMostGivesWayToAnother) {
