@@ -1,7 +1,5 @@
 #include "runtime/display/renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "runtime/core/files.h"
 #include "runtime/display/jpeg_planes.h"
+#include "runtime/display/picture_codec.h"
 #include "runtime/display/shape_geometry.h"
 
 namespace rt {
@@ -690,11 +689,12 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
     if (ec || stamp == img.failedAt) return img;
   }
   if (inserted && preload_) img.texture = textureOf(preload_->take(full));
-  if (!img.texture) img.texture = loadTexture(full);
+  std::string why;
+  if (!img.texture) img.texture = loadTexture(full, why);
   if (!img.texture) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     img.failedAt = ec ? std::filesystem::file_time_type::min() : stamp;
-    if (inserted) std::fprintf(stderr, "display: cannot load image %s: %s\n", full.c_str(), IMG_GetError());
+    if (inserted) std::fprintf(stderr, "display: cannot load image %s: %s\n", full.c_str(), why.c_str());
     return img;
   }
   SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
@@ -711,16 +711,20 @@ SDL_Texture* Renderer::textureOf(const DecodedPicture& decoded) {
   return decoded.surface ? SDL_CreateTextureFromSurface(sdl_, decoded.surface.get()) : nullptr;
 }
 
-SDL_Texture* Renderer::loadTexture(const std::filesystem::path& file) {
-  if (!takesPlanes_) return IMG_LoadTexture(sdl_, file.c_str());
-  // Read once: as planes when it is a 4:2:0 JPEG, else as SDL_image reads any picture.
+SDL_Texture* Renderer::loadTexture(const std::filesystem::path& file, std::string& why) {
   const std::optional<std::string> bytes = readWholeFile(file);
-  if (!bytes) return IMG_LoadTexture(sdl_, file.c_str());  // which says why
-  if (const std::optional<JpegPlanes> planes = decodeJpegPlanes(*bytes)) {
-    if (SDL_Texture* planar = createPlanarTexture(sdl_, *planes)) return planar;
+  if (!bytes) return why = "cannot read the file", nullptr;
+  // As planes when it is a 4:2:0 JPEG and the renderer takes them, else as any picture.
+  if (takesPlanes_) {
+    if (const std::optional<JpegPlanes> planes = decodeJpegPlanes(*bytes)) {
+      if (SDL_Texture* planar = createPlanarTexture(sdl_, *planes)) return planar;
+    }
   }
-  return IMG_LoadTextureTyped_RW(sdl_, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
-                                 imageType(file).c_str());
+  const SurfacePtr surface = decodePicture(*bytes, why);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface.get());
+  if (!texture) why = SDL_GetError();
+  return texture;
 }
 
 std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {

@@ -148,7 +148,7 @@ class Renderer {
   SDL_Texture* textureOf(const DecodedPicture& decoded);
   // The picture in the file as a texture: a 4:2:0 JPEG as a planar one where the renderer
   // takes those; null when it cannot be read.
-  SDL_Texture* loadTexture(const std::filesystem::path& file);
+  SDL_Texture* loadTexture(const std::filesystem::path& file, std::string& why);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
   void dropLeastRecentText();
   void releaseIdleBatchSlots();
