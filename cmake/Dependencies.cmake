@@ -5,7 +5,12 @@ if(EMSCRIPTEN)
   return()
 endif()
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+# The game reads its pictures with libpng and libjpeg themselves (display/picture_codec.h);
+# SDL_image, which brings the libraries of formats it never reads, only writes the tests' and
+# benchmarks' pictures and reads them back.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)  # only to keep its messages off the terminal
 find_package(CLI11 2.1 REQUIRED)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)  # the audio runtime's mp3 decoder
@@ -20,7 +25,8 @@ find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(tessaly_deps INTERFACE)
-target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::JPEG PkgConfig::SYSTEMD
+target_link_libraries(tessaly_deps INTERFACE PkgConfig::SDL2 PkgConfig::MPG123 PkgConfig::PNG PkgConfig::JPEG
+                      PkgConfig::SYSTEMD
                       PkgConfig::ALSA CLI11::CLI11 nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
 # libcurl, libsecret and libnotify are opened when first used (src/runtime/http/curl_library.h,
 # src/runtime/platform/lazy_library.h): their headers only.

@@ -21,7 +21,7 @@ add_library(tessaly_deps INTERFACE)
 target_include_directories(tessaly_deps SYSTEM INTERFACE
   ${TESSALY_WEB_PREFIX}/include ${TESSALY_WEB_PREFIX}/include/SDL2 ${host_headers})
 # In the order they need each other.
-foreach(library IN ITEMS SDL2_ttf harfbuzz freetype SDL2_image png16 jpeg mpg123 SDL2 z)
+foreach(library IN ITEMS SDL2_ttf harfbuzz freetype png16 jpeg mpg123 SDL2 z)
   target_link_libraries(tessaly_deps INTERFACE ${TESSALY_WEB_PREFIX}/lib/lib${library}.a)
 endforeach()
 target_compile_definitions(tessaly_deps INTERFACE TESSALY_NO_THREADS)

@@ -74,6 +74,17 @@ int main(int argc, char** argv) {
   std::printf("shown %lld %ld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
               statusKB("VmRSS:"), statusKB("VmHWM:"));
   std::fflush(stdout);
+  // As the game's probe does: the mappings at the frame, to set beside the game's.
+  if (const char* breakdown = std::getenv("TESSALY_QUIT_SMAPS")) {
+    if (FILE* out = std::fopen(breakdown, "w")) {
+      if (FILE* smaps = std::fopen("/proc/self/smaps", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, smaps)) std::fputs(line, out);
+        std::fclose(smaps);
+      }
+      std::fclose(out);
+    }
+  }
   if (texture) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -1,16 +1,18 @@
 // Developer tools of the art: a contact sheet of every image in the resources.
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dev/dev_commands.h"
 #include "base/command_line.h"
+#include "runtime/core/files.h"
 #include "runtime/display/display.h"
+#include "runtime/display/picture_codec.h"
 #include "runtime/runtime.h"
 
 namespace tessaly::dev {
@@ -27,16 +29,17 @@ struct Picture {
   int width = 0, height = 0;
 };
 
-// Every picture of images/ that SDL_image can read (the share picture carries ".txt").
+// Every picture of images/ that the game can read (the share picture carries ".txt").
 std::vector<Picture> pictures(const fs::path& resources) {
   std::vector<Picture> out;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(resources / "images", ec)) {
     if (!entry.is_regular_file()) continue;
-    SDL_Surface* s = IMG_Load(entry.path().c_str());
+    const std::optional<std::string> bytes = rt::readWholeFile(entry.path());
+    std::string why;
+    const rt::SurfacePtr s = bytes ? rt::decodePicture(*bytes, why) : rt::SurfacePtr(nullptr, SDL_FreeSurface);
     if (!s) continue;
     out.push_back({"images/" + entry.path().filename().string(), s->w, s->h});
-    SDL_FreeSurface(s);
   }
   std::sort(out.begin(), out.end(), [](const Picture& a, const Picture& b) { return a.path < b.path; });
   return out;

@@ -1,10 +1,12 @@
 #include "runtime/display/picture_check.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "runtime/display/picture_codec.h"
 
 namespace rt {
 
@@ -74,10 +76,9 @@ std::string checkPicture(std::string_view bytes, int maxSide, PictureFacts* out)
     return "a picture of " + std::to_string(facts.width) + "x" + std::to_string(facts.height) + ", larger than " +
            std::to_string(maxSide) + " a side";
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return "cannot read the picture";
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> decoded(IMG_Load_RW(rw, 1), SDL_FreeSurface);
-  if (!decoded) return std::string("the picture does not decode: ") + IMG_GetError();
+  std::string why;
+  const SurfacePtr decoded = decodePicture(bytes, why);
+  if (!decoded) return "the picture does not decode: " + why;
   if (decoded->w != facts.width || decoded->h != facts.height) return "the picture's header and data disagree";
   if (out) *out = facts;
   return {};

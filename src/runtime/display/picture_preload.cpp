@@ -1,7 +1,5 @@
 #include "runtime/display/picture_preload.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "runtime/core/files.h"
@@ -22,10 +20,9 @@ Uint32 textureFormatFor(const SDL_Surface& s, const std::vector<Uint32>& formats
   return formats.empty() ? s.format->format : formats.front();
 }
 
-SDL_Surface* decodeSurface(const std::filesystem::path& file, const std::string& bytes,
-                           const std::shared_future<std::vector<Uint32>>& formats) {
-  SDL_Surface* decoded =
-      IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, imageType(file).c_str());
+SDL_Surface* decodeSurface(const std::string& bytes, const std::shared_future<std::vector<Uint32>>& formats) {
+  std::string why;
+  SDL_Surface* decoded = decodePicture(bytes, why).release();
   if (!decoded) return nullptr;
   const std::vector<Uint32>& wanted = formats.get();
   // A palette or a colour key is left to SDL, which turns them into alpha its own way.
@@ -46,16 +43,11 @@ DecodedPicture decode(const std::filesystem::path& file, const std::shared_futur
   const std::optional<std::string> bytes = readWholeFile(file);
   if (!bytes) return out;
   if (isPlanarJpeg(*bytes) && takesJpegPlanes(formats.get())) out.planes = decodeJpegPlanes(*bytes);
-  if (!out.planes) out.surface.reset(decodeSurface(file, *bytes, formats));
+  if (!out.planes) out.surface.reset(decodeSurface(*bytes, formats));
   return out;
 }
 
 }  // namespace
-
-std::string imageType(const std::filesystem::path& file) {
-  const std::string extension = file.extension().string();
-  return extension.empty() ? extension : extension.substr(1);
-}
 
 PicturePreload::PicturePreload() : formatsKnown_(formats_.get_future().share()) {}
 
@@ -63,8 +55,6 @@ PicturePreload::~PicturePreload() { setTextureFormats({}); }
 
 void PicturePreload::start(const std::filesystem::path& file) {
   if (pending_.contains(file)) return;
-  // The format libraries are set up here, on the caller's thread, not by two decoders at once.
-  IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   pending_.emplace(file, std::async(kBesideTheLoop, [file, formats = formatsKnown_] {
                      DecodedPicture decoded = decode(file, formats);
                      // SDL frees its per-thread error text only on threads it started itself.

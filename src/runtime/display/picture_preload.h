@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "runtime/display/jpeg_planes.h"
+#include "runtime/display/picture_codec.h"
 
 namespace rt {
-
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 // One of the two, or neither when the file could not be decoded.
 struct DecodedPicture {
@@ -27,9 +26,6 @@ struct DecodedPicture {
   std::optional<JpegPlanes> planes;
   explicit operator bool() const { return surface || planes; }
 };
-
-// The type SDL_image reads a file's bytes as, from its name ("jpg", "png"), as IMG_Load does.
-std::string imageType(const std::filesystem::path& file);
 
 class PicturePreload {
  public:

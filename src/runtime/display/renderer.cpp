@@ -1,7 +1,5 @@
 #include "runtime/display/renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "runtime/core/files.h"
 #include "runtime/display/jpeg_planes.h"
+#include "runtime/display/picture_codec.h"
 #include "runtime/display/shape_geometry.h"
 
 namespace rt {
@@ -18,10 +17,10 @@ namespace {
 
 constexpr std::size_t kTextCacheEntries = 2048;
 constexpr std::size_t kTextCacheBytes = std::size_t{32} << 20;
-// Lines of text kept as textures once no longer shown: the words of a screen and those of the
-// last screens fit; past it, lines not drawn for half a second go (the splash's and the
-// advertisement's stay no longer than their screens).
-constexpr std::size_t kIdleTextBytes = std::size_t{4} << 20;
+// Lines of text kept as textures once no longer shown: about a passage's words (one is 60 to
+// 200 KB at 1080 × 1920); past it, lines not drawn for half a second go, and are drawn from the
+// font again when shown (the same pixels).
+constexpr std::size_t kIdleTextBytes = std::size_t{1} << 20;
 constexpr std::uint64_t kTextIdleFrames = 30;
 // Pictures kept as textures once no longer shown: the turning background and a screen's icons
 // at 1080 × 1920 fit; a screen's large pictures (an advertisement, the prize wheel) go once
@@ -31,6 +30,9 @@ constexpr double kPictureCacheBytes = 16 << 20;
 // the budget is smaller by as much, so that the room left for other pictures stays the same
 // (the match's icons still push the advertisement's planes out once its screen has gone).
 constexpr double kPlanarPictureCacheBytes = 8 << 20;
+// Slots of batches that no frame has needed for this many frames give their memory back (a
+// screen of many shapes has gone); those in use keep theirs, so a steady frame allocates nothing.
+constexpr std::uint64_t kBatchSlotFrames = 600;
 constexpr float kPi = 3.14159265358979f;
 // A textured triangle's area in SDL's fixed point (4 × pixels) times its largest texel
 // coordinate overflows the software renderer's arithmetic from about 2^30 (a full-screen
@@ -213,6 +215,39 @@ double Renderer::textureBytes() const {
     if (img.texture) bytes += img.bytes;
   }
   return bytes;
+}
+
+Renderer::TextureHoldings Renderer::textureHoldings() const {
+  TextureHoldings h;
+  const std::uint64_t last = frame_ - 1;
+  for (const auto& [key, t] : textLru_) {
+    const double bytes = static_cast<double>(t.w) * t.h * 4;
+    ++h.textLines;
+    h.textBytes += bytes;
+    if (t.drawnInFrame >= last) h.textDrawnBytes += bytes;
+  }
+  for (const auto& [path, img] : images_) {
+    if (!img.texture) continue;
+    ++h.pictures;
+    h.pictureBytes += img.bytes;
+    if (img.drawnInFrame >= last) h.pictureDrawnBytes += img.bytes;
+  }
+  return h;
+}
+
+std::size_t Renderer::batchBytes() const {
+  std::size_t bytes = 0;
+  for (const DrawBatch& b : pending_) {
+    bytes += b.vertices.capacity() * sizeof(SDL_Vertex) + b.indices.capacity() * sizeof(int);
+  }
+  return bytes;
+}
+
+void Renderer::listTextLines(std::FILE* out) const {
+  for (const auto& [key, t] : textLru_) {
+    std::fprintf(out, "text %dx%d %s %d %s\n", t.w, t.h, t.drawnInFrame + 1 >= frame_ ? "drawn" : "idle",
+                 TTF_FontHeight(key.font), key.text.c_str());
+  }
 }
 
 void Renderer::draw(const Node& root) {
@@ -573,8 +608,11 @@ void Renderer::open(SDL_Texture* tex, SDL_BlendMode blend) {
 
 void Renderer::send() {
   flush();
+  if (slotPeak_.size() < pendingCount_ + 1) slotPeak_.resize(pendingCount_ + 1);
+  slotsUsed_ = std::max(slotsUsed_, pendingCount_ + 1);
   for (std::size_t i = 0; i < pendingCount_; ++i) {
     const DrawBatch& b = pending_[i];
+    slotPeak_[i] = std::max(slotPeak_[i], b.vertices.size());
     if (sendingToSdl_) {
       if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
       SDL_RenderGeometry(sdl_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
@@ -612,7 +650,30 @@ void Renderer::endFrame() {
          textLru_.back().second.drawnInFrame + kTextIdleFrames <= frame_) {
     dropLeastRecentText();
   }
+  if (frame_ - slotWindowStart_ >= kBatchSlotFrames) releaseIdleBatchSlots();
   ++frame_;
+}
+
+void Renderer::releaseIdleBatchSlots() {
+  // Between draws only the open batch (slot 0, empty) is live; the others hold what was sent.
+  const std::size_t keep = std::max<std::size_t>(slotsUsed_, pendingCount_ + 1);
+  if (pending_.size() > keep) pending_.resize(keep);
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    DrawBatch& b = pending_[i];
+    const std::size_t peak = i < slotPeak_.size() ? slotPeak_[i] : 0;
+    if (&b == batch_ && !b.vertices.empty()) continue;
+    if (b.vertices.capacity() <= 2 * peak + 256) continue;
+    const std::size_t peakIndices = b.vertices.empty() ? 0 : b.indices.size() * peak / b.vertices.size();
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(peak);
+    indices.reserve(std::max(peakIndices, 3 * peak / 2));
+    b.vertices.swap(vertices);
+    b.indices.swap(indices);
+  }
+  slotPeak_.assign(pending_.size(), 0);
+  slotsUsed_ = 0;
+  slotWindowStart_ = frame_;
 }
 
 const Renderer::ImageTexture& Renderer::image(const std::string& path) {
@@ -628,11 +689,12 @@ const Renderer::ImageTexture& Renderer::image(const std::string& path) {
     if (ec || stamp == img.failedAt) return img;
   }
   if (inserted && preload_) img.texture = textureOf(preload_->take(full));
-  if (!img.texture) img.texture = loadTexture(full);
+  std::string why;
+  if (!img.texture) img.texture = loadTexture(full, why);
   if (!img.texture) {
     const auto stamp = std::filesystem::last_write_time(full, ec);
     img.failedAt = ec ? std::filesystem::file_time_type::min() : stamp;
-    if (inserted) std::fprintf(stderr, "display: cannot load image %s: %s\n", full.c_str(), IMG_GetError());
+    if (inserted) std::fprintf(stderr, "display: cannot load image %s: %s\n", full.c_str(), why.c_str());
     return img;
   }
   SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
@@ -649,16 +711,20 @@ SDL_Texture* Renderer::textureOf(const DecodedPicture& decoded) {
   return decoded.surface ? SDL_CreateTextureFromSurface(sdl_, decoded.surface.get()) : nullptr;
 }
 
-SDL_Texture* Renderer::loadTexture(const std::filesystem::path& file) {
-  if (!takesPlanes_) return IMG_LoadTexture(sdl_, file.c_str());
-  // Read once: as planes when it is a 4:2:0 JPEG, else as SDL_image reads any picture.
+SDL_Texture* Renderer::loadTexture(const std::filesystem::path& file, std::string& why) {
   const std::optional<std::string> bytes = readWholeFile(file);
-  if (!bytes) return IMG_LoadTexture(sdl_, file.c_str());  // which says why
-  if (const std::optional<JpegPlanes> planes = decodeJpegPlanes(*bytes)) {
-    if (SDL_Texture* planar = createPlanarTexture(sdl_, *planes)) return planar;
+  if (!bytes) return why = "cannot read the file", nullptr;
+  // As planes when it is a 4:2:0 JPEG and the renderer takes them, else as any picture.
+  if (takesPlanes_) {
+    if (const std::optional<JpegPlanes> planes = decodeJpegPlanes(*bytes)) {
+      if (SDL_Texture* planar = createPlanarTexture(sdl_, *planes)) return planar;
+    }
   }
-  return IMG_LoadTextureTyped_RW(sdl_, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
-                                 imageType(file).c_str());
+  const SurfacePtr surface = decodePicture(*bytes, why);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface.get());
+  if (!texture) why = SDL_GetError();
+  return texture;
 }
 
 std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -59,6 +60,16 @@ class Renderer {
   // Memory held by cached textures (what each format holds: RGB 4 bytes a pixel, a JPEG's
   // planes 1.5), for the diagnostics.
   double textureBytes() const;
+  // The same by kind, and how much of it the last frame drew (the rest waits to be shown again).
+  struct TextureHoldings {
+    std::size_t textLines = 0, pictures = 0;
+    double textBytes = 0, textDrawnBytes = 0, pictureBytes = 0, pictureDrawnBytes = 0;
+  };
+  TextureHoldings textureHoldings() const;
+  // What the batch slots keep between frames for the vertices and indices of the next.
+  std::size_t batchBytes() const;
+  // Each line of text held: its size in texels, whether the last frame drew it, its text.
+  void listTextLines(std::FILE* out) const;
   void resetStats() { stats_ = {}; }
   // While set, every call sent is also appended here (the benchmark replays it).
   void setCapture(std::vector<DrawBatch>* out) { capture_ = out; }
@@ -137,9 +148,10 @@ class Renderer {
   SDL_Texture* textureOf(const DecodedPicture& decoded);
   // The picture in the file as a texture: a 4:2:0 JPEG as a planar one where the renderer
   // takes those; null when it cannot be read.
-  SDL_Texture* loadTexture(const std::filesystem::path& file);
+  SDL_Texture* loadTexture(const std::filesystem::path& file, std::string& why);
   const TextTexture& textTexture(TTF_Font* font, const std::string& text);
   void dropLeastRecentText();
+  void releaseIdleBatchSlots();
 
   SDL_Renderer* sdl_;
   std::filesystem::path resources_;
@@ -151,6 +163,10 @@ class Renderer {
   std::vector<DrawBatch> pending_;
   std::size_t pendingCount_ = 0;
   DrawBatch* batch_ = nullptr;
+  // Per slot, the most vertices it held in this window of frames, and how many slots were used.
+  std::vector<std::size_t> slotPeak_;
+  std::size_t slotsUsed_ = 0;
+  std::uint64_t slotWindowStart_ = 1;
   // How the texture of what is filled now blends: opaque pictures are copied, not blended
   // (the same pixels, less work).
   SDL_BlendMode textureBlend_ = SDL_BLENDMODE_BLEND;

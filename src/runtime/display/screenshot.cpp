@@ -1,9 +1,10 @@
 #include "runtime/display/screenshot.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#include "runtime/display/picture_codec.h"
 
 namespace rt {
 
@@ -20,8 +21,8 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& png) {
     std::fprintf(stderr, "screenshot: cannot read pixels: %s\n", SDL_GetError());
     return false;
   }
-  if (IMG_SavePNG(surface.get(), png.c_str()) != 0) {
-    std::fprintf(stderr, "screenshot: cannot write %s: %s\n", png.c_str(), IMG_GetError());
+  if (std::string why; !writePng(surface.get(), png, why)) {
+    std::fprintf(stderr, "screenshot: cannot write %s: %s\n", png.c_str(), why.c_str());
     return false;
   }
   return true;

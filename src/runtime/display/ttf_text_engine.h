@@ -21,7 +21,9 @@ class TtfTextEngine final : public TextEngine {
  public:
   static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  explicit TtfTextEngine(std::filesystem::path resources, std::size_t layoutCacheSize = 4096);
+  // A layout is a few hundred bytes (a passage lays out each word on its own): 1024 hold the
+  // words on screen and those of the last passages, and stay the same size from then on.
+  explicit TtfTextEngine(std::filesystem::path resources, std::size_t layoutCacheSize = 1024);
   ~TtfTextEngine() override;
   TtfTextEngine(const TtfTextEngine&) = delete;
   TtfTextEngine& operator=(const TtfTextEngine&) = delete;

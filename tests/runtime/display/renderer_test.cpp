@@ -217,8 +217,8 @@ TEST_F(RendererTest, PicturesNoLongerShownGiveUpTheirTexturesBeyondTheBudget) {
 }
 
 TEST_F(RendererTest, LinesNotDrawnForHalfASecondGiveUpTheirTexturesBeyondTheBudget) {
-  // Four lines of about 1.7 MB each as textures: more than the idle budget of 4 MB.
-  TextStyle style{"fonts/Missing.ttf", 200, 0, TextAlign::Left};
+  // Four lines of about 0.4 MB each as textures: more than the idle budget of 1 MB.
+  TextStyle style{"fonts/Missing.ttf", 100, 0, TextAlign::Left};
   std::vector<std::shared_ptr<Text>> lines;
   for (const char* words : {"In the beginning", "was the Word, and", "the Word was with", "God, and the Word"}) {
     lines.push_back(display_->newText(nullptr, words, 0, 0, style));
@@ -231,7 +231,7 @@ TEST_F(RendererTest, LinesNotDrawnForHalfASecondGiveUpTheirTexturesBeyondTheBudg
   };
   frames(1);
   const double all = renderer_->textureBytes();
-  ASSERT_GT(all, 5.0 * (1 << 20));
+  ASSERT_GT(all, 1.2 * (1 << 20));
 
   for (std::size_t i = 1; i < lines.size(); ++i) lines[i]->visible = false;
   frames(29);
@@ -239,7 +239,7 @@ TEST_F(RendererTest, LinesNotDrawnForHalfASecondGiveUpTheirTexturesBeyondTheBudg
   frames(1);
   const double kept = renderer_->textureBytes();
   EXPECT_LT(kept, all);
-  EXPECT_LE(kept, 4.0 * (1 << 20)) << "the idle lines go down to the budget";
+  EXPECT_LE(kept, 1.0 * (1 << 20)) << "the idle lines go down to the budget";
   EXPECT_GT(kept, all / 4) << "an idle line that fits the budget stays";
 
   lines[0]->visible = false;
@@ -248,6 +248,37 @@ TEST_F(RendererTest, LinesNotDrawnForHalfASecondGiveUpTheirTexturesBeyondTheBudg
   render();
   EXPECT_EQ(renderer_->stats().drawCalls, 1u);
   EXPECT_GT(renderer_->textureBytes(), kept);
+}
+
+TEST_F(RendererTest, TheBatchesOfAScreenOfManyShapesGiveTheirMemoryBackOnceItHasGone) {
+  writeWhitePng("images/dot.png");
+  auto crowd = display_->newGroup(nullptr);
+  // Shapes and pictures in turns: a batch each, thousands of vertices in all.
+  for (int i = 0; i < 400; ++i) {
+    display_->newCircle(crowd.get(), 50, 50, 40)->fill = Paint::solid(0, 0, 1);
+    display_->newImage(crowd.get(), "images/dot.png", 0, 0, 4, 4);
+  }
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      render();
+      renderer_->endFrame();
+    }
+  };
+  frames(2);
+  const std::size_t crowded = renderer_->batchBytes();
+  ASSERT_GT(crowded, std::size_t{100} << 10);
+
+  crowd->visible = false;
+  display_->newRect(nullptr, 10, 10, 20, 20)->fill = Paint::solid(1, 0, 0);
+  frames(300);
+  EXPECT_EQ(renderer_->batchBytes(), crowded) << "kept a while: the screen may come back";
+  frames(1000);
+  EXPECT_LT(renderer_->batchBytes(), crowded / 20) << "what the one rectangle needs";
+  EXPECT_EQ(at(20, 20).r, 255) << "and it is still drawn";
+
+  crowd->visible = true;  // back: the batches grow again
+  frames(1);
+  EXPECT_GT(renderer_->batchBytes(), crowded / 2);
 }
 
 TEST_F(RendererTest, AnOpaquePictureIsCopiedAndWhatItHidesOfTheScreenIsNotSentNoPixelChanging) {
