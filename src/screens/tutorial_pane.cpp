@@ -40,8 +40,14 @@ std::string rewardParagraph() {
 
 struct Laid {
   double bottom = 0;         // the lower edge of the last icon
-  bool listWrapped = false;  // a line of the list of rewards broke in two, losing its indent
+  bool listWrapped = false;  // a line of a list (the rewards) broke in two, losing its indent
 };
+
+// A text written as lines of its own is a list, whose lines must not wrap; prose may.
+bool wrapsAListLine(const rt::Text& text) {
+  const auto written = static_cast<std::size_t>(std::count(text.text().begin(), text.text().end(), '\n'));
+  return written > 0 && text.layout().lines.size() > written + 1;
+}
 
 // Lays the content out at `base`.
 Laid layOut(rt::Group& group, double base) {
@@ -52,10 +58,7 @@ Laid layOut(rt::Group& group, double base) {
                              {layoutUnits.fonts[2], f(base), f(0.9 * layoutUnits.W), rt::TextAlign::Left});
     t->name = name;
     t->fill = rt::Paint::solid(colour);
-    if (text == rewardParagraph()) {
-      const auto written = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-      laid.listWrapped = t->layout().lines.size() > written;
-    }
+    laid.listWrapped = laid.listWrapped || wrapsAListLine(*t);
     return static_cast<double>(t->y + t->boxSize().y);
   };
   auto icon = [&](const char* image, const char* label, double y) {

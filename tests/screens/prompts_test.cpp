@@ -187,6 +187,19 @@ TEST_F(PromptsOnATallPhone, TheTutorialKeepsEachRewardOnItsLine) {
   EXPECT_NE(lines[3].text.find("> Unlimited Navigation"), std::string::npos) << lines[3].text;
 }
 
+TEST_F(PromptsOnATallPhone, TheTutorialOfAConnectedPlayerWrapsItsSentenceAtTheFullSize) {
+  auto tutorialTextSize = [&](int registered) {
+    G.registration = registered;
+    tessaly::openScreen("tutorialPane", {"Title"});
+    advance(10);
+    const auto* goal = dynamic_cast<const rt::Text*>(find("name:tutorialGoal"));
+    return goal ? goal->style().size : 0.0f;
+  };
+  const float withTheList = tutorialTextSize(0);
+  ASSERT_GT(withTheList, 0);
+  EXPECT_GE(tutorialTextSize(1), withTheList) << "a sentence in place of the list is no reason to shrink";
+}
+
 TEST_F(Prompts, SupportPromptFadesInAndNoContinuesToTheMatch) {
   tessaly::testing::useSellingStore(app());
   G.supportUs = "MAYBE";
