@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "runtime/platform/lazy_library.h"
+
 namespace rt {
 
 // The functions of libcurl that the game calls.
@@ -58,6 +60,8 @@ class CurlLibraryLoader {
 
  private:
   struct Opened {
+    explicit Opened(const std::string& file) : library(file) {}
+    LazyLibrary library;  // kept open for the rest of the process: transfers may still be ending
     CurlLibrary functions{};
     std::string problem;  // empty when the library is usable
   };

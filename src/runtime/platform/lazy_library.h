@@ -1,7 +1,8 @@
 #pragma once
 // A shared library opened at its first use rather than with the program, for services the
-// start does not need (the Secret Service, desktop notifications): their trees (GLib, GIO,
-// D-Bus helpers) are then not mapped, relocated and started before main. Opened once,
+// start does not need (HTTP, the Secret Service, desktop notifications, speech): their trees
+// (TLS, GLib, GIO, D-Bus helpers, audio codecs) are then not mapped, relocated and started
+// before main. Opened once,
 // whichever thread asks first; a library that cannot be opened says why.
 #include <mutex>
 #include <string>
